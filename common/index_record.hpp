@@ -1,0 +1,64 @@
+#pragma once
+// The index file: one fixed-width record per indexed entry, 60 characters and a line end.
+//   1-6 name, 7-9 extension, 10-21 uploader, 22-23 library, 24-26 type, 27-35 size,
+//   36-41 count, 42-49 date yyyymmdd, 50-60 the entry's byte offset in the catalog.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/reporter.hpp"
+#include "platform/text_stream.hpp"
+
+namespace tarv {
+
+inline constexpr std::size_t kIndexRecordLength = 60;
+inline constexpr int kRecordWrongLength = 255;
+
+class IndexRecord {
+public:
+    enum class Mode { Read, Write };
+
+    // Closes a stream that is open, then opens `name`. 0 on success; on failure reports the
+    // file-error message ("open") and returns 1.
+    int open(const std::string& name, Mode mode, Reporter& reporter);
+    // 0, or non-zero when buffered writes were lost.
+    int close();
+    bool is_open() const { return reader_.is_open() || writer_.is_open(); }
+
+    // Reads the next line (at most 254 characters, line end included) and cuts it.
+    bool read_next();
+    bool at_end() const { return reader_.at_end(); }
+    void rewind();
+
+    // The record text formatted from the fields; 60 characters when every field fits.
+    std::string format() const;
+    // Writes the formatted record and a line end: the characters written, -1 when the write
+    // failed, or kRecordWrongLength (nothing written) when the text is not 60 characters.
+    int format_and_write();
+
+    void set_from_text(std::string_view text);
+    // Compares `length` characters from 0-based column `start` with another record's text.
+    int compare_columns(std::string_view other, std::size_t length, std::size_t start) const;
+    std::size_t length() const { return record_text.size(); }
+
+    std::string record_text;
+    std::string offset_text;
+    std::string name;
+    std::string extension;
+    std::string uploader;
+    std::string library;
+    std::string type;
+    std::string size;
+    std::string count;
+    std::string date;
+    std::int64_t offset = 0;
+
+private:
+    void cut();
+
+    platform::TextReader reader_;
+    platform::TextWriter writer_;
+};
+
+} // namespace tarv

@@ -1,0 +1,20 @@
+#pragma once
+// How shared code tells the user about a failure. The workbench shows messages in windows; the
+// console programs print them as lines.
+
+#include <string_view>
+
+namespace tarv {
+
+class Reporter {
+public:
+    virtual ~Reporter() = default;
+    // The file-error message for a file and a verb ("open", "read", "writ").
+    virtual void file_error(std::string_view file_name, std::string_view verb) = 0;
+    // A warning or notice (the workbench's error pop-up).
+    virtual void notice(std::string_view message) = 0;
+    // A template failed to load: the loaded catalog is given up.
+    virtual void catalog_given_up() {}
+};
+
+} // namespace tarv

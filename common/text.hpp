@@ -1,0 +1,45 @@
+#pragma once
+// Text helpers: trimming, padding and cutting of 8-bit text in place.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tarv {
+
+// Removes every occurrence of c at the end of the text.
+void strip_trailing(std::string& text, char c);
+std::string_view strip_trailing(std::string_view text, char c);
+// Removes every occurrence of c at the start of the text.
+void strip_leading(std::string& text, char c);
+std::string_view strip_leading(std::string_view text, char c);
+// Removes trailing blanks, then fills with `fill` up to width; a longer text stays longer.
+void pad_right(std::string& text, std::size_t width, char fill);
+// Moves a shorter text right to width, filling the left with `fill`; a longer one stays.
+void right_justify(std::string& text, std::size_t width, char fill);
+// Strips trailing line feeds, carriage returns, line feeds again, then blanks.
+void clean_line(std::string& text);
+std::string_view clean_line(std::string_view text);
+// Copies src up to the delimiter (or its end) into dest; the delimiter's position, if any.
+std::optional<std::size_t> copy_to_delimiter(std::string& dest, std::string_view src, char delim);
+
+// One piece of cut_pieces: take `count` characters into `dest`.
+struct Piece {
+    int count;
+    std::string* dest;
+};
+// Takes the pieces from src in order; a piece ends early where src ends, and every later piece
+// is then empty; a negative count gives an empty piece and takes nothing.
+void cut_pieces(std::string_view src, std::initializer_list<Piece> pieces);
+
+// The signed value of the leading decimal digits after optional blanks and a sign; 0 when there
+// are none. Values beyond the 32-bit range are clamped to it.
+std::int32_t decimal_value(std::string_view text);
+
+void to_upper(std::string& text);
+std::string upper(std::string_view text);
+
+} // namespace tarv

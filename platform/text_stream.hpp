@@ -1,0 +1,99 @@
+#pragma once
+// Text-mode streams as DOS programs saw them, on host files.
+//
+// Reading: a line ends at LF, CR LF or a bare CR and is delivered without its line end; a
+// Ctrl-Z (0x1A) ends the text; a last line without a line end is still a line. Positions are
+// exact byte offsets of the file whatever the line ends, so a caller can seek back to any line.
+// Writing: '\n' goes out as CR LF; raw writes put bytes out as they are.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarv::platform {
+
+enum class ReadStatus { Line, End, Error };
+
+struct TextLine {
+    std::string_view text;   // the line's characters, without the line end
+    std::string_view raw;    // the same bytes as on disk, line end included
+    bool has_end = false;    // a line end closed the line (false for a piece of a longer
+                             // line and for a last line without a line end)
+    std::uint64_t start = 0; // byte offset of the line's first byte
+    std::uint64_t next = 0;  // byte offset just behind it
+};
+
+class TextReader {
+public:
+    TextReader() = default;
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+    TextReader(TextReader&& other) noexcept;
+    TextReader& operator=(TextReader&& other) noexcept;
+
+    // Opens a file by its DOS-style name (resolved against the disk, see name_resolver.hpp).
+    // Closes a file that is open first. False when it cannot be opened (errno kept).
+    bool open(const std::string& name);
+    bool is_open() const { return fd_ >= 0; }
+    void close();
+
+    // Reads the next line of at most max_chars characters. A longer line comes in pieces of
+    // max_chars, each with its own position; a line end that directly follows the characters
+    // of a piece belongs to that piece. The views stay valid until the next call.
+    ReadStatus read_line(TextLine& line, std::size_t max_chars);
+
+    // True once a read has met the end of the text (end of file or Ctrl-Z).
+    bool at_end() const { return at_end_; }
+    std::uint64_t tell() const { return base_ + pos_; }
+    bool seek(std::uint64_t offset);
+    int fd() const { return fd_; }
+
+private:
+    bool fill(std::size_t wanted);
+
+    int fd_ = -1;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0;      // next unread byte in buf_
+    std::size_t len_ = 0;      // bytes held in buf_
+    std::uint64_t base_ = 0;   // file offset of buf_[0]
+    bool eof_ = false;         // the file has no more bytes behind buf_
+    bool at_end_ = false;
+};
+
+class TextWriter {
+public:
+    enum class Mode { Truncate, Append };
+
+    TextWriter() = default;
+    ~TextWriter();
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+    TextWriter(TextWriter&& other) noexcept;
+    TextWriter& operator=(TextWriter&& other) noexcept;
+
+    // Opens (creating it when missing) a file by its DOS-style name. False on failure.
+    bool open(const std::string& name, Mode mode = Mode::Truncate);
+    bool is_open() const { return fd_ >= 0; }
+
+    // Text write: every '\n' is written as CR LF. False once any write has failed.
+    bool write(std::string_view text);
+    // Bytes exactly as given (lines copied as they stand on disk).
+    bool write_raw(std::string_view bytes);
+    bool flush();
+    // Flushes and closes; false when anything written since open was lost.
+    bool close();
+    bool failed() const { return failed_; }
+    int fd() const { return fd_; }
+
+private:
+    bool put(std::string_view bytes);
+
+    int fd_ = -1;
+    std::string buf_;
+    bool failed_ = false;
+};
+
+} // namespace tarv::platform
