@@ -1,0 +1,27 @@
+#pragma once
+// Reports failures as lines on a console stream.
+
+#include <cstdio>
+#include <string_view>
+
+#include "common/reporter.hpp"
+
+namespace tarv::pullgen {
+
+class ConsoleReporter : public Reporter {
+public:
+    explicit ConsoleReporter(std::FILE* out) : out_(out) {}
+
+    void file_error(std::string_view file_name, std::string_view verb) override;
+    void notice(std::string_view message) override;
+    // Writes a message as one line (a message that ends with a line end keeps just that one).
+    void line(std::string_view message);
+
+    bool had_file_error() const { return had_file_error_; }
+
+private:
+    std::FILE* out_;
+    bool had_file_error_ = false;
+};
+
+} // namespace tarv::pullgen

@@ -1,0 +1,29 @@
+#pragma once
+// The download list: one line per accepted catalog entry.
+
+#include <cstdint>
+#include <string>
+
+#include "common/entry_fields.hpp"
+#include "common/template_table.hpp"
+#include "platform/text_stream.hpp"
+
+namespace tarv::pullgen {
+
+// ";library;NAME.EXT[id];NAME.EXT;size" and a line end.
+void append_download_line(std::string& out, const DownloadFields& fields);
+
+struct ConversionCounts {
+    std::int64_t found = 0;
+    std::int64_t rejected = 0;
+    std::int64_t written = 0;
+};
+
+enum class ConversionResult { Done, ReadFailed, WriteFailed };
+
+// Reads the catalog to its end, writing a line for every accepted entry. An entry still in
+// progress when the catalog ends is completed, so found = rejected + written.
+ConversionResult convert_catalog(platform::TextReader& catalog, platform::TextWriter& list,
+                                 const TemplateTable& table, ConversionCounts& counts);
+
+} // namespace tarv::pullgen

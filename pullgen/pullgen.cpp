@@ -1,0 +1,110 @@
+#include "pullgen/pullgen.hpp"
+
+#include <string_view>
+
+#include "common/template_reader.hpp"
+#include "common/template_table.hpp"
+#include "platform/name_resolver.hpp"
+#include "platform/path_search.hpp"
+#include "platform/text_stream.hpp"
+#include "pullgen/console_reporter.hpp"
+#include "pullgen/download_list.hpp"
+#include "pullgen/messages.hpp"
+
+namespace tarv::pullgen {
+
+FileNames make_file_names(const std::string& source, const std::string* destination) {
+    FileNames names;
+    names.source = FileSpec::from_full_name(source);
+    names.destination =
+        FileSpec::from_full_name(destination ? *destination : names.source.full_name);
+    names.destination.extension = ".DL";
+    names.destination.merge();
+    return names;
+}
+
+namespace {
+
+// Finds and reads the standard template; 0, or the exit status of the failure (reported).
+int load_template(TemplateTable& table, ConsoleReporter& reporter) {
+    const auto found = platform::search_path(kTemplateFileName);
+    if (!found) {
+        reporter.line(kTemplateNotFound);
+        return kStatusNotFound;
+    }
+    const FileSpec spec = FileSpec::from_full_name(*found);
+    platform::TextReader stream;
+    if (!stream.open(spec.full_name)) {
+        reporter.file_error(spec.full_name, "open");
+        return kStatusFileError;
+    }
+    if (read_template(stream, spec.full_name, table, reporter) != 0)
+        return reporter.had_file_error() ? kStatusFileError : kStatusBadTemplate;
+    return kStatusDone;
+}
+
+void print_counts(std::FILE* out, const ConversionCounts& counts) {
+    std::fprintf(out, kCountsFormat, static_cast<long>(counts.found),
+                 static_cast<long>(counts.rejected), static_cast<long>(counts.written));
+}
+
+// Opens the files and converts; the exit status.
+int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
+            ConsoleReporter& reporter) {
+    const std::string& source = names.source.full_name;
+    const std::string& destination = names.destination.full_name;
+    reporter.line(kBuilding);
+    // Opening the destination empties it: never when it is the catalog itself.
+    if (platform::same_file(source, destination)) {
+        std::fprintf(out, kDestinationIsSourceFormat, destination.c_str());
+        std::fputc('\n', out);
+        return kStatusFileError;
+    }
+    platform::TextWriter list;
+    if (!list.open(destination)) {
+        reporter.file_error(destination, "open");
+        return kStatusFileError;
+    }
+    platform::TextReader catalog;
+    if (!catalog.open(source)) {
+        reporter.file_error(source, "open");
+        return kStatusFileError;
+    }
+    ConversionCounts counts;
+    const ConversionResult result = convert_catalog(catalog, list, table, counts);
+    catalog.close();
+    if (result == ConversionResult::ReadFailed) {
+        reporter.file_error(source, "read");
+        return kStatusFileError;
+    }
+    if (!list.close() || result == ConversionResult::WriteFailed) {
+        reporter.file_error(destination, "writ");
+        return kStatusFileError;
+    }
+    if (counts.found == 0) {
+        reporter.line(kNoEntries);
+        return kStatusNotFound;
+    }
+    print_counts(out, counts);
+    return kStatusDone;
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& args, std::FILE* out) {
+    if (args.empty()) {
+        std::fwrite(kUsage.data(), 1, kUsage.size(), out);
+        return kStatusUsage;
+    }
+    const FileNames names = make_file_names(args[0], args.size() > 1 ? &args[1] : nullptr);
+    ConsoleReporter reporter(out);
+    TemplateTable table;
+    int status = load_template(table, reporter);
+    if (status == kStatusDone)
+        status = convert(names, table, out, reporter);
+    // Every end after the usage test closes with the banner; the files are closed by now.
+    std::fprintf(out, kBannerFormat, std::string(kVersion).c_str());
+    return status;
+}
+
+} // namespace tarv::pullgen
