@@ -29,6 +29,8 @@ public:
     // Reads the next line (at most 254 characters, line end included) and cuts it.
     bool read_next();
     bool at_end() const { return reader_.at_end(); }
+    // True when the last read_next failed on a read error (not at the end of the file).
+    bool read_failed() const { return read_failed_; }
     void rewind();
 
     // The record text formatted from the fields; 60 characters when every field fits.
@@ -59,6 +61,7 @@ private:
 
     platform::TextReader reader_;
     platform::TextWriter writer_;
+    bool read_failed_ = false;
 };
 
 } // namespace tarv

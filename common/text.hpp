@@ -38,6 +38,8 @@ void cut_pieces(std::string_view src, std::initializer_list<Piece> pieces);
 // The signed value of the leading decimal digits after optional blanks and a sign; 0 when there
 // are none. Values beyond the 32-bit range are clamped to it.
 std::int32_t decimal_value(std::string_view text);
+// The same for 64-bit values (byte offsets), clamped to the 64-bit range.
+std::int64_t decimal_value64(std::string_view text);
 
 void to_upper(std::string& text);
 std::string upper(std::string_view text);

@@ -42,10 +42,12 @@ public:
 
     // Reads the next line of at most max_chars characters. A longer line comes in pieces of
     // max_chars, each with its own position; a line end that directly follows the characters
-    // of a piece belongs to that piece. The views stay valid until the next call.
+    // of a piece belongs to that piece. The views stay valid until the next call. max_chars is
+    // taken as at least 1 and at most 16 MiB.
     ReadStatus read_line(TextLine& line, std::size_t max_chars);
 
-    // True once a read has met the end of the text (end of file or Ctrl-Z).
+    // True once a read has met the end of the text (end of file or Ctrl-Z): the read that
+    // delivers a last line without a line end, or that returns End. seek() clears it.
     bool at_end() const { return at_end_; }
     std::uint64_t tell() const { return base_ + pos_; }
     bool seek(std::uint64_t offset);

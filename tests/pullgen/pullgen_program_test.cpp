@@ -42,7 +42,7 @@ protected:
                       std::map<std::string, std::string> env = {}) {
         if (!env.count("PATH"))
             env["PATH"] = "/usr/bin:/bin";
-        return run_program(kProgram, args, dir.path().string(), env);
+        return run_program(kProgram, args, dir.path(), env);
     }
     std::string in_dir(const std::string& name) const { return dir / name; }
     // The form in which pullgen names a file of the test directory.
@@ -210,8 +210,9 @@ TEST_F(PullgenProgram, FileFailures) {
         const ProgramResult r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args[0];
         EXPECT_EQ(r.out, "Building download file.\n" + c.message + kBanner);
-        if (!c.list.empty())
+        if (!c.list.empty()) {
             EXPECT_EQ(read_file(in_dir(c.list)), c.list_content) << c.list;
+        }
     }
 }
 
@@ -227,7 +228,7 @@ TEST_F(PullgenProgram, TemplateIsSearchedInCurrentDirectoryThenPathThenProgramDi
     // Found along PATH before the program directory.
     TempDir elsewhere;
     std::filesystem::rename(in_dir("tarvstd.tpl"), elsewhere / "TARVSTD.TPL");
-    EXPECT_EQ(run({"LIB.CAT"}, {{"PATH", "/nonexistent:" + elsewhere.path().string()}}).status, 0);
+    EXPECT_EQ(run({"LIB.CAT"}, {{"PATH", "/nonexistent:" + elsewhere.path()}}).status, 0);
     EXPECT_EQ(read_file(in_dir("LIB.DL")), ";2;A.ZIP[70000,100];A.ZIP;1\r\n");
 
     // The program directory's own template last.
@@ -262,7 +263,7 @@ TEST_F(PullgenProgram, TemplateFailures) {
         if (!c.tpl.empty())
             write_file(in_dir("TARVSTD.TPL"), c.tpl);
         const ProgramResult r =
-            run_program(program, {"LIB.CAT"}, dir.path().string(), {{"PATH", "/usr/bin:/bin"}});
+            run_program(program, {"LIB.CAT"}, dir.path(), {{"PATH", "/usr/bin:/bin"}});
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.out, c.out + kBanner) << c.name;
         EXPECT_FALSE(std::filesystem::exists(in_dir("LIB.DL"))) << c.name;

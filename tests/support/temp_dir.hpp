@@ -1,5 +1,8 @@
 #pragma once
-// A temporary directory for one test, removed with everything in it afterwards.
+// A temporary directory for one test, removed with everything in it afterwards, and whole-file
+// reads and writes for fixtures.
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,16 +28,19 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+    const std::string& path() const { return path_; }
+    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
 
 private:
-    std::filesystem::path path_;
+    std::string path_;
 };
 
-inline void write_file(const std::string& path, std::string_view bytes) {
+// Writes the bytes as the whole file (creating missing directories); returns the path.
+inline std::string write_file(const std::string& path, std::string_view bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
 }
 
 inline std::string read_file(const std::string& path) {

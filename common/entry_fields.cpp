@@ -1,0 +1,189 @@
+#include "common/entry_fields.hpp"
+
+#include <array>
+#include <cstdio>
+
+#include "common/entry_recognition.hpp"
+#include "common/text.hpp"
+
+namespace tarv {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    return strip_trailing(strip_leading(text, ' '), ' ');
+}
+
+std::string_view before(std::string_view text, char c)
+{
+    return text.substr(0, text.find(c));
+}
+
+// Characters [from, from + count) of the text, as far as it reaches.
+std::string_view piece(std::string_view text, std::size_t from, std::size_t count)
+{
+    return from < text.size() ? text.substr(from, count) : std::string_view();
+}
+
+bool digits_at_both_ends(std::string_view text)
+{
+    return !text.empty() && is_digit(text.front()) && is_digit(text.back());
+}
+
+// NAME.EXT/TYP: the name ends at the first dot, or at the first slash when there is no dot; the
+// extension runs from the dot to the next slash; the type is the three characters after the
+// first slash. `ok` is false when the cell holds no slash.
+struct NameCell {
+    std::string_view name;
+    std::string_view extension;  // without its dot
+    std::string_view type;
+    bool has_dot = false;
+    bool ok = true;
+};
+
+NameCell split_name_cell(std::string_view cell)
+{
+    NameCell parts;
+    const std::size_t dot = cell.find('.');
+    const std::size_t slash = cell.find('/');
+    parts.has_dot = dot != std::string_view::npos;
+    if (parts.has_dot) {
+        parts.name = cell.substr(0, dot);
+        const std::string_view after = cell.substr(dot + 1);
+        parts.extension = strip_trailing(before(after, '/'), ' ');
+    } else {
+        parts.name = before(cell, '/');
+    }
+    parts.name = strip_trailing(parts.name, ' ');
+    if (slash == std::string_view::npos)
+        parts.ok = false;
+    else
+        parts.type = piece(cell, slash + 1, 3);
+    return parts;
+}
+
+// The uploader id: closing brackets and blanks go from the end, and the text ends at a "]" that
+// is still in it. It must hold a comma.
+std::string_view uploader_id(std::string_view cell, bool& ok)
+{
+    std::string_view id = strip_trailing(cell, ' ');
+    id = strip_trailing(id, ']');
+    id = strip_trailing(id, ' ');
+    id = before(id, ']');
+    if (id.find(',') == std::string_view::npos)
+        ok = false;
+    return id;
+}
+
+// A number of bytes: the digits before the first comma.
+std::string_view byte_count(std::string_view cell, bool& ok)
+{
+    const std::string_view size = before(trimmed(cell), ',');
+    if (!digits_at_both_ends(size))
+        ok = false;
+    return size;
+}
+
+std::string_view download_count(std::string_view cell, bool& ok)
+{
+    std::string_view count = trimmed(cell);
+    count = before(strip_trailing(count, ','), ',');
+    if (!digits_at_both_ends(count))
+        ok = false;
+    return count;
+}
+
+// dd-Mon-yy, or the date in parentheses behind it: yyyymmdd. Characters 3 and 7 are skipped
+// whatever they are; the day's two characters are kept as they stand.
+std::string upload_date(std::string_view cell, bool& ok)
+{
+    std::string_view text = strip_leading(cell, ' ');
+    if (text.size() > 9 && text[9] == '(')
+        text.remove_prefix(10);
+    const std::string_view day = piece(text, 0, 2);
+    const std::string_view month = piece(text, 3, 3);
+    int year = decimal_value(piece(text, 7, 2)) + 1900;
+    if (year < 1970)
+        year += 100;
+
+    int month_number = 0;
+    for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
+        if (month == kMonthNames[i])
+            month_number = static_cast<int>(i) + 1;
+    }
+    if (month_number == 0)
+        ok = false;
+
+    char head[32];
+    std::snprintf(head, sizeof head, "%d%02d", year, month_number);
+    std::string date = head;
+    date.append(day);
+    return date;
+}
+
+std::string_view cell_of(const TemplateTable& table, Field field, std::string_view line1,
+                         std::string_view line2)
+{
+    return cut_cell(table.field(field), line1, line2);
+}
+
+} // namespace
+
+EntryFields process_entry(const TemplateTable& table, std::string_view line1,
+                          std::string_view line2)
+{
+    EntryFields fields;
+    bool ok = true;
+
+    const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
+    ok = ok && name.ok;
+    fields.name = name.name;
+    fields.extension = name.extension;
+    fields.type = name.type;
+
+    fields.uploader = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
+    fields.library = trimmed(cell_of(table, Field::Lib, line1, line2));
+    fields.size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
+    fields.count = download_count(cell_of(table, Field::Count, line1, line2), ok);
+    fields.date = upload_date(cell_of(table, Field::Date, line1, line2), ok);
+    fields.bad = !ok;
+    return fields;
+}
+
+DownloadFields process_download_entry(const TemplateTable& table, std::string_view line1,
+                                      std::string_view line2)
+{
+    DownloadFields fields;
+    bool ok = true;
+
+    const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
+    ok = ok && name.ok;
+    fields.file_name = name.name;
+    if (name.has_dot) {
+        fields.file_name.push_back('.');
+        fields.file_name.append(name.extension);
+    }
+
+    const std::string_view id = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
+    if (!id.empty()) {
+        fields.bracketed_id.reserve(id.size() + 2);
+        fields.bracketed_id.push_back('[');
+        fields.bracketed_id.append(id);
+        fields.bracketed_id.push_back(']');
+    }
+    fields.library = trimmed(cell_of(table, Field::Lib, line1, line2));
+    fields.size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
+    fields.rejected = !ok;
+    return fields;
+}
+
+} // namespace tarv

@@ -1,0 +1,53 @@
+#include "common/entry_recognition.hpp"
+
+#include <cstring>
+
+namespace tarv {
+
+namespace {
+
+bool holds_at(std::string_view line, std::string_view text, std::size_t at)
+{
+    return at <= line.size() && text.size() <= line.size() - at &&
+           std::memcmp(line.data() + at, text.data(), text.size()) == 0;
+}
+
+// The first marker is compared at its column; the second only at column 1 (its column merely
+// says that the slot is in use). Either may stand anywhere instead.
+bool marker_matches(const EntryMarker& marker, std::string_view line, bool second)
+{
+    if (marker.position == 0)
+        return false;
+    if (marker.position == kAnywhere)
+        return line.find(marker.text) != std::string_view::npos;
+    if (second)
+        return holds_at(line, marker.text, 0);
+    if (marker.position < 1)
+        return false;
+    return holds_at(line, marker.text, static_cast<std::size_t>(marker.position) - 1);
+}
+
+} // namespace
+
+bool is_entry_first_line(const TemplateTable& table, std::string_view line)
+{
+    if (!marker_matches(table.markers[0], line, false))
+        return false;
+    if (table.markers[1].position == 0)
+        return true;
+    return marker_matches(table.markers[1], line, true);
+}
+
+std::string_view cut_cell(const FieldLocation& where, std::string_view line1,
+                          std::string_view line2)
+{
+    if ((where.line != 1 && where.line != 2) || where.column < 1 || where.width < 1)
+        return {};
+    const std::string_view line = where.line == 1 ? line1 : line2;
+    const auto start = static_cast<std::size_t>(where.column) - 1;
+    if (start >= line.size())
+        return {};
+    return line.substr(start, static_cast<std::size_t>(where.width));
+}
+
+} // namespace tarv

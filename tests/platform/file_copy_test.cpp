@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/binary_copy.hpp"
+#include "platform/file_ops.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tarv::platform {
+namespace {
+
+using test::read_file;
+using test::ScopedCwd;
+using test::TempDir;
+using test::write_file;
+
+std::string every_byte_value(std::size_t size) {
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + i / 253) & 0xFF);
+    return data;
+}
+
+TEST(CopyFile, CopiesEveryByteOverTheDestination) {
+    TempDir dir;
+    const std::string big = every_byte_value((3u << 20) + 17); // several buffers' worth
+    write_file(dir / "Source.Bin", big);
+    write_file(dir / "Dest.Bin", std::string(5u << 20, 'x')); // longer: must be cut
+    const ScopedCwd cwd(dir.path());
+    EXPECT_EQ(copy_file("SOURCE.BIN", "DEST.BIN"), CopyResult::Ok);
+    EXPECT_EQ(read_file(dir / "Dest.Bin"), big);
+    EXPECT_EQ(copy_file("SOURCE.BIN", "NEW.BIN"), CopyResult::Ok);
+    EXPECT_EQ(read_file(dir / "NEW.BIN"), big);
+
+    write_file(dir / "Empty", "");
+    EXPECT_EQ(copy_file("EMPTY", "DEST.BIN"), CopyResult::Ok);
+    EXPECT_EQ(read_file(dir / "Dest.Bin"), "");
+}
+
+TEST(CopyFile, CopyOntoItselfKeepsTheFile) {
+    TempDir dir;
+    write_file(dir / "Index.$", "record\r\n");
+    const ScopedCwd cwd(dir.path());
+    EXPECT_EQ(copy_file("INDEX.$", "index.$"), CopyResult::Ok);
+    EXPECT_EQ(read_file(dir / "Index.$"), "record\r\n");
+}
+
+TEST(CopyFile, Failures) {
+    TempDir dir;
+    write_file(dir / "SRC", "data");
+    std::filesystem::create_directory(dir / "ADIR");
+    const ScopedCwd cwd(dir.path());
+    struct Case {
+        const char* from;
+        const char* to;
+        CopyResult result;
+    };
+    const Case cases[] = {
+        {"MISSING", "DEST", CopyResult::OpenSourceFailed},
+        {"SRC", "NODIR/DEST", CopyResult::OpenDestinationFailed},
+        {"SRC", "ADIR", CopyResult::OpenDestinationFailed},
+        {"ADIR", "DEST", CopyResult::ReadFailed},
+        {"SRC", "/dev/full", CopyResult::WriteFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        EXPECT_EQ(copy_file(c.from, c.to), c.result);
+    }
+}
+
+TEST(FileOps, ExistsRemoveAndRenameByDosName) {
+    TempDir dir;
+    write_file(dir / "Lib5.Cat", "five");
+    write_file(dir / "Target.Cat", "old");
+    write_file(dir / "Lib7", "seven");
+    std::filesystem::create_directory(dir / "Sub");
+    const ScopedCwd cwd(dir.path());
+
+    EXPECT_TRUE(file_exists("LIB5.CAT"));
+    EXPECT_TRUE(file_exists("SUB\\..\\LIB5.CAT"));
+    EXPECT_TRUE(file_exists("LIB7."));
+    EXPECT_FALSE(file_exists("SUB"));
+    EXPECT_FALSE(file_exists("NONE.CAT"));
+
+    EXPECT_TRUE(rename_file("LIB5.CAT", "TARGET.CAT"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Lib5.Cat"));
+    EXPECT_EQ(read_file(dir / "Target.Cat"), "five");
+    EXPECT_FALSE(std::filesystem::exists(dir / "TARGET.CAT"));
+    EXPECT_FALSE(rename_file("LIB5.CAT", "OTHER.CAT"));
+
+    EXPECT_TRUE(remove_file("target.cat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Target.Cat"));
+    EXPECT_FALSE(remove_file("TARGET.CAT"));
+}
+
+} // namespace
+} // namespace tarv::platform

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/text_stream.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tarv::platform {
+namespace {
+
+using test::TempDir;
+using test::write_file;
+
+struct Line {
+    std::string text;
+    std::string raw;
+    bool has_end;
+    std::uint64_t start;
+    std::uint64_t next;
+    bool operator==(const Line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Line& l) {
+    return os << "{text=" << testing::PrintToString(l.text) << " raw=" << testing::PrintToString(l.raw)
+              << " end=" << l.has_end << " " << l.start << ".." << l.next << "}";
+}
+
+Line copy_of(const TextLine& l) {
+    return {std::string(l.text), std::string(l.raw), l.has_end, l.start, l.next};
+}
+
+// Reads lines until End or Error; checks that tell() follows every line.
+std::vector<Line> read_all(TextReader& reader, std::size_t max_chars, ReadStatus& last) {
+    std::vector<Line> lines;
+    TextLine line;
+    while ((last = reader.read_line(line, max_chars)) == ReadStatus::Line) {
+        EXPECT_EQ(reader.tell(), line.next);
+        lines.push_back(copy_of(line));
+    }
+    return lines;
+}
+
+// A plain byte-by-byte statement of the line rules, to check the buffered reader against on
+// large files.
+std::vector<Line> reference_lines(const std::string& data, std::size_t max_chars) {
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    const auto stops = [](char c) { return c == '\n' || c == '\r' || c == '\x1a'; };
+    while (pos < data.size() && data[pos] != '\x1a') {
+        const std::size_t start = pos;
+        while (pos < data.size() && pos - start < max_chars && !stops(data[pos])) ++pos;
+        const std::size_t chars = pos - start;
+        bool has_end = false;
+        if (pos < data.size() && data[pos] == '\n') {
+            ++pos;
+            has_end = true;
+        } else if (pos < data.size() && data[pos] == '\r') {
+            ++pos;
+            if (pos < data.size() && data[pos] == '\n') ++pos;
+            has_end = true;
+        }
+        lines.push_back({data.substr(start, chars), data.substr(start, pos - start), has_end, start, pos});
+    }
+    return lines;
+}
+
+struct ReadCase {
+    const char* what;
+    std::string content;
+    std::size_t max_chars;
+    std::vector<Line> lines;
+    std::uint64_t end_position; // tell() once End was returned
+};
+
+const std::vector<ReadCase>& read_cases() {
+    static const std::vector<ReadCase> cases = {
+        {"LF", "ab\ncd\n", 99, {{"ab", "ab\n", true, 0, 3}, {"cd", "cd\n", true, 3, 6}}, 6},
+        {"CR LF", "ab\r\ncd\r\n", 99, {{"ab", "ab\r\n", true, 0, 4}, {"cd", "cd\r\n", true, 4, 8}}, 8},
+        {"bare CR", "ab\rcd\r", 99, {{"ab", "ab\r", true, 0, 3}, {"cd", "cd\r", true, 3, 6}}, 6},
+        {"mixed, last line without end", "a\r\nb\nc\rd", 99,
+         {{"a", "a\r\n", true, 0, 3}, {"b", "b\n", true, 3, 5}, {"c", "c\r", true, 5, 7}, {"d", "d", false, 7, 8}},
+         8},
+        {"empty lines", "\n\r\n\r\r\n", 99,
+         {{"", "\n", true, 0, 1}, {"", "\r\n", true, 1, 3}, {"", "\r", true, 3, 4}, {"", "\r\n", true, 4, 6}},
+         6},
+        {"LF CR is two line ends", "a\n\rb", 99,
+         {{"a", "a\n", true, 0, 2}, {"", "\r", true, 2, 3}, {"b", "b", false, 3, 4}}, 4},
+        {"empty file", "", 99, {}, 0},
+        {"Ctrl-Z after a line", std::string("ab\r\n\x1a" "cd\r\n"), 99, {{"ab", "ab\r\n", true, 0, 4}}, 4},
+        {"Ctrl-Z inside a line", std::string("ab\x1a" "cd\n"), 99, {{"ab", "ab", false, 0, 2}}, 2},
+        {"Ctrl-Z deep inside a line", std::string("0123456789abcdefghij\x1a" "klmnopqrstuvwxyz\r\n"), 99,
+         {{"0123456789abcdefghij", "0123456789abcdefghij", false, 0, 20}}, 20},
+        {"Ctrl-Z first", std::string("\x1a" "ab\n"), 99, {}, 0},
+        {"Ctrl-Z after a bare CR", std::string("ab\r\x1a"), 99, {{"ab", "ab\r", true, 0, 3}}, 3},
+        {"CR at the end of the file", "ab\r", 99, {{"ab", "ab\r", true, 0, 3}}, 3},
+        {"pieces of a long line", "abcdefghij\nk\n", 4,
+         {{"abcd", "abcd", false, 0, 4}, {"efgh", "efgh", false, 4, 8}, {"ij", "ij\n", true, 8, 11},
+          {"k", "k\n", true, 11, 13}},
+         13},
+        {"exactly max characters and LF", "abcd\nef\n", 4,
+         {{"abcd", "abcd\n", true, 0, 5}, {"ef", "ef\n", true, 5, 8}}, 8},
+        {"exactly max characters and CR LF", "abcd\r\nx", 4,
+         {{"abcd", "abcd\r\n", true, 0, 6}, {"x", "x", false, 6, 7}}, 7},
+        {"exactly max characters and bare CR", "abcd\rx\n", 4,
+         {{"abcd", "abcd\r", true, 0, 5}, {"x", "x\n", true, 5, 7}}, 7},
+        {"twice max characters", "abcdefgh\r\n", 4,
+         {{"abcd", "abcd", false, 0, 4}, {"efgh", "efgh\r\n", true, 4, 10}}, 10},
+        {"exactly max characters at the end", "abcd", 4, {{"abcd", "abcd", false, 0, 4}}, 4},
+        {"exactly max characters before Ctrl-Z", std::string("abcd\x1a"), 4, {{"abcd", "abcd", false, 0, 4}}, 4},
+        {"bytes of every kind pass", std::string("\t \0\xff\x1b\n", 6), 99,
+         {{std::string("\t \0\xff\x1b", 5), std::string("\t \0\xff\x1b\n", 6), true, 0, 6}}, 6},
+    };
+    return cases;
+}
+
+TEST(TextReader, ReadsLinesAsTheTableSays) {
+    TempDir dir;
+    for (const ReadCase& c : read_cases()) {
+        SCOPED_TRACE(c.what);
+        write_file(dir / "T.TXT", c.content);
+        TextReader reader;
+        ASSERT_TRUE(reader.open(dir / "T.TXT"));
+        EXPECT_FALSE(reader.at_end());
+        ReadStatus last{};
+        EXPECT_EQ(read_all(reader, c.max_chars, last), c.lines);
+        EXPECT_EQ(last, ReadStatus::End);
+        EXPECT_TRUE(reader.at_end());
+        EXPECT_EQ(reader.tell(), c.end_position);
+        TextLine line;
+        EXPECT_EQ(reader.read_line(line, c.max_chars), ReadStatus::End) << "End repeats";
+        EXPECT_EQ(reader.tell(), c.end_position);
+    }
+}
+
+// at_end() turns true with the read that meets the end of the text, as feof() did: with a last
+// line that has no line end, but not yet with one that has.
+TEST(TextReader, AtEndComesWithTheReadThatMeetsTheEnd) {
+    TempDir dir;
+    TextLine line;
+    TextReader reader;
+
+    write_file(dir / "A.TXT", "one\r\ntwo");
+    ASSERT_TRUE(reader.open(dir / "A.TXT"));
+    ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
+    EXPECT_FALSE(reader.at_end());
+    ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
+    EXPECT_EQ(line.text, "two");
+    EXPECT_TRUE(reader.at_end());
+
+    write_file(dir / "B.TXT", "one\r\n");
+    ASSERT_TRUE(reader.open(dir / "B.TXT"));
+    ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
+    EXPECT_FALSE(reader.at_end());
+    EXPECT_EQ(reader.read_line(line, 99), ReadStatus::End);
+    EXPECT_TRUE(reader.at_end());
+}
+
+// Lines of 4094 characters and CR LF, laid so that every CR is the last byte of a 4 KiB block
+// and its LF the first of the next: wherever the reader's buffer ends, some CR is its last byte.
+std::string crlf_on_block_boundaries(std::size_t size) {
+    std::string data(4095, 'a');
+    data += "\r\n";
+    for (char c = 'b'; data.size() < size; c = c == 'z' ? 'b' : static_cast<char>(c + 1)) {
+        data += std::string(4094, c);
+        data += "\r\n";
+    }
+    return data;
+}
+
+// Lines of random length (some longer than a piece) with random line ends.
+std::string random_text(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> length(0, 300);
+    std::uniform_int_distribution<int> letter('A', 'Z');
+    std::uniform_int_distribution<int> ending(0, 3);
+    static const char* const ends[] = {"\r\n", "\n", "\r", "\r\n"};
+    std::string data;
+    while (data.size() < size) {
+        for (int n = length(random); n > 0; --n) data += static_cast<char>(letter(random));
+        data += ends[ending(random)];
+    }
+    return data;
+}
+
+struct LargeFile {
+    const char* what;
+    std::string data;
+};
+
+// Files larger than the reader's buffer, so that it refills and compacts many times.
+TEST(TextReader, LargeFilesMatchTheLineRulesAcrossRefills) {
+    TempDir dir;
+    const LargeFile files[] = {
+        {"CR LF on block boundaries", crlf_on_block_boundaries(3u << 20)},
+        {"random line ends", random_text(3u << 20, 7)},
+    };
+    for (const LargeFile& file : files) {
+        write_file(dir / "BIG.TXT", file.data);
+        for (const std::size_t max_chars : {std::size_t{99}, std::size_t{254}, std::size_t{4094}, std::size_t{4095},
+                                            std::size_t{5000}}) {
+            SCOPED_TRACE(std::string(file.what) + ", max " + std::to_string(max_chars));
+            TextReader reader;
+            ASSERT_TRUE(reader.open(dir / "BIG.TXT"));
+            ReadStatus last{};
+            const std::vector<Line> lines = read_all(reader, max_chars, last);
+            EXPECT_EQ(last, ReadStatus::End);
+            EXPECT_EQ(reader.tell(), file.data.size());
+            const std::vector<Line> expected = reference_lines(file.data, max_chars);
+            ASSERT_EQ(lines.size(), expected.size());
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                ASSERT_EQ(lines[i], expected[i]) << "line " << i;
+            }
+        }
+    }
+}
+
+TEST(TextReader, SeekBackRereadsTheSameLine) {
+    TempDir dir;
+    const std::string data = random_text(3u << 20, 11);
+    write_file(dir / "BIG.TXT", data);
+    TextReader reader;
+    ASSERT_TRUE(reader.open(dir / "BIG.TXT"));
+    ReadStatus last{};
+    const std::vector<Line> lines = read_all(reader, 99, last);
+    ASSERT_GT(lines.size(), 1000u);
+
+    for (const std::size_t i : {lines.size() / 2, std::size_t{3}, lines.size() - 1, std::size_t{0}}) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        ASSERT_TRUE(reader.seek(lines[i].start));
+        EXPECT_FALSE(reader.at_end());
+        EXPECT_EQ(reader.tell(), lines[i].start);
+        TextLine line;
+        ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
+        EXPECT_EQ(copy_of(line), lines[i]);
+        if (i + 1 < lines.size()) {
+            ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
+            EXPECT_EQ(copy_of(line), lines[i + 1]);
+        }
+    }
+}
+
+TEST(TextReader, OpensByDosNameAndRefusesWhatIsNoFile) {
+    TempDir dir;
+    write_file(dir / "Lib5.Cat", "entry\r\n");
+    test::ScopedCwd cwd(dir.path());
+    TextReader reader;
+    ASSERT_TRUE(reader.open("LIB5.CAT"));
+    TextLine line;
+    ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
+    EXPECT_EQ(line.text, "entry");
+
+    EXPECT_FALSE(reader.open("MISSING.CAT"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(reader.is_open());
+    std::filesystem::create_directory(dir / "SUB");
+    EXPECT_FALSE(reader.open("SUB"));
+    EXPECT_EQ(reader.read_line(line, 99), ReadStatus::Error);
+}
+
+TEST(TextReader, ReadFailureIsAnError) {
+    // Reading the start of a process's own memory map fails with EIO.
+    TextReader reader;
+    ASSERT_TRUE(reader.open("/proc/self/mem"));
+    TextLine line;
+    EXPECT_EQ(reader.read_line(line, 99), ReadStatus::Error);
+}
+
+TEST(TextReader, MovedReaderGoesOnWhereItStood) {
+    TempDir dir;
+    write_file(dir / "T.TXT", "one\ntwo\nthree\n");
+    TextReader first;
+    ASSERT_TRUE(first.open(dir / "T.TXT"));
+    TextLine line;
+    ASSERT_EQ(first.read_line(line, 99), ReadStatus::Line);
+
+    TextReader second(std::move(first));
+    EXPECT_FALSE(first.is_open()); // NOLINT(bugprone-use-after-move): moved-from state is defined
+    ASSERT_EQ(second.read_line(line, 99), ReadStatus::Line);
+    EXPECT_EQ(line.text, "two");
+
+    TextReader third;
+    third = std::move(second);
+    EXPECT_FALSE(second.is_open()); // NOLINT(bugprone-use-after-move)
+    ASSERT_EQ(third.read_line(line, 99), ReadStatus::Line);
+    EXPECT_EQ(line.text, "three");
+    EXPECT_EQ(line.start, 8u);
+}
+
+} // namespace
+} // namespace tarv::platform
