@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_reporter.hpp"
+#include "support/recording_reporter.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tarv {

@@ -1,0 +1,43 @@
+#include "workbench/file_names.hpp"
+
+namespace tarv::workbench {
+
+namespace {
+
+FileSpec in_directory(const std::string& dir, const char* file_name) {
+    FileSpec spec(file_name);
+    spec.path = dir;
+    spec.build();
+    return spec;
+}
+
+FileSpec with_extension(const std::string& full_name, const char* extension) {
+    FileSpec spec = FileSpec::from_full_name(full_name);
+    spec.extension = extension;
+    spec.merge();
+    spec.split();
+    return spec;
+}
+
+} // namespace
+
+FileNames name_files(const StartDirectories& dirs) {
+    FileNames names;
+    names.config = in_directory(dirs.writable, kConfigFileName);
+    names.help = in_directory(dirs.program, kHelpFileName);
+    names.reject = in_directory(dirs.writable, kRejectFileName);
+    names.template_file = in_directory(dirs.program, kTemplateFileName);
+    names.conversion_template = names.template_file;
+    names.index = in_directory(dirs.temp ? *dirs.temp : dirs.writable, kIndexFileName);
+    return names;
+}
+
+void default_catalog_name(FileNames& names) {
+    names.catalog = with_extension(names.config.full_name, "CAT");
+}
+
+void name_work_file(FileNames& names) {
+    names.work = with_extension(names.index.full_name, ".$$W");
+}
+
+} // namespace tarv::workbench
