@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/template_reader.hpp"
+#include "common/text.hpp"
+#include "support/recording_reporter.hpp"
+#include "support/temp_dir.hpp"
+#include "workbench/index_builder.hpp"
+
+namespace tarv::workbench {
+namespace {
+
+std::string pad(std::string s, std::size_t width, bool right = false) {
+    while (s.size() < width)
+        s = right ? " " + s : s + " ";
+    return s;
+}
+
+// An index record's offset column.
+std::string offset_column(std::size_t offset) {
+    std::string digits = std::to_string(offset);
+    return std::string(11 - digits.size(), '0') + digits;
+}
+
+// An entry in the standard layout: two header lines, a title, a description, a blank line.
+std::string entry(const std::string& id, const std::string& name_cell, const std::string& size,
+                  const std::string& date, const std::string& eol = "\r\n") {
+    return pad("[" + id + "]", 15) + "Lib:" + pad("7", 2, true) + eol + pad(name_cell, 14) +
+           "  Bytes:" + pad(size, 7, true) + ", Count:" + pad("12", 5, true) + ", " + date +
+           eol + eol + "   Title: " + name_cell + eol + eol;
+}
+
+class IndexBuilder : public ::testing::Test {
+protected:
+    IndexBuilder() {
+        names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
+        names.index = FileSpec::from_full_name(dir / "TARVIX.$");
+        names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
+        platform::TextReader tpl;
+        EXPECT_TRUE(tpl.open(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL"));
+        EXPECT_EQ(read_template(tpl, "TARVSTD.TPL", table, reporter), 0);
+    }
+    IndexBuildOutcome build(const std::string& catalog) {
+        test::write_file(dir / "LIB.CAT", catalog);
+        IndexBuildOutcome outcome =
+            build_index({names, table, index, reporter, [this](long n) { shown.push_back(n); }});
+        index.close();
+        return outcome;
+    }
+    std::string index_file() const { return test::read_file(dir / "TARVIX.$"); }
+    std::string reject_file() const { return test::read_file(dir / "TARVEN.REJ"); }
+    // The reject file with its header lines' time stamps blanked out.
+    std::string reject_file_unstamped() const {
+        static const std::regex stamp(R"(\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )");
+        return std::regex_replace(reject_file(), stamp, "*** STAMP - ");
+    }
+
+    test::TempDir dir;
+    FileNames names;
+    TemplateTable table;
+    IndexRecord index;
+    test::RecordingReporter reporter;
+    std::vector<long> shown;
+};
+
+TEST_F(IndexBuilder, WritesOneRecordPerEntryWithItsOffset) {
+    const std::string first = entry("71234,567", "TOOLS.ZIP/Bin", "34567", "07-Feb-93(15-Feb-93)");
+    const std::string second = entry("70000,100", "README/Txt", "210", "05-Mar-01");
+    const IndexBuildOutcome outcome = build("Captured\r\n\r\n" + first + second);
+    EXPECT_EQ(outcome.result, kBuildDone);
+    EXPECT_EQ(outcome.entries, 2);
+    EXPECT_EQ(outcome.rejected, 0);
+    EXPECT_TRUE(outcome.catalog_time.has_value());
+    EXPECT_EQ(index_file(),
+              "TOOLS ZIP71234,567    7Bin    34567    1219930215" + offset_column(12) + "\r\n" +
+                  "README   70000,100    7Txt      210    1220010305" +
+                  offset_column(12 + first.size()) + "\r\n");
+    EXPECT_TRUE(reporter.notices.empty());
+    EXPECT_EQ(shown, (std::vector<long>{0, 2}));
+}
+
+TEST_F(IndexBuilder, RejectedEntriesGoToTheRejectFileAsTheyStand) {
+    const std::vector<std::string> bad = {
+        entry("71234,567", "SEVENCH.ZI/Bin", "1", "07-Feb-93"),   // name too long
+        entry("71234,567", "SIZE.ZIP/Bin", "1234567", "7-Feb-93"),  // one-digit day
+        entry("71234567", "NOCOMA.ZIP/Bin", "1", "07-Feb-93"),    // no comma in the ID
+        entry("71234,567", "MONTH.ZIP/Bin", "1", "07-feb-93"),    // month in lower case
+    };
+    const std::string good = entry("71234,567", "GOOD.ZIP/Bin", "1", "07-Feb-93");
+    std::string catalog;
+    for (const std::string& e : bad)
+        catalog += e;
+    const IndexBuildOutcome outcome = build(catalog + good);
+    EXPECT_EQ(outcome.result, kBuildDone);
+    EXPECT_EQ(outcome.entries, 1);
+    EXPECT_EQ(outcome.rejected, 4);
+    EXPECT_EQ(index_file().substr(0, 9), "GOOD  ZIP");
+    EXPECT_EQ(index_file().substr(49, 11), offset_column(catalog.size()));
+    std::string expected;
+    for (const std::string& e : bad)
+        expected += "*** STAMP - " + names.catalog.full_name + "\r\n" + e;
+    EXPECT_EQ(reject_file_unstamped(), expected);
+    ASSERT_EQ(reporter.notices.size(), 1u);
+    EXPECT_EQ(reporter.notices[0],
+              "WARNING 4 entries rejected. Copied to " + names.reject.full_name);
+}
+
+TEST_F(IndexBuilder, TenDigitSizeIsRejectedAndNotCounted) {
+    // The size cell is seven wide; a ten-digit size only fits a template with a wider cell.
+    table.field(Field::Bytes).width = 10;
+    const std::string wide = pad("[71234,567]", 15) + "Lib: 7\r\n" + pad("BIG.ZIP/Bin", 14) +
+                             "  Bytes:1234567890, Count:    1, 07-Feb-93\r\n\r\n";
+    const IndexBuildOutcome outcome = build(wide);
+    EXPECT_EQ(outcome.entries, 0);
+    EXPECT_EQ(outcome.rejected, 1);
+    EXPECT_EQ(index_file(), "");
+}
+
+TEST_F(IndexBuilder, OffsetsAreExactForEveryLineEndStyle) {
+    for (const std::string eol : {"\n", "\r", "\r\n"}) {
+        const std::string first = entry("71234,567", "ONE.ZIP/Bin", "1", "07-Feb-93", eol);
+        const std::string second = entry("71234,567", "TWO.ZIP/Bin", "2", "07-Feb-93", eol);
+        const IndexBuildOutcome outcome = build("x" + eol + first + second);
+        EXPECT_EQ(outcome.entries, 2);
+        const std::string records = index_file();
+        ASSERT_EQ(records.size(), 124u);
+        EXPECT_EQ(decimal_value(records.substr(49, 11)), static_cast<int>(1 + eol.size()));
+        EXPECT_EQ(decimal_value(records.substr(62 + 49, 11)),
+                  static_cast<int>(1 + eol.size() + first.size()));
+    }
+}
+
+TEST_F(IndexBuilder, LastEntryEndingAfterItsHeaderLinesIsIndexed) {
+    const std::string last = pad("[71234,567]", 15) + "Lib: 7\r\n" + pad("LAST.ZIP/Bin", 14) +
+                             "  Bytes:      5, Count:    1, 07-Feb-93";
+    for (const std::string& tail : {last, last + "\r\n"}) {
+        const IndexBuildOutcome outcome =
+            build(entry("71234,567", "ONE.ZIP/Bin", "1", "07-Feb-93") + tail);
+        EXPECT_EQ(outcome.entries, 2);
+        EXPECT_EQ(index_file().substr(62, 9), "LAST  ZIP");
+    }
+}
+
+TEST_F(IndexBuilder, RejectedLastLineWithoutLineEndStillEndsItsLine) {
+    const std::string bad = pad("[71234567]", 15) + "Lib: 7\r\n" + pad("BAD.ZIP/Bin", 14) +
+                            "  Bytes:      5, Count:    1, 07-Feb-93";
+    build(bad);
+    build(bad);
+    EXPECT_EQ(reject_file_unstamped(), "*** STAMP - " + names.catalog.full_name + "\r\n" + bad +
+                                           "\r\n" + "*** STAMP - " + names.catalog.full_name +
+                                           "\r\n" + bad + "\r\n");
+}
+
+TEST_F(IndexBuilder, TemplateMismatchFindsNothing) {
+    const IndexBuildOutcome outcome = build("just text\r\nand more text\r\n");
+    EXPECT_EQ(outcome.result, kBuildDone);
+    EXPECT_EQ(outcome.entries, 0);
+    EXPECT_EQ(index_file(), "");
+}
+
+TEST_F(IndexBuilder, StatusLineEveryFiftyEntries) {
+    std::string catalog;
+    for (int i = 0; i < 120; ++i)
+        catalog += entry("71234,567", "A.ZIP/Bin", "1", "07-Feb-93");
+    EXPECT_EQ(build(catalog).entries, 120);
+    EXPECT_EQ(shown, (std::vector<long>{0, 50, 100, 120}));
+}
+
+TEST_F(IndexBuilder, FileFailures) {
+    names.catalog = FileSpec::from_full_name(dir / "MISSING.CAT");
+    IndexBuildOutcome outcome = build_index({names, table, index, reporter});
+    EXPECT_EQ(outcome.result, kBuildFileFailed);
+    EXPECT_EQ(reporter.file_errors.back(), "ERROR opening " + upper(dir / "MISSING.CAT"));
+
+    names.index = FileSpec::from_full_name(dir / "NO/DIR/TARVIX.$");
+    outcome = build_index({names, table, index, reporter});
+    EXPECT_EQ(outcome.result, kBuildFileFailed);
+    EXPECT_EQ(reporter.file_errors.back(), "ERROR opening " + upper(dir / "NO/DIR/TARVIX.$"));
+
+    names.index = FileSpec::from_full_name("/dev/full");
+    names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
+    test::write_file(dir / "LIB.CAT", entry("71234,567", "A.ZIP/Bin", "1", "07-Feb-93"));
+    outcome = build_index({names, table, index, reporter});
+    EXPECT_EQ(outcome.result, kBuildWriteFailed);
+    EXPECT_EQ(reporter.file_errors.back(), "ERROR writing /DEV/FULL. Disk full?");
+}
+
+} // namespace
+} // namespace tarv::workbench

@@ -1,0 +1,38 @@
+#pragma once
+// Building the index: one pass over the catalog, one index record per entry that fits the
+// template, every other entry copied to the reject file.
+
+#include <functional>
+#include <optional>
+
+#include "common/index_record.hpp"
+#include "common/reporter.hpp"
+#include "common/template_table.hpp"
+#include "platform/file_stamp.hpp"
+#include "workbench/file_names.hpp"
+
+namespace tarv::workbench {
+
+enum BuildResult : int { kBuildDone = 0, kBuildFileFailed = 1, kBuildWriteFailed = 2 };
+
+struct IndexBuild {
+    const FileNames& names;
+    const TemplateTable& table;
+    IndexRecord& index;
+    Reporter& reporter;
+    // Shows the entry count on the status line (at the start, every 50 entries, at the end).
+    std::function<void(long)> show_entry_count = [](long) {};
+};
+
+struct IndexBuildOutcome {
+    int result = kBuildDone;
+    long entries = 0;    // index records written
+    long rejected = 0;   // entries copied to the reject file
+    std::optional<platform::FileTime> catalog_time;
+};
+
+// Writes the index file from the catalog. Failures are reported; on success a non-zero reject
+// count is reported as a warning.
+IndexBuildOutcome build_index(const IndexBuild& build);
+
+} // namespace tarv::workbench

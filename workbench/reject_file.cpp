@@ -1,0 +1,70 @@
+#include "workbench/reject_file.hpp"
+
+#include <cstdio>
+
+#include "common/entry_recognition.hpp"
+#include "common/entry_scanner.hpp"
+#include "common/text.hpp"
+
+namespace tarv::workbench {
+
+std::string reject_header(const platform::LocalTime& now, const std::string& catalog_name) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d:%02d", now.month % 100,
+                  now.day % 100, now.year % 100, now.hour % 100, now.minute % 100,
+                  now.second % 100);
+    return "*** " + std::string(stamp) + " - " + catalog_name + "\n";
+}
+
+namespace {
+
+enum class CopyResult { Done, ReadFailed, WriteFailed };
+
+// Copies the entry's lines as they are on disk. A last catalog line without a line end gets
+// one, so the next header line in the reject file starts a line of its own.
+CopyResult copy_entry(const RejectRequest& request, platform::TextWriter& out) {
+    platform::TextReader& catalog = request.catalog;
+    if (!catalog.seek(request.entry_offset))
+        return CopyResult::ReadFailed;
+    platform::TextLine line;
+    for (bool first = true;; first = false) {
+        const std::uint64_t start = catalog.tell();
+        const platform::ReadStatus status = catalog.read_line(line, kCatalogLineMax);
+        if (status == platform::ReadStatus::Error)
+            return CopyResult::ReadFailed;
+        if (status == platform::ReadStatus::End)
+            return CopyResult::Done;
+        if (!first && is_entry_first_line(request.table, clean_line(line.text))) {
+            return catalog.seek(start) ? CopyResult::Done : CopyResult::ReadFailed;
+        }
+        const bool ends_file = !line.has_end && catalog.at_end();
+        if (!out.write_raw(line.raw) || (ends_file && !out.write("\n")))
+            return CopyResult::WriteFailed;
+    }
+}
+
+} // namespace
+
+bool reject_entry(const RejectRequest& request, Reporter& reporter) {
+    platform::TextWriter out;
+    if (!out.open(request.reject_name, platform::TextWriter::Mode::Append)) {
+        reporter.file_error(request.reject_name, "open");
+        return false;
+    }
+    if (!out.write(reject_header(request.now, request.catalog_name))) {
+        reporter.file_error(request.reject_name, "writ");
+        return false;
+    }
+    const CopyResult copied = copy_entry(request, out);
+    if (copied == CopyResult::ReadFailed) {
+        reporter.file_error(request.catalog_name, "read");
+        return false;
+    }
+    if (!out.close() || copied == CopyResult::WriteFailed) {
+        reporter.file_error(request.reject_name, "writ");
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarv::workbench
