@@ -70,8 +70,13 @@ bool IndexRecord::read_next()
 
 void IndexRecord::rewind()
 {
+    seek(0);
+}
+
+bool IndexRecord::seek(std::uint64_t position)
+{
     read_failed_ = false;
-    reader_.seek(0);
+    return reader_.seek(position);
 }
 
 std::string IndexRecord::format() const

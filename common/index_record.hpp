@@ -4,6 +4,7 @@
 //   36-41 count, 42-49 date yyyymmdd, 50-60 the entry's byte offset in the catalog.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ public:
     // True when the last read_next failed on a read error (not at the end of the file).
     bool read_failed() const { return read_failed_; }
     void rewind();
+    // Byte positions in the index file being read: where the next read starts, a move there,
+    // and the file's size.
+    std::uint64_t tell() const { return reader_.tell(); }
+    bool seek(std::uint64_t position);
+    std::optional<std::uint64_t> file_size() const { return reader_.size(); }
 
     // The record text formatted from the fields; 60 characters when every field fits.
     std::string format() const;

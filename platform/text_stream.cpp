@@ -136,13 +136,32 @@ void TextReader::close() {
 
 bool TextReader::seek(std::uint64_t offset) {
     if (fd_ < 0) return false;
-    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
-    base_ = offset;
+    at_end_ = false;
+    // A position inside the bytes held is served from the buffer.
+    if (len_ > 0 && offset >= base_ && offset <= base_ + len_) {
+        pos_ = static_cast<std::size_t>(offset - base_);
+        return true;
+    }
+    // Otherwise the buffer is refilled from up to half a buffer before the position, so that
+    // stepping backwards record by record is served from the buffer as well.
+    const std::uint64_t back = std::min<std::uint64_t>(offset, kReadBufferSize / 2);
+    if (::lseek(fd_, static_cast<off_t>(offset - back), SEEK_SET) < 0) return false;
+    base_ = offset - back;
     pos_ = 0;
     len_ = 0;
     eof_ = false;
-    at_end_ = false;
+    if (back > 0) {
+        if (!fill(static_cast<std::size_t>(back))) return false;
+        // A position beyond the end of the file reads as the end.
+        pos_ = std::min(len_, static_cast<std::size_t>(back));
+    }
     return true;
+}
+
+std::optional<std::uint64_t> TextReader::size() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 // Moves the unread bytes to the front and reads until `wanted` bytes are held or the file ends.

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     bool at_end() const { return at_end_; }
     std::uint64_t tell() const { return base_ + pos_; }
     bool seek(std::uint64_t offset);
+    // The file's size in bytes now; nothing when it cannot be read.
+    std::optional<std::uint64_t> size() const;
     int fd() const { return fd_; }
 
 private:

@@ -244,6 +244,24 @@ TEST(TextReader, SeekBackRereadsTheSameLine) {
     }
 }
 
+TEST(TextReader, SteppingBackwardsLineByLineReadsEveryLine) {
+    TempDir dir;
+    const std::string data = random_text(3u << 20, 5);
+    write_file(dir / "BIG.TXT", data);
+    TextReader reader;
+    ASSERT_TRUE(reader.open(dir / "BIG.TXT"));
+    ReadStatus last{};
+    const std::vector<Line> lines = read_all(reader, 99, last);
+    TextLine line;
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        ASSERT_TRUE(reader.seek(lines[i].start));
+        ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line) << "line " << i;
+        ASSERT_EQ(copy_of(line), lines[i]) << "line " << i;
+    }
+    ASSERT_TRUE(reader.seek(data.size() + 10));
+    EXPECT_EQ(reader.read_line(line, 99), ReadStatus::End);
+}
+
 TEST(TextReader, OpensByDosNameAndRefusesWhatIsNoFile) {
     TempDir dir;
     write_file(dir / "Lib5.Cat", "entry\r\n");

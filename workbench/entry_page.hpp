@@ -1,0 +1,42 @@
+#pragma once
+// The entry page: the lines of the entry an index record points at, as far as the screen shows
+// them, and whether the entry qualifies under the selection in force.
+
+#include <string>
+#include <vector>
+
+#include "common/index_record.hpp"
+#include "common/reporter.hpp"
+#include "common/template_table.hpp"
+#include "platform/text_stream.hpp"
+#include "workbench/selection.hpp"
+
+namespace tarv::workbench {
+
+enum PageFetch : int { kQualifies = 0, kDoesNotQualify = 1, kPageReadError = 16 };
+
+struct EntryPage {
+    // The entry's first lines, cleaned (no line ends, no trailing blanks); at most the page
+    // size. The next entry's first line is never among them.
+    std::vector<std::string> lines;
+    // With a selection in force: the lines without their indentation, each followed by one
+    // blank, upper-cased.
+    std::string search_text;
+};
+
+struct CatalogSource {
+    platform::TextReader& catalog;
+    const std::string& catalog_name;
+    const TemplateTable& table;
+    std::size_t page_rows;    // the screen's rows less 3
+};
+
+// Reads the entry at the record's offset into the page and tests it. A read error is reported
+// with the catalog's name.
+int fetch_page(const CatalogSource& source, const IndexRecord& record, const Selection& selection,
+               EntryPage& page, Reporter& reporter);
+
+// The selection test on a fetched page.
+bool qualifies(const Selection& selection, const IndexRecord& record, const EntryPage& page);
+
+} // namespace tarv::workbench
