@@ -1,0 +1,75 @@
+#include "platform/child_process.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/environment.hpp"
+
+extern char** environ;
+
+namespace tarv::platform {
+
+namespace {
+
+// File actions that point the standard streams at /dev/null; owned and destroyed here.
+class DetachActions {
+public:
+    explicit DetachActions(bool detach) : used_(detach) {
+        if (!used_)
+            return;
+        posix_spawn_file_actions_init(&actions_);
+        for (int fd = 0; fd < 3; ++fd)
+            posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    ~DetachActions() {
+        if (used_)
+            posix_spawn_file_actions_destroy(&actions_);
+    }
+    DetachActions(const DetachActions&) = delete;
+    DetachActions& operator=(const DetachActions&) = delete;
+    const posix_spawn_file_actions_t* get() const { return used_ ? &actions_ : nullptr; }
+
+private:
+    bool used_;
+    posix_spawn_file_actions_t actions_{};
+};
+
+} // namespace
+
+int run_and_wait(const std::vector<std::string>& argv, ChildTerminal terminal) {
+    if (argv.empty() || argv.front().empty())
+        return -1;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const DetachActions actions(terminal == ChildTerminal::Detached);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, args.front(), actions.get(), nullptr, args.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string command_interpreter() {
+    for (const char* name : {"COMSPEC", "SHELL"}) {
+        if (auto value = get_env(name); value && !value->empty())
+            return *value;
+    }
+    return "/bin/sh";
+}
+
+int run_command_line(const std::string& command, ChildTerminal terminal) {
+    return run_and_wait({"/bin/sh", "-c", command}, terminal);
+}
+
+} // namespace tarv::platform

@@ -1,0 +1,93 @@
+#include "platform/printer.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "platform/environment.hpp"
+#include "platform/name_resolver.hpp"
+
+namespace tarv::platform {
+
+namespace {
+
+struct PortDevice {
+    const char* port;
+    const char* device;
+};
+
+constexpr PortDevice kPortDevices[] = {
+    {"LPT1", "/dev/lp0"},   {"LPT2", "/dev/lp1"},   {"COM1", "/dev/ttyS0"},
+    {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"},
+};
+
+CriticalErrorHandler& handler() {
+    static CriticalErrorHandler installed;
+    return installed;
+}
+
+} // namespace
+
+std::string printer_device(const std::string& port) {
+    const std::string variable = "TARVEN_" + port;
+    if (auto value = get_env(variable.c_str()); value && !value->empty())
+        return *value;
+    for (const PortDevice& entry : kPortDevices) {
+        if (port == entry.port)
+            return entry.device;
+    }
+    return resolve_name(port);
+}
+
+void set_critical_error_handler(CriticalErrorHandler h) { handler() = std::move(h); }
+
+bool critical_error_handler_installed() { return static_cast<bool>(handler()); }
+
+PrinterStream::~PrinterStream() { close(); }
+
+bool PrinterStream::open(const std::string& port) {
+    close();
+    fd_ = ::open(printer_device(port).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY,
+                 0666);
+    return fd_ >= 0;
+}
+
+void PrinterStream::close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool PrinterStream::write_bytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A device error: the handler answers retry or fail, as DOS asked the user.
+        if (!handler() || !handler()())
+            return false;
+    }
+    return true;
+}
+
+bool PrinterStream::write(std::string_view text) {
+    if (fd_ < 0)
+        return false;
+    std::string bytes;
+    bytes.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\n')
+            bytes.push_back('\r');
+        bytes.push_back(c);
+    }
+    return write_bytes(bytes);
+}
+
+} // namespace tarv::platform

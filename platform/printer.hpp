@@ -1,0 +1,43 @@
+#pragma once
+// Printer devices opened by their DOS port names, as text output with device-error handling.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarv::platform {
+
+// The host file behind a port name: LPT1 /dev/lp0, LPT2 /dev/lp1, COM1 /dev/ttyS0,
+// COM2 /dev/ttyS1, COM3 /dev/ttyS2; TARVEN_<PORT> in the environment overrides; any other name
+// is a file of that name.
+std::string printer_device(const std::string& port);
+
+// Asked when a write to a device fails: true retries the write, false fails it.
+using CriticalErrorHandler = std::function<bool()>;
+
+// Installs the process's handler of device errors (an empty function removes it).
+void set_critical_error_handler(CriticalErrorHandler handler);
+bool critical_error_handler_installed();
+
+class PrinterStream {
+public:
+    PrinterStream() = default;
+    ~PrinterStream();
+    PrinterStream(const PrinterStream&) = delete;
+    PrinterStream& operator=(const PrinterStream&) = delete;
+
+    // Opens the port's device for writing (a file is emptied). False when it cannot be opened.
+    bool open(const std::string& port);
+    bool is_open() const { return fd_ >= 0; }
+    // Writes text, '\n' as CR LF, unbuffered. On a failed write the installed handler decides:
+    // retry, or fail; without a handler the write fails.
+    bool write(std::string_view text);
+    void close();
+
+private:
+    bool write_bytes(std::string_view bytes);
+
+    int fd_ = -1;
+};
+
+} // namespace tarv::platform

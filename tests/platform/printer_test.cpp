@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/printer.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tarv::platform {
+namespace {
+
+TEST(Printer, PortNamesMapToDevices) {
+    test::ScopedEnv lpt1("TARVEN_LPT1", std::nullopt);
+    const std::pair<const char*, const char*> cases[] = {
+        {"LPT1", "/dev/lp0"},   {"LPT2", "/dev/lp1"},   {"COM1", "/dev/ttyS0"},
+        {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"}, {"/tmp/no-such-dir/OUT.PRN", "/tmp/no-such-dir/OUT.PRN"},
+    };
+    for (const auto& [port, device] : cases)
+        EXPECT_EQ(printer_device(port), device) << port;
+    test::ScopedEnv override("TARVEN_LPT1", "/tmp/out.prn");
+    EXPECT_EQ(printer_device("LPT1"), "/tmp/out.prn");
+}
+
+TEST(Printer, WritesTextWithCrLfToTheDevice) {
+    test::TempDir dir;
+    test::ScopedEnv device("TARVEN_LPT2", dir / "lpt2.prn");
+    PrinterStream printer;
+    ASSERT_TRUE(printer.open("LPT2"));
+    EXPECT_TRUE(printer.write("one\ntwo\r\n\f"));
+    printer.close();
+    EXPECT_EQ(test::read_file(dir / "lpt2.prn"), "one\r\ntwo\r\r\n\f");
+}
+
+TEST(Printer, DeviceErrorsAskTheHandler) {
+    test::ScopedEnv device("TARVEN_COM1", "/dev/full");
+    PrinterStream printer;
+    ASSERT_TRUE(printer.open("COM1"));
+    EXPECT_FALSE(printer.write("lost"));  // no handler: the write fails
+
+    int asked = 0;
+    set_critical_error_handler([&asked] { return ++asked < 3; });  // retry twice, then fail
+    EXPECT_TRUE(critical_error_handler_installed());
+    EXPECT_FALSE(printer.write("lost"));
+    EXPECT_EQ(asked, 3);
+    set_critical_error_handler({});
+    EXPECT_FALSE(critical_error_handler_installed());
+}
+
+TEST(Printer, UnopenableDeviceFails) {
+    test::ScopedEnv device("TARVEN_LPT1", "/no/such/dir/lpt1");
+    PrinterStream printer;
+    EXPECT_FALSE(printer.open("LPT1"));
+    EXPECT_FALSE(printer.write("x"));
+}
+
+} // namespace
+} // namespace tarv::platform
