@@ -1,0 +1,58 @@
+#pragma once
+// The terminal back end, on ncursesw. CP437 is shown as Unicode (or, in a locale without UTF-8,
+// through the terminal's line-drawing set and plain ASCII), PC attributes as terminal colours,
+// and the terminal's keys come in as PC key values. The terminal is put back when the back end
+// is destroyed, when the program calls exit(), and when a signal ends it.
+
+#include "kit/backend.hpp"
+#include "kit/key_decoder.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace tarv::kit {
+
+class CursesBackend : public Backend {
+public:
+    // Takes over the terminal; nothing when there is no usable terminal.
+    static std::unique_ptr<CursesBackend> open();
+    ~CursesBackend() override;
+    CursesBackend(const CursesBackend&) = delete;
+    CursesBackend& operator=(const CursesBackend&) = delete;
+
+    int rows() const override;
+    int cols() const override;
+    void present(const Grid& grid, const Caret& caret) override;
+    Event read_event(int timeout_ms) override;
+    void bell() override;
+    void suspend() override;
+    void resume() override;
+    void set_options(const DisplayOptions& options) override;
+
+    // Gives the terminal back for good (also done by the destructor). After this the back end
+    // answers every read with key::EndOfInput.
+    void close();
+
+private:
+    CursesBackend() = default;
+    bool start();
+    void define_keys();
+    void draw_cell(int row, int col, Cell cell);
+    short pair_for(int fg, int bg);
+    void show_caret(const Caret& caret);
+    Event mouse_event();
+
+    bool active_ = false;
+    bool suspended_ = false;
+    bool utf8_ = true;
+    int colours_ = 0;             // 16, 8, or 0 for none
+    std::vector<bool> pair_ready_;
+    DisplayOptions options_;
+    Grid shown_;
+    bool repaint_all_ = true;
+    CaretShape shown_shape_ = CaretShape::Normal;
+    KeyDecoder decoder_;
+    void* screen_ = nullptr;      // the curses SCREEN
+};
+
+} // namespace tarv::kit

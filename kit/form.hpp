@@ -1,0 +1,113 @@
+#pragma once
+// Input forms: masked fields in the active window, edited in place.
+//
+// Keys: Left/Right/Home/End move in a field; Backspace and Del delete; Ins switches between
+// overwrite and insert (insert only where the mask has one code); Tab, Down and Right past the
+// end go to the next field, Shift-Tab, Up and Left before the start to the previous one;
+// typing into a field's last position moves on to the next field; Enter accepts the form from
+// any field; Esc abandons it and every buffer gets back the text it had; a click moves to a
+// field. A field's check runs when the cursor leaves it and, for the field the cursor is in,
+// when the form is accepted; a refusal puts the cursor back on the field's first character.
+
+#include "kit/mask.hpp"
+#include "kit/screen.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarv::kit {
+
+class Form;
+
+enum class Conversion { None, Upper };
+enum class EditMode {
+    FromBuffer,    // editing starts from the buffer's text
+    ClearOnType,   // the first character typed in the field clears it
+};
+
+// Returns 0 to accept the field's text, anything else to refuse it.
+using FieldCheck = std::function<int(const std::string& text)>;
+// Runs each time the cursor enters the field.
+using FieldEnter = std::function<void(Form& form)>;
+
+struct FieldDef {
+    int row = 0;  // in the active window's inside
+    int col = 0;
+    std::string* buffer = nullptr;
+    std::string mask;
+    Conversion conversion = Conversion::None;
+    EditMode mode = EditMode::FromBuffer;
+    FieldCheck check;
+    FieldEnter on_enter;
+    int help = 0;
+};
+
+class Form {
+public:
+    // Begins a form in the active window with the attribute of fields not being edited and the
+    // attribute of the field being edited.
+    Form(Screen& screen, std::uint8_t field_attr, std::uint8_t input_attr);
+
+    // Adds a field; returns its number (0, 1, ...).
+    int add_field(const FieldDef& layout);
+
+    // Runs the form: 0 when it was accepted, 27 after Esc (or when the input ended).
+    int read();
+
+    Screen& screen() { return screen_; }
+    int current_field() const { return current_; }
+    int field_count() const { return static_cast<int>(fields_.size()); }
+    // The field at a row and column of the window, or -1.
+    int field_at(int row, int col) const;
+    // A field's current text (blank-padded to at least its width).
+    const std::string& field_text(int field) const { return fields_.at(static_cast<std::size_t>(field)).text; }
+    int field_width(int field) const { return static_cast<int>(fields_.at(static_cast<std::size_t>(field)).mask.size()); }
+    // Sets a field's text (padded with blanks to its width) and marks it changed.
+    void set_field_text(int field, std::string_view text);
+    bool changed(int field) const { return fields_.at(static_cast<std::size_t>(field)).changed; }
+
+private:
+    struct Field {
+        FieldDef layout;
+        std::vector<MaskPosition> mask;
+        bool scrolls = false;
+        bool uniform = false;
+        std::string text;
+        std::string original;
+        bool changed = false;
+    };
+
+    enum class Outcome { Continue, Accepted, Abandoned };
+
+    Outcome handle(const Event& event);
+    Outcome handle_key(Key k);
+    void type_char(char c);
+    void delete_at(int at);
+    bool leave_current();
+    void move_to(int target, int pos);
+    void enter(int field);
+    void draw_field(int field);
+    void draw_all();
+    void place_caret();
+    void store(Field& f);
+    int width(const Field& f) const { return static_cast<int>(f.mask.size()); }
+    int text_end(const Field& f) const;
+    int last_pos(const Field& f) const;
+    Field& cur() { return fields_[static_cast<std::size_t>(current_)]; }
+
+    Screen& screen_;
+    WindowHandle window_;
+    std::uint8_t field_attr_;
+    std::uint8_t input_attr_;
+    std::vector<Field> fields_;
+    int current_ = 0;
+    int pos_ = 0;
+    int scroll_ = 0;
+    bool insert_ = false;
+    bool fresh_ = true;  // no key typed since the cursor entered the field
+    bool running_ = false;
+};
+
+} // namespace tarv::kit

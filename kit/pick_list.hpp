@@ -1,0 +1,27 @@
+#pragma once
+// Pick lists: texts laid out in columns in a window, one highlighted by a selection bar.
+//
+// Keys: arrows move (Left/Right one entry, Up/Down one row), PgUp/PgDn a window's worth,
+// Home/End to the first and last entry, a letter to the next entry starting with it, Enter or
+// a click chooses, Esc leaves.
+
+#include "kit/screen.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarv::kit {
+
+struct PickListLayout {
+    WindowLayout window;
+    std::uint8_t bar_attr = 0x4F;
+    std::function<void(Screen&)> on_open;  // called when the window has opened
+    std::string title;                     // centred on the top border when not empty
+};
+
+// The index of the entry chosen, or -1 after Esc (or when the input ended, or the window could
+// not be opened). `first` is the entry highlighted first.
+int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries, int first = 0);
+
+} // namespace tarv::kit

@@ -1,0 +1,78 @@
+#include "redate/date_fields.hpp"
+
+#include <cstdio>
+
+namespace tarv::redate {
+namespace {
+
+// The decimal value of a field's text: leading blanks skipped, digits up to the first other
+// character; a blank field is 0.
+int number(const std::string& text) {
+    int value = 0;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+std::string two_digits(unsigned value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02u", value);
+    return buf;
+}
+
+} // namespace
+
+NowTexts now_texts(const platform::DosStamp& stamp) {
+    unsigned year = (stamp.date >> 9) + 80u;
+    if (year > 99)
+        year -= 100;
+    return {two_digits((stamp.date >> 5) & 0x0Fu), two_digits(stamp.date & 0x1Fu), two_digits(year),
+            two_digits(stamp.time >> 11), two_digits((stamp.time >> 5) & 0x3Fu)};
+}
+
+NewFields fields_from(const platform::DosStamp& stamp) {
+    const unsigned year = 1980u + (stamp.date >> 9);
+    return {two_digits((stamp.date >> 5) & 0x0Fu), two_digits(stamp.date & 0x1Fu), two_digits(year % 100),
+            two_digits(stamp.time >> 11), two_digits((stamp.time >> 5) & 0x3Fu)};
+}
+
+int DateChecks::month(const std::string& text) {
+    last_month_ = number(text);
+    return last_month_ >= 1 && last_month_ <= 12 ? 0 : 1;
+}
+
+int DateChecks::day(const std::string& text) const {
+    const int d = number(text);
+    int most = 31;
+    if (last_month_ == 2)
+        most = 29;
+    else if (last_month_ == 4 || last_month_ == 6 || last_month_ == 9 || last_month_ == 11)
+        most = 30;
+    return d >= 1 && d <= most ? 0 : 1;
+}
+
+int DateChecks::hour(const std::string& text) {
+    const int h = number(text);
+    return h >= 0 && h <= 23 ? 0 : 1;
+}
+
+int DateChecks::minute(const std::string& text) {
+    const int m = number(text);
+    return m >= 0 && m <= 59 ? 0 : 1;
+}
+
+platform::DosStamp stamp_from(const NewFields& fields, const platform::DosStamp& old) {
+    int year = number(fields.year);
+    if (year < 80)
+        year += 100;
+    const auto date = static_cast<std::uint16_t>((((year - 80) & 0x7F) << 9) | ((number(fields.month) & 0x0F) << 5) |
+                                                 (number(fields.day) & 0x1F));
+    const auto time = static_cast<std::uint16_t>(((number(fields.hour) & 0x1F) << 11) |
+                                                 ((number(fields.minute) & 0x3F) << 5) | (old.time & 0x1F));
+    return {date, time};
+}
+
+} // namespace tarv::redate

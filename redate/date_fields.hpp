@@ -1,0 +1,44 @@
+#pragma once
+// The date and time fields of the date window: their checks, the texts shown for a stamp, and
+// the stamp built from what was typed.
+
+#include "platform/file_stamp.hpp"
+
+#include <string>
+
+namespace tarv::redate {
+
+// The five New fields, two characters each; they live for the whole run.
+struct NewFields {
+    std::string month, day, year, hour, minute;
+};
+
+// The five Now texts of a stamp ("%02u"); the year as two digits (1980-1999 give 80-99,
+// 2000-2079 give 00-79).
+struct NowTexts {
+    std::string month, day, year, hour, minute;
+};
+NowTexts now_texts(const platform::DosStamp& stamp);
+
+// The New fields filled from a moment ("%02d": month, day, year's last two digits, hour,
+// minute).
+NewFields fields_from(const platform::DosStamp& stamp);
+
+// The checks of the form: 0 accepts, 1 refuses. The day check depends on the month the month
+// check last saw.
+class DateChecks {
+public:
+    int month(const std::string& text);
+    int day(const std::string& text) const;
+    static int hour(const std::string& text);
+    static int minute(const std::string& text);
+
+private:
+    int last_month_ = 0;
+};
+
+// The stamp for the typed fields (a blank field counts as 0; years 00-79 mean 2000-2079), with
+// the seconds bits of the file's old stamp.
+platform::DosStamp stamp_from(const NewFields& fields, const platform::DosStamp& old);
+
+} // namespace tarv::redate

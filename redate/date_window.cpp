@@ -1,0 +1,110 @@
+#include "redate/date_window.hpp"
+
+#include "kit/cp437.hpp"
+#include "kit/form.hpp"
+#include "kit/message_window.hpp"
+#include "platform/file_stamp.hpp"
+
+#include <cstdio>
+
+namespace tarv::redate {
+namespace {
+
+constexpr int kWidestTitle = 76;  // the window is the title + 4 wide, on 80 columns
+constexpr std::uint8_t kBorderAttr = 0x70;
+constexpr std::uint8_t kWindowAttr = 0x71;
+constexpr std::uint8_t kFieldAttr = 0x71;
+constexpr std::uint8_t kInputAttr = 0x1F;
+
+std::string format(const char* fmt, const std::string& a) {
+    char buf[4096];
+    std::snprintf(buf, sizeof buf, fmt, a.c_str());
+    return buf;
+}
+
+// Names from the disk are UTF-8; the screen works in CP437.
+std::string shown(const std::string& name) {
+    return kit::utf8_to_cp437(name);
+}
+
+std::string padded(std::string text) {
+    text.resize(2, ' ');
+    return text;
+}
+
+void restart_plain_screen(kit::Screen& screen) {
+    screen.set_text_attr(0x07);
+    screen.clear_plain();
+    screen.plain_goto(0, 0);
+}
+
+} // namespace
+
+std::string window_title(const std::string& path) {
+    std::string title = path;
+    if (static_cast<int>(title.size()) > kWidestTitle)
+        title = "..." + title.substr(title.size() - (kWidestTitle - 3));
+    if (title.size() < 19)
+        title.resize(19, ' ');
+    return title;
+}
+
+WindowResult date_window(kit::Screen& screen, const Target& target, RunState& state) {
+    const std::string& path = target.shown;
+    platform::StampFile file;
+    std::optional<platform::DosStamp> old;
+    if (file.open(target.path))
+        old = file.dos_stamp();
+    if (!old) {
+        restart_plain_screen(screen);
+        screen.plain_write(format("\nCannot find %s\n\n", shown(target.not_found)));
+        state.keep_screen = true;
+        return WindowResult::NotFound;
+    }
+    const NowTexts now = now_texts(*old);
+    const kit::WindowHandle window =
+        kit::message_window(screen, {5, 0, kit::border::Single, kBorderAttr, kWindowAttr}, window_title(shown(path)));
+    screen.write_text("\r\n Now: " + now.month + "/" + now.day + "/" + now.year + " " + now.hour + ":" + now.minute);
+    NewFields& f = state.fields;
+    screen.write_text("\r\n New: " + padded(f.month) + "/" + padded(f.day) + "/" + padded(f.year) + " " +
+                      padded(f.hour) + ":" + padded(f.minute));
+
+    DateChecks& checks = state.checks;
+    kit::Form form(screen, kFieldAttr, kInputAttr);
+    using kit::Conversion;
+    using kit::EditMode;
+    form.add_field({2, 6, &f.month, "<01>#", Conversion::None, EditMode::FromBuffer,
+                    [&checks](const std::string& t) { return checks.month(t); }, {}, 0});
+    form.add_field({2, 9, &f.day, "<0123>#", Conversion::None, EditMode::FromBuffer,
+                    [&checks](const std::string& t) { return checks.day(t); }, {}, 0});
+    form.add_field({2, 12, &f.year, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 0});
+    form.add_field({2, 15, &f.hour, "<012>#", Conversion::None, EditMode::FromBuffer, DateChecks::hour, {}, 0});
+    form.add_field({2, 18, &f.minute, "<012345>#", Conversion::None, EditMode::FromBuffer, DateChecks::minute, {}, 0});
+    screen.show_caret();
+    const int read = form.read();
+    screen.hide_caret();
+    state.keep_screen = true;
+
+    if (read != 0) {
+        screen.close_window(window);
+        file.close();
+        restart_plain_screen(screen);
+        screen.plain_write(format("Operation aborted, %s date not changed.\n", shown(path)));
+        return WindowResult::Set;
+    }
+    const bool set = file.set_dos_stamp(stamp_from(f, *old));
+    const platform::DosStamp now_set = file.dos_stamp().value_or(*old);
+    file.close();
+    screen.close_window(window);
+    restart_plain_screen(screen);
+    const NowTexts result = now_texts(now_set);
+    const std::string when = result.month + "/" + result.day + "/" + result.year + " " + result.hour + ":" + result.minute;
+    if (!set) {
+        screen.plain_write(format("File %s\nFile date/time could not be changed, still ", shown(path)) + when + "\n");
+        return WindowResult::NotSet;
+    }
+    screen.plain_write(format("File %s\nFile date/time now set to ", shown(path)) + when + "\n");
+    return WindowResult::Set;
+}
+
+} // namespace tarv::redate

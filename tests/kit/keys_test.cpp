@@ -1,0 +1,85 @@
+#include "kit/key_script.hpp"
+#include "kit/keys.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tarv::kit {
+namespace {
+
+TEST(Keys, NamesGiveThePcKeyValues) {
+    struct Case {
+        const char* name;
+        Key key;
+    };
+    const Case cases[] = {
+        {"F1", 0x3B00},        {"F10", 0x4400},     {"F12", 0x8600},     {"PgUp", 0x4900},
+        {"PgDn", 0x5100},      {"Home", 0x4700},    {"End", 0x4F00},     {"Ctrl-PgUp", 0x8400},
+        {"Ctrl-PgDn", 0x7600}, {"Alt-O", 0x1800},   {"Alt-x", 0x2D00},   {"Alt-S", 0x1F00},
+        {"Alt-P", 0x1900},     {"Alt-U", 0x1600},   {"Alt-1", 0x7800},   {"Alt-0", 0x8100},
+        {"Ctrl-S", 0x1F13},    {"Ctrl-a", 0x1E01},  {"Esc", 0x011B},     {"Enter", 0x1C0D},
+        {"Tab", 0x0F09},       {"Shift-Tab", 0x0F00}, {"Backspace", 0x0E08}, {"Del", 0x5300},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(key_from_name(c.name), c.key) << c.name;
+    EXPECT_FALSE(key_from_name("F13").has_value());
+    EXPECT_FALSE(key_from_name("Alt-!").has_value());
+    EXPECT_FALSE(key_from_name("Nothing").has_value());
+}
+
+TEST(Keys, CharactersCarryTheirScanCodes) {
+    EXPECT_EQ(char_key('a'), 0x1E61);
+    EXPECT_EQ(char_key('A'), 0x1E41);
+    EXPECT_EQ(char_key('1'), 0x0231);
+    EXPECT_EQ(char_key(' '), 0x3920);
+    EXPECT_EQ(char_key(0x13), 0x1F13);  // Ctrl-S
+    EXPECT_EQ(char_key(127), key::Backspace);
+    EXPECT_EQ(char_key(13), key::Enter);
+    EXPECT_EQ(char_key(27), key::Esc);
+    EXPECT_EQ(char_key(0x81), 0x0081);
+}
+
+TEST(Keys, WaitForAKeyCodes) {
+    EXPECT_EQ(key_code(key::Esc), 27);
+    EXPECT_EQ(key_code(key::Enter), 13);
+    EXPECT_EQ(key_code(key::PgDn), -81);
+    EXPECT_EQ(key_code(key::PgUp), -73);
+    EXPECT_EQ(key_code(key::Home), -71);
+    EXPECT_EQ(key_code(key::End), -79);
+    EXPECT_EQ(key_code(key::F1), -59);
+    EXPECT_EQ(key_code(char_key('y')), 'y');
+}
+
+TEST(KeyScript, ReadsNamesTextClicksAndSizes) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(parse_key_script("Alt-O Down Enter 'ab\\'c' Esc y 0x3B00 Click(3,10) Resize(30,100)", steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 12u);
+    EXPECT_TRUE(steps[0].event.is_key(0x1800));
+    EXPECT_TRUE(steps[1].event.is_key(key::Down));
+    EXPECT_TRUE(steps[2].event.is_key(key::Enter));
+    EXPECT_TRUE(steps[3].event.is_key(char_key('a')));
+    EXPECT_TRUE(steps[5].event.is_key(char_key('\'')));
+    EXPECT_TRUE(steps[6].event.is_key(char_key('c')));
+    EXPECT_TRUE(steps[7].event.is_key(key::Esc));
+    EXPECT_TRUE(steps[8].event.is_key(char_key('y')));
+    EXPECT_TRUE(steps[9].event.is_key(key::F1));
+    EXPECT_EQ(steps[10].event.type, Event::Type::Click);
+    EXPECT_EQ(steps[10].event.row, 3);
+    EXPECT_EQ(steps[10].event.col, 10);
+    EXPECT_EQ(steps[11].event.type, Event::Type::Resize);
+    EXPECT_EQ(steps[11].rows, 30);
+    EXPECT_EQ(steps[11].cols, 100);
+}
+
+TEST(KeyScript, RefusesWhatItCannotRead) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(parse_key_script("Enter Bogus", steps, error));
+    EXPECT_NE(error.find("Bogus"), std::string::npos);
+    EXPECT_FALSE(parse_key_script("'open", steps, error));
+    EXPECT_FALSE(parse_key_script("Click(1)", steps, error));
+}
+
+} // namespace
+} // namespace tarv::kit

@@ -1,0 +1,140 @@
+#include "kit/error_popup.hpp"
+#include "kit/key_input.hpp"
+#include "kit/message_window.hpp"
+#include "kit/test_backend.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tarv::kit {
+namespace {
+
+TEST(MessageWindow, PlacedOnThe25By80FrameAndAsWideAsItsText) {
+    struct Case {
+        int height, width, border;
+        std::string text;
+        int top, left, bottom, right;
+    };
+    const Case cases[] = {
+        {3, 0, border::Single, "ERROR opening X", 11, 30, 13, 48},
+        {5, 0, border::Single, "C:\\A.TXT           ", 10, 28, 14, 50},
+        {3, 0, border::None, "abc", 11, 37, 13, 41},
+        {15, 30, border::Double, "", 5, 25, 19, 54},
+        {3, 0, border::Single, std::string(76, 'x'), 11, 0, 13, 79},
+        {3, 0, border::Single, std::string(78, 'x'), 11, -1, 13, 80},
+    };
+    for (const auto& c : cases) {
+        TestBackend backend;
+        Screen screen(backend);
+        const auto h = message_window(screen, {c.height, c.width, c.border, 0x4F, 0x4F}, c.text);
+        ASSERT_NE(h, 0) << c.text;
+        const auto& layout = screen.window(h)->layout();
+        EXPECT_EQ(layout.top, c.top) << c.text;
+        EXPECT_EQ(layout.left, c.left) << c.text;
+        EXPECT_EQ(layout.bottom, c.bottom) << c.text;
+        EXPECT_EQ(layout.right, c.right) << c.text;
+        EXPECT_EQ(screen.active(), h);
+    }
+}
+
+TEST(MessageWindow, WritesTheTextAfterABlankWithItsLineEnds) {
+    TestBackend backend;
+    Screen screen(backend);
+    message_window(screen, {5, 0, border::Single, 0x4F, 0x4F}, "LPT1 error.\nsecond\r\nthird");
+    screen.present();
+    // width = 26 + 4 = 30: columns 25-54; rows 10-14.
+    EXPECT_EQ(backend.text(11, 25, 14), "│ LPT1 error. ");
+    EXPECT_EQ(backend.text(12, 26, 7), "second ");
+    EXPECT_EQ(backend.text(13, 26, 7), "third  ");
+    EXPECT_EQ(backend.attr(11, 27), 0x4F);
+}
+
+TEST(ErrorPopup, SitsBelowOrAboveTheCursorAndRings) {
+    struct Case {
+        int row, col;
+        int top, left;
+    };
+    const Case cases[] = {
+        {5, 10, 7, 10},     // two rows below
+        {20, 10, 22, 10},   // row 20 still below
+        {21, 10, 17, 10},   // from row 21 four rows above
+        {24, 0, 20, 0},
+        {5, 70, 7, 62},     // moved left to end before the last column: 17 wide, ends at 78
+    };
+    for (const auto& c : cases) {
+        TestBackend backend("x");
+        Screen screen(backend);
+        screen.set_caret(c.row, c.col);
+        error_popup(screen, "Invalid path.");
+        ASSERT_EQ(backend.steps_read(), 1u);
+        const Grid& shown = backend.screen_at_step(0);
+        EXPECT_EQ(shown.at(c.top, c.left).ch, 0xDA) << c.row << "," << c.col;
+        EXPECT_EQ(shown.at(c.top + 2, c.left + 16).ch, 0xD9) << c.row << "," << c.col;
+        EXPECT_EQ(shown.at(c.top + 1, c.left + 2).ch, 'I');
+        EXPECT_EQ(shown.at(c.top + 1, c.left + 2).attr, 0x4E);
+        EXPECT_EQ(shown.at(c.top, c.left + 1).attr, 0x4F);
+        EXPECT_EQ(backend.bells(), 1);
+        // Closed again, the cursor back where it was.
+        EXPECT_EQ(screen.window_count(), 0u);
+        EXPECT_EQ(screen.caret().row, c.row);
+        EXPECT_EQ(screen.caret().col, c.col);
+    }
+}
+
+TEST(ErrorPopup, TitleIsCentredOnTheTopBorder) {
+    TestBackend backend("x");
+    Screen screen(backend);
+    screen.set_caret(0, 0);
+    error_popup(screen, "Invalid path.");
+    const Grid& shown = backend.screen_at_step(0);
+    TestBackend view;
+    view.present(shown, {});
+    EXPECT_EQ(view.text(2, 0, 17), "┌───[ Error ]───┐");
+    EXPECT_EQ(view.text(3, 0, 17), "│ Invalid path. │");
+}
+
+TEST(ErrorPopup, MessageTooWideShowsNothing) {
+    TestBackend backend("x");
+    Screen screen(backend);
+    error_popup(screen, std::string(77, 'x'));
+    EXPECT_EQ(backend.steps_read(), 0u);
+    EXPECT_EQ(backend.bells(), 0);
+}
+
+TEST(KeyInput, CharacterCodesOrMinusScanCodes) {
+    TestBackend backend("Esc Enter PgDn PgUp Home End F1 'y' Click(1,1)");
+    Screen screen(backend);
+    const int expected[] = {27, 13, -81, -73, -71, -79, -59, 'y', 13, 27};
+    for (const int e : expected)
+        EXPECT_EQ(wait_key(screen), e);
+}
+
+TEST(KeyInput, KeyIfWaitingDoesNotWait) {
+    TestBackend backend;
+    Screen screen(backend);
+    EXPECT_EQ(key_if_waiting(screen), 0);
+    backend.push("PgDn");
+    EXPECT_EQ(key_if_waiting(screen), -81);
+    EXPECT_EQ(key_if_waiting(screen), 0);
+}
+
+TEST(KeyInput, HelpKeyCallsTheHelpFunctionWithTheCategory) {
+    TestBackend backend("F1 F1 F1 'a'");
+    Screen screen(backend);
+    std::vector<int> shown;
+    screen.set_help(key::F1, [&](Screen&, int category) { shown.push_back(category); });
+    screen.push_help_category(7);
+    screen.push_help_category(0);
+    wait_key(screen);  // nothing current: the first non-zero from the top of the stack
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], 7);
+    screen.set_help_category(621);
+    backend.push("F1 'b'");
+    EXPECT_EQ(wait_key(screen), 'b');
+    EXPECT_EQ(shown.back(), 621);
+    screen.set_help(key::F1, {});
+    backend.push("F1");
+    EXPECT_EQ(wait_key(screen), -59);
+}
+
+} // namespace
+} // namespace tarv::kit

@@ -1,0 +1,81 @@
+#include "redate/date_fields.hpp"
+#include "redate/date_window.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tarv::redate {
+namespace {
+
+platform::DosStamp stamp(int year, int month, int day, int hour, int minute, int second) {
+    return {static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day),
+            static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2))};
+}
+
+TEST(DateFields, NowTextsShowTwoDigitYears) {
+    const NowTexts t = now_texts(stamp(1995, 3, 3, 14, 7, 0));
+    EXPECT_EQ(t.month + "/" + t.day + "/" + t.year + " " + t.hour + ":" + t.minute, "03/03/95 14:07");
+    EXPECT_EQ(now_texts(stamp(1980, 1, 1, 0, 0, 0)).year, "80");
+    EXPECT_EQ(now_texts(stamp(2000, 1, 1, 0, 0, 0)).year, "00");
+    EXPECT_EQ(now_texts(stamp(2079, 1, 1, 0, 0, 0)).year, "79");
+    EXPECT_EQ(now_texts(stamp(2099, 1, 1, 0, 0, 0)).year, "99");
+}
+
+TEST(DateFields, ChecksAcceptOnlyRealValues) {
+    struct Case {
+        const char* month;  // fed to the month check first
+        const char* day;
+        int month_result, day_result;
+    };
+    const Case cases[] = {
+        {"01", "31", 0, 0}, {"12", "31", 0, 0}, {"00", "01", 1, 0}, {"13", "01", 1, 0},
+        {"02", "29", 0, 0}, {"02", "30", 0, 1}, {"04", "30", 0, 0}, {"04", "31", 0, 1},
+        {"06", "31", 0, 1}, {"09", "31", 0, 1}, {"11", "31", 0, 1}, {"07", "31", 0, 0},
+        {"01", "00", 0, 1}, {"01", "  ", 0, 1}, {"  ", "31", 1, 0},
+    };
+    for (const auto& c : cases) {
+        DateChecks checks;
+        EXPECT_EQ(checks.month(c.month), c.month_result) << c.month;
+        EXPECT_EQ(checks.day(c.day), c.day_result) << c.month << "/" << c.day;
+    }
+    EXPECT_EQ(DateChecks::hour("23"), 0);
+    EXPECT_EQ(DateChecks::hour("24"), 1);
+    EXPECT_EQ(DateChecks::hour("  "), 0);
+    EXPECT_EQ(DateChecks::minute("59"), 0);
+    EXPECT_EQ(DateChecks::minute("60"), 1);
+}
+
+TEST(DateFields, StampFromTypedFields) {
+    const auto old = stamp(1995, 3, 3, 14, 7, 31);
+    struct Case {
+        NewFields typed;
+        platform::DosStamp want;
+    };
+    const Case cases[] = {
+        {{"12", "31", "05", "23", "59"}, stamp(2005, 12, 31, 23, 59, 30)},
+        {{"01", "01", "79", "00", "00"}, stamp(2079, 1, 1, 0, 0, 30)},
+        {{"01", "01", "80", "00", "00"}, stamp(1980, 1, 1, 0, 0, 30)},
+        {{"06", "15", "  ", "  ", "  "}, stamp(2000, 6, 15, 0, 0, 30)},  // blanks count as 0
+    };
+    for (const auto& c : cases) {
+        const auto got = stamp_from(c.typed, old);
+        EXPECT_EQ(got.date, c.want.date) << c.typed.year;
+        EXPECT_EQ(got.time, c.want.time) << c.typed.year;
+    }
+}
+
+TEST(DateFields, FieldsFromTheClock) {
+    const NewFields f = fields_from(stamp(2000, 6, 5, 9, 3, 0));
+    EXPECT_EQ(f.month + f.day + f.year + f.hour + f.minute, "0605000903");
+}
+
+TEST(DateWindow, TitlesAreAtLeast19WideAndNeverWiderThan76) {
+    EXPECT_EQ(window_title("A.TXT"), "A.TXT              ");
+    const std::string long_path = "/" + std::string(100, 'D') + "/FILE.TXT";
+    const std::string t = window_title(long_path);
+    EXPECT_EQ(t.size(), 76u);
+    EXPECT_EQ(t.substr(0, 3), "...");
+    EXPECT_EQ(t.substr(t.size() - 9), "/FILE.TXT");
+}
+
+} // namespace
+} // namespace tarv::redate

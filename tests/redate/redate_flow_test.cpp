@@ -1,0 +1,200 @@
+// redate's flows end to end on the test back end, checking the files' real stamps afterwards.
+
+#include "kit/test_backend.hpp"
+#include "redate/redate.hpp"
+#include "stamp_helpers.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace tarv::redate {
+namespace {
+
+using test::LocalTime;
+using test::mtime;
+using test::set_mtime;
+
+platform::DosStamp clock_at(int year, int month, int day, int hour, int minute) {
+    return {static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day),
+            static_cast<std::uint16_t>((hour << 11) | (minute << 5))};
+}
+
+class RedateFlow : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string saved_cwd;
+    kit::TestBackend backend;
+    kit::Screen screen{backend};
+
+    void SetUp() override {
+        char buf[4096];
+        saved_cwd = ::getcwd(buf, sizeof buf) ? buf : ".";
+        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    }
+    void TearDown() override { (void)::chdir(saved_cwd.c_str()); }
+
+    std::string file(const std::string& name, const LocalTime& t) {
+        const std::string path = dir / name;
+        test::write_file(path, "data\r\n");
+        set_mtime(path, t);
+        return path;
+    }
+    Outcome run(const std::string& parameter, const char* keys) {
+        EXPECT_TRUE(backend.push(keys)) << backend.error();
+        return redate::run(screen, parameter, [] { return clock_at(2000, 6, 15, 10, 30); });
+    }
+    // Row r of the screen shown when the n-th key was read, without trailing blanks.
+    std::string row_at(std::size_t n, int r) {
+        kit::TestBackend view;
+        view.present(backend.screen_at_step(n), {});
+        return view.trimmed(r);
+    }
+};
+
+TEST_F(RedateFlow, PlainFileShowsItsStampAndTakesTheNewOne) {
+    const auto path = file("a.txt", {1995, 3, 3, 14, 7, 31});
+    const Outcome out = run("a.txt", "'1231052359' Enter");
+    EXPECT_EQ(out.status, 0);
+    EXPECT_TRUE(out.keep_screen);
+    // The window on rows 10-14, centred: the title is 19 wide, the window 23.
+    EXPECT_EQ(row_at(0, 10), "                            ┌─────────────────────┐");
+    EXPECT_EQ(row_at(0, 11), "                            │ A.TXT               │");
+    EXPECT_EQ(row_at(0, 12), "                            │ Now: 03/03/95 14:07 │");
+    EXPECT_EQ(row_at(0, 13), "                            │ New:   /  /     :   │");
+    EXPECT_EQ(row_at(0, 14), "                            └─────────────────────┘");
+    EXPECT_EQ(backend.screen_at_step(0).at(11, 30).attr, 0x71);
+    EXPECT_EQ(backend.screen_at_step(0).at(10, 28).attr, 0x70);
+    EXPECT_EQ(backend.screen_at_step(0).at(13, 35).attr, 0x1F);  // the month field being edited
+    EXPECT_EQ(row_at(9, 13), "                            │ New: 12/31/05 23:5  │");
+    EXPECT_EQ(mtime(path), (LocalTime{2005, 12, 31, 23, 59, 31}));  // the seconds stay
+    EXPECT_EQ(backend.trimmed(0), "File A.TXT");
+    EXPECT_EQ(backend.trimmed(1), "File date/time now set to 12/31/05 23:59");
+    EXPECT_EQ(backend.trimmed(2), "");
+    EXPECT_EQ(screen.window_count(), 0u);
+}
+
+TEST_F(RedateFlow, PatternGoesThroughEveryMatchOfferingTheLastValues) {
+    const auto a = file("a.txt", {1990, 1, 1, 0, 0, 0});
+    const auto b = file("b.TXT", {1991, 1, 1, 0, 0, 0});
+    const auto other = file("c.dat", {1992, 1, 1, 0, 0, 0});
+    const Outcome out = run("*.txt", "'0102030405' Enter Enter");
+    EXPECT_EQ(out.status, 0);
+    // The first form offers the clock's values; the second the values accepted for the first.
+    EXPECT_EQ(row_at(0, 11), "                            │ A.TXT               │");
+    EXPECT_EQ(row_at(0, 13), "                            │ New: 06/15/00 10:30 │");
+    EXPECT_EQ(row_at(11, 11), "                            │ B.TXT               │");
+    EXPECT_EQ(row_at(11, 13), "                            │ New: 01/02/03 04:05 │");
+    // The first file's message shows under the second window.
+    EXPECT_EQ(row_at(11, 0), "File A.TXT");
+    EXPECT_EQ(mtime(a), (LocalTime{2003, 1, 2, 4, 5, 0}));
+    EXPECT_EQ(mtime(b), (LocalTime{2003, 1, 2, 4, 5, 0}));
+    EXPECT_EQ(mtime(other), (LocalTime{1992, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(backend.trimmed(0), "File B.TXT");
+    EXPECT_EQ(backend.trimmed(1), "File date/time now set to 01/02/03 04:05");
+}
+
+TEST_F(RedateFlow, EscLeavesTheStampAndTheRunGoesOn) {
+    const auto a = file("a.txt", {1990, 1, 1, 0, 0, 0});
+    const auto b = file("b.txt", {1991, 1, 1, 0, 0, 0});
+    const Outcome out = run("?.TXT", "'12' Esc Enter");
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(mtime(a), (LocalTime{1990, 1, 1, 0, 0, 0}));
+    // Esc kept the values the fields had: the second form offers the clock's.
+    EXPECT_EQ(row_at(3, 13), "                            │ New: 06/15/00 10:30 │");
+    EXPECT_EQ(row_at(3, 0), "Operation aborted, A.TXT date not changed.");
+    EXPECT_EQ(mtime(b), (LocalTime{2000, 6, 15, 10, 30, 0}));
+}
+
+TEST_F(RedateFlow, EscOnAPlainFile) {
+    const auto a = file("a.txt", {1990, 1, 1, 0, 0, 0});
+    const Outcome out = run("a.txt", "Esc");
+    EXPECT_EQ(out.status, 0);
+    EXPECT_TRUE(out.keep_screen);
+    EXPECT_EQ(backend.trimmed(0), "Operation aborted, A.TXT date not changed.");
+    EXPECT_EQ(mtime(a), (LocalTime{1990, 1, 1, 0, 0, 0}));
+}
+
+TEST_F(RedateFlow, TypedDatesAndWhatTheyBecome) {
+    struct Case {
+        const char* keys;
+        LocalTime want;
+        const char* result;
+    };
+    const Case cases[] = {
+        // 02/30 is refused at the day field: the cursor goes back to its first character.
+        {"'0230' '28' '05' '1200' Enter", {2005, 2, 28, 12, 0, 7}, "02/28/05 12:00"},
+        {"'0229041200' Enter", {2004, 2, 29, 12, 0, 7}, "02/29/04 12:00"},
+        // 13 is refused at the month field.
+        {"'13' '11' '30' '99' '0000' Enter", {1999, 11, 30, 0, 0, 7}, "11/30/99 00:00"},
+        {"'0101790000' Enter", {2079, 1, 1, 0, 0, 7}, "01/01/79 00:00"},
+        {"'0101800000' Enter", {1980, 1, 1, 0, 0, 7}, "01/01/80 00:00"},
+        // Fields never entered count as 0; a blank year is 2000.
+        {"'0704' Enter", {2000, 7, 4, 0, 0, 7}, "07/04/00 00:00"},
+        // Hours past 23 and minutes past 59 are refused.
+        {"'0101012' '4' '2' '3' '60' Esc", {1990, 1, 1, 0, 0, 7}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto path = file("d.txt", {1990, 1, 1, 0, 0, 7});
+        kit::TestBackend fresh;
+        kit::Screen s(fresh);
+        ASSERT_TRUE(fresh.push(c.keys));
+        redate::run(s, "d.txt", [] { return clock_at(2000, 6, 15, 10, 30); });
+        EXPECT_EQ(mtime(path), c.want) << c.keys;
+        if (c.result != nullptr) {
+            EXPECT_EQ(fresh.trimmed(1), std::string("File date/time now set to ") + c.result) << c.keys;
+        }
+    }
+}
+
+TEST_F(RedateFlow, MissingFileEndsTheRunWithItsMessage) {
+    const Outcome out = run("nothere.txt", "");
+    EXPECT_EQ(out.status, 1);
+    EXPECT_TRUE(out.keep_screen);
+    EXPECT_EQ(backend.trimmed(0), "");
+    EXPECT_EQ(backend.trimmed(1), "Cannot find NOTHERE.TXT");
+    EXPECT_EQ(backend.steps_read(), 0u);
+}
+
+TEST_F(RedateFlow, PatternWithoutMatchEndsSilently) {
+    file("a.txt", {1990, 1, 1, 0, 0, 0});
+    const Outcome out = run("*.cat", "");
+    EXPECT_EQ(out.status, 1);
+    EXPECT_FALSE(out.keep_screen);
+    EXPECT_EQ(backend.screen().text(), std::string(24, '\n'));
+}
+
+TEST_F(RedateFlow, DirectoriesAndHiddenFilesAreNotMatched) {
+    ASSERT_EQ(::mkdir((dir / "sub.txt").c_str(), 0755), 0);
+    file(".hidden.txt", {1990, 1, 1, 0, 0, 0});
+    const Outcome out = run("*.txt", "");
+    EXPECT_EQ(out.status, 1);
+}
+
+TEST_F(RedateFlow, PatternWithADirectoryPrefix) {
+    ASSERT_EQ(::mkdir((dir / "Sub").c_str(), 0755), 0);
+    const auto a = file("Sub/x.txt", {1990, 1, 1, 0, 0, 0});
+    const Outcome out = run("sub/*.*", "Enter");
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(row_at(0, 11), "                            │ SUB/X.TXT           │");
+    EXPECT_EQ(mtime(a), (LocalTime{2000, 6, 15, 10, 30, 0}));
+}
+
+TEST_F(RedateFlow, LongPathIsShortenedFromTheLeft) {
+    std::string sub;
+    for (int i = 0; i < 6; ++i) {
+        sub += (i ? "/" : "") + std::string("directory") + std::to_string(i) + "x";
+        ASSERT_EQ(::mkdir((dir / sub).c_str(), 0755), 0);
+    }
+    const auto path = file(sub + "/file.txt", {1990, 1, 1, 0, 0, 0});
+    const Outcome out = run(path, "Esc");
+    EXPECT_EQ(out.status, 0);
+    const std::string title = row_at(0, 11);
+    EXPECT_EQ(title.substr(0, 7), "│ ...");
+    EXPECT_NE(title.find("/FILE.TXT │"), std::string::npos);
+    EXPECT_EQ(backend.screen_at_step(0).at(11, 79).ch, 0xB3);  // the right border still shows
+}
+
+} // namespace
+} // namespace tarv::redate
