@@ -1,0 +1,27 @@
+#include "workbench/critical_error_prompt.hpp"
+
+#include "kit/message_window.hpp"
+
+namespace tarv::workbench {
+
+char critical_error_prompt(kit::Screen& screen, const std::string& port) {
+    const kit::WindowHandle w = kit::message_window(
+        screen, {4, 0, kit::border::Single, 0x4F, 0x4F}, port + " error. Not online? Out of paper?");
+    screen.shadow(0x07);
+    screen.print_centred(1, 0x4F, "A-Abort  R-Retry");
+    char answer = 0;
+    while (answer == 0) {
+        const kit::Key key = screen.raw_key();
+        if (key == kit::key::EndOfInput) {
+            answer = 'A';
+            break;
+        }
+        const char c = static_cast<char>(kit::key_char(key) & ~0x20);
+        if (c == 'A' || c == 'R')
+            answer = c;
+    }
+    screen.close_window(w);
+    return answer;
+}
+
+} // namespace tarv::workbench

@@ -1,0 +1,26 @@
+// tarven: the catalog workbench.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kit/curses_backend.hpp"
+#include "kit/screen.hpp"
+#include "workbench/run.hpp"
+
+int main(int argc, char** argv) {
+    auto backend = tarv::kit::CursesBackend::open();
+    if (!backend) {
+        std::fputs("tarven: needs a terminal\n", stderr);
+        return 1;
+    }
+    tarv::kit::Screen screen(*backend);
+    tarv::workbench::StartOptions options;
+    options.args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    options.dirs = tarv::workbench::host_directories();
+    const tarv::workbench::RunResult result = tarv::workbench::run_workbench(screen, options);
+    backend->close();
+    if (!result.fatal_message.empty())
+        std::printf("%s\n", result.fatal_message.c_str());
+    return result.status;
+}

@@ -1,0 +1,170 @@
+#include "workbench/main_menu.hpp"
+
+#include <span>
+#include <string>
+
+#include "workbench/commands.hpp"
+#include "workbench/screen_services.hpp"
+
+namespace tarv::workbench {
+
+namespace {
+
+using kit::menu_flag::ClosesAll;
+using kit::menu_flag::ClosesPullDown;
+using kit::menu_flag::OpensPullDown;
+
+using Operation = void (*)(Workbench&);
+
+struct ItemRow {
+    int row;
+    int col;
+    const char* text;
+    char hot;
+    int tag;
+    unsigned flags;
+    Operation operation;  // nullptr: not built yet, or the main loop acts on the result
+    kit::Key hot_key;
+    int help;
+};
+
+constexpr kit::Key kAltO = 0x1800, kAltS = 0x1F00, kAltP = 0x1900, kAltU = 0x1600, kAltX = 0x2D00,
+                   kCtrlS = 0x1F13;
+
+constexpr ItemRow kFileItems[] = {
+    {0, 0, "Open        (ALT-O)", 'O', 101, ClosesPullDown, file_open, kAltO, 621},
+    {1, 0, "Save        (ALT-S)", 'S', 102, ClosesPullDown, nullptr, kAltS, 622},
+    {2, 0, "Convert", 'C', 103, ClosesPullDown, nullptr, 0, 623},
+    {3, 0, "Template", 'T', 104, ClosesPullDown, file_template, 0, 624},
+    {4, 0, "Print       (ALT-P)", 'P', 105, ClosesPullDown, nullptr, kAltP, 625},
+    {5, 0, "Print using (ALT-U)", 'u', 106, ClosesPullDown, nullptr, kAltU, 626},
+    {6, 0, "DOS Shell", 'D', kTagDosShell, ClosesAll, nullptr, 0, 627},
+    {7, 0, "About...", 'A', 108, ClosesPullDown, about, 0, 628},
+    {9, 0, "Exit        (ALT-X)", 'x', kTagExit, ClosesAll, nullptr, kAltX, 629},
+};
+
+constexpr ItemRow kViewItems[] = {
+    {0, 0, "Browse", 'B', 301, ClosesPullDown, view_browse, 0, 631},
+    {1, 0, "Search", 'S', 302, ClosesPullDown, view_search, 0, 632},
+    {2, 0, "View Newer", 'N', 303, ClosesPullDown, view_newer, 0, 633},
+    {3, 0, "View Older", 'O', 304, ClosesPullDown, view_older, 0, 634},
+};
+
+constexpr ItemRow kDeleteItems[] = {
+    {0, 0, "Select", 'S', 401, ClosesPullDown, nullptr, 0, 651},
+    {1, 0, "Delete matching", 'm', 402, ClosesPullDown, nullptr, 0, 652},
+    {2, 0, "Delete non-matching", 'n', 403, ClosesPullDown, nullptr, 0, 653},
+    {3, 0, "Delete Newer", 'w', 404, ClosesPullDown, nullptr, 0, 654},
+    {4, 0, "Delete Older", 'O', 405, ClosesPullDown, nullptr, 0, 655},
+    {5, 0, "Delete duplicates", 'u', 406, ClosesPullDown, nullptr, 0, 656},
+};
+
+constexpr ItemRow kExtractItems[] = {
+    {0, 0, "Select", 'S', 501, ClosesPullDown, nullptr, 0, 661},
+    {1, 0, "Extract matching", 'm', 502, ClosesPullDown, nullptr, 0, 662},
+    {2, 0, "Extract non-matching", 'n', 503, ClosesPullDown, nullptr, 0, 663},
+    {3, 0, "Extract Newer", 'w', 504, ClosesPullDown, nullptr, 0, 664},
+    {4, 0, "Extract Older", 'O', 505, ClosesPullDown, nullptr, 0, 665},
+};
+
+constexpr ItemRow kMoveItems[] = {
+    {0, 0, "Select", 'S', 601, ClosesPullDown, nullptr, 0, 671},
+    {1, 0, "Move matching", 'M', 602, ClosesPullDown, nullptr, 0, 672},
+    {2, 0, "Move non-matching", 'n', 603, ClosesPullDown, nullptr, 0, 673},
+    {3, 0, "Move Newer", 'w', 604, ClosesPullDown, nullptr, 0, 674},
+    {4, 0, "Move Older", 'O', 605, ClosesPullDown, nullptr, 0, 675},
+};
+
+struct PullDownRow {
+    int top, left, bottom, right;
+    int bar_width;
+    std::span<const ItemRow> items;
+};
+
+struct BarRow {
+    ItemRow item;
+    const PullDownRow* pull_down;  // nullptr: the item runs its operation itself
+};
+
+constexpr PullDownRow kFileMenu{1, 0, 12, 21, 40, kFileItems};
+constexpr PullDownRow kViewMenu{1, 9, 6, 22, 18, kViewItems};
+constexpr PullDownRow kDeleteMenu{1, 27, 8, 49, 40, kDeleteItems};
+constexpr PullDownRow kExtractMenu{1, 38, 7, 61, 40, kExtractItems};
+constexpr PullDownRow kMoveMenu{1, 50, 7, 70, 40, kMoveItems};
+
+constexpr BarRow kBarItems[] = {
+    {{0, 1, " File ", 'F', 1, OpensPullDown, nullptr, 0, 51}, &kFileMenu},
+    {{0, 10, " View ", 'V', 3, OpensPullDown, nullptr, 0, 52}, &kViewMenu},
+    {{0, 19, " Sort ", 'S', 2, 0, nullptr, kCtrlS, 641}, nullptr},
+    {{0, 28, " Delete ", 'D', 2, OpensPullDown, nullptr, 0, 54}, &kDeleteMenu},
+    {{0, 39, " Extract ", 'E', 2, OpensPullDown, nullptr, 0, 55}, &kExtractMenu},
+    {{0, 51, " Move ", 'M', 2, OpensPullDown, nullptr, 0, 56}, &kMoveMenu},
+};
+
+void set_attributes(kit::Menu& menu) {
+    menu.text_attr = 0x70;
+    menu.hot_attr = 0x74;
+    menu.nosel_attr = 0x78;
+    menu.bar_attr = 0x4F;
+}
+
+kit::MenuItem make_item(Workbench& wb, const ItemRow& row) {
+    kit::MenuItem item;
+    item.row = row.row;
+    item.col = row.col;
+    item.text = row.text;
+    item.hot = row.hot;
+    item.tag = row.tag;
+    item.flags = row.flags;
+    item.hot_key = row.hot_key;
+    item.help = row.help;
+    const Operation operation = row.operation;
+    if (row.tag == kTagExit) {
+        // Esc at the save prompt keeps the pull-down open; otherwise the program ends.
+        item.action = [&wb] {
+            return exit_requested(wb) ? kit::ItemResult::Leave : kit::ItemResult::Stay;
+        };
+    } else if (operation != nullptr) {
+        item.action = [&wb, operation] {
+            operation(wb);
+            return kit::ItemResult::FollowFlags;
+        };
+    }
+    return item;
+}
+
+std::shared_ptr<kit::Menu> make_pull_down(Workbench& wb, const PullDownRow& row) {
+    auto menu = std::make_shared<kit::Menu>();
+    menu->window = {row.top, row.left, row.bottom, row.right, kit::border::Single, 0x71, 0x70};
+    menu->on_open = draw_shadow;
+    menu->type = kit::MenuType::PullDown;
+    menu->initial_tag = row.items.front().tag;
+    menu->bar_width = row.bar_width;
+    menu->text_pos = 1;
+    set_attributes(*menu);
+    for (const ItemRow& item : row.items)
+        menu->items.push_back(make_item(wb, item));
+    return menu;
+}
+
+} // namespace
+
+std::unique_ptr<kit::Menu> build_main_menu(Workbench& wb) {
+    auto bar = std::make_unique<kit::Menu>();
+    bar->window = {0, 0, 0, wb.cols - 1, kit::border::None, 0x00, 0x70};
+    bar->on_open = [&wb](kit::Screen& screen) { wb.menu_bar = screen.active(); };
+    bar->type = kit::MenuType::Bar;
+    bar->initial_tag = 1;
+    bar->bar_width = 0;
+    bar->text_pos = 0;
+    set_attributes(*bar);
+    for (const BarRow& row : kBarItems) {
+        kit::MenuItem item = make_item(wb, row.item);
+        if (row.pull_down != nullptr)
+            item.pull_down = make_pull_down(wb, *row.pull_down);
+        bar->items.push_back(std::move(item));
+    }
+    return bar;
+}
+
+} // namespace tarv::workbench
