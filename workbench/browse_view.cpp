@@ -70,8 +70,9 @@ private:
     Step poll_keys();
     Step wait_on_page();
     bool jump(ViewKey key);
-    // Whether to look at the keyboard before the next record: at once when nothing is being
-    // searched, else a few times a second so a long search still answers Esc, T and B.
+    // Whether to look at the keyboard before the next record: while a selection searches, a
+    // few times a second, so a long search still answers Esc, T and B. A plain browse waits
+    // for keys on every page anyway; a key typed ahead is kept for that wait.
     bool time_to_poll();
 
     Workbench& wb_;
@@ -89,7 +90,7 @@ void BrowseView::status(const StatusText& text) {
 
 bool BrowseView::time_to_poll() {
     if (!wb_.selection.on)
-        return true;
+        return false;
     const auto now = std::chrono::steady_clock::now();
     if (now - last_poll_ < std::chrono::milliseconds(20))
         return false;
@@ -147,6 +148,7 @@ BrowseView::Step BrowseView::wait_on_page() {
 }
 
 void BrowseView::run() {
+    last_poll_ = std::chrono::steady_clock::now();
     status(kKeysLine);
     if (wb_.selection.on)
         status(kSearching);

@@ -1,0 +1,284 @@
+#include "platform/binary_file.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "platform/name_resolver.hpp"
+
+namespace tarv::platform {
+
+// ---- BinaryFile -------------------------------------------------------------------------------
+
+BinaryFile::~BinaryFile() { close(); }
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
+    other.fd_ = -1;
+}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        host_path_ = std::move(other.host_path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+bool BinaryFile::open_read(const std::string& name) {
+    close();
+    const std::string path = resolve_name(name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return false;
+    }
+    fd_ = fd;
+    host_path_ = path;
+    return true;
+}
+
+bool BinaryFile::open_write(const std::string& name) {
+    close();
+    const std::string path = resolve_name(name);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    fd_ = fd;
+    host_path_ = path;
+    return true;
+}
+
+void BinaryFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool BinaryFile::close_checked() {
+    if (fd_ < 0) return true;
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+}
+
+std::ptrdiff_t BinaryFile::read(void* buffer, std::size_t size) {
+    auto* out = static_cast<char*>(buffer);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd_, out + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+std::ptrdiff_t BinaryFile::read_at(void* buffer, std::size_t size, std::uint64_t offset) {
+    auto* out = static_cast<char*>(buffer);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd_, out + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool BinaryFile::write(const void* data, std::size_t size) {
+    const auto* in = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, in, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        in += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool BinaryFile::seek(std::uint64_t offset) {
+    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+bool BinaryFile::truncate(std::uint64_t size) {
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+bool BinaryFile::sync() { return ::fsync(fd_) == 0; }
+
+void BinaryFile::start_writeback(std::uint64_t offset, std::uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
+                            SYNC_FILE_RANGE_WRITE);
+#else
+    (void)offset;
+    (void)length;
+#endif
+}
+
+void BinaryFile::release(std::uint64_t offset, std::uint64_t length) {
+#if defined(FALLOC_FL_PUNCH_HOLE) && defined(FALLOC_FL_KEEP_SIZE)
+    if (length > 0) {
+        (void)::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+                          static_cast<off_t>(offset), static_cast<off_t>(length));
+    }
+#else
+    (void)offset;
+    (void)length;
+#endif
+}
+
+// ---- ScratchGuard -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kScratchSlots = 8;
+constexpr int kWatchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Paths the signal handler removes. A slot holds a pointer to the guard's own copy of the path,
+// which stays put while the slot is set.
+std::atomic<const char*> g_scratch[kScratchSlots];
+std::mutex g_scratch_mutex;
+
+extern "C" void remove_scratch_and_die(int signo) {
+    for (auto& slot : g_scratch) {
+        const char* path = slot.exchange(nullptr);
+        if (path != nullptr) ::unlink(path);
+    }
+    ::signal(signo, SIG_DFL);
+    ::raise(signo);
+}
+
+void install_handlers_once() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int signo : kWatchedSignals) {
+            struct sigaction old {};
+            if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+            struct sigaction action {};
+            action.sa_handler = remove_scratch_and_die;
+            sigemptyset(&action.sa_mask);
+            for (const int other : kWatchedSignals) sigaddset(&action.sa_mask, other);
+            ::sigaction(signo, &action, nullptr);
+        }
+    });
+}
+
+// Holds the watched signals back for its lifetime, so a file and its guard come into being
+// together.
+class SignalHold {
+public:
+    SignalHold() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signo : kWatchedSignals) sigaddset(&set, signo);
+        ::sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalHold() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+} // namespace
+
+ScratchGuard::~ScratchGuard() { remove(); }
+
+bool ScratchGuard::arm(const std::string& host_path) {
+    remove();
+    install_handlers_once();
+    std::lock_guard lock(g_scratch_mutex);
+    path_ = host_path;
+    for (int i = 0; i < kScratchSlots; ++i) {
+        if (g_scratch[i].load() == nullptr) {
+            g_scratch[i].store(path_.c_str());
+            slot_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScratchGuard::remove() {
+    if (slot_ < 0) return;
+    const char* path = g_scratch[slot_].exchange(nullptr);
+    slot_ = -1;
+    if (path != nullptr) ::unlink(path);
+}
+
+void ScratchGuard::dismiss() {
+    if (slot_ < 0) return;
+    g_scratch[slot_].store(nullptr);
+    slot_ = -1;
+}
+
+// ---- ReplacementFile --------------------------------------------------------------------------
+
+bool ReplacementFile::create_beside(const std::string& target) {
+    char* real = ::realpath(resolve_name(target).c_str(), nullptr);
+    if (real == nullptr) return false;
+    target_path_ = real;
+    std::free(real);
+
+    const std::size_t slash = target_path_.rfind('/');
+    std::string pattern = target_path_.substr(0, slash + 1) + "." +
+                          target_path_.substr(slash + 1) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+
+    SignalHold hold;
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const std::string path(name.data());
+    if (!guard_.arm(path)) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+    file_.close();
+    file_.fd_ = fd;
+    file_.host_path_ = path;
+    return true;
+}
+
+bool ReplacementFile::commit() {
+    if (!file_.is_open()) return false;
+    struct stat st {};
+    if (::stat(target_path_.c_str(), &st) == 0) {
+        if (::fchmod(file_.fd_, st.st_mode & 07777) != 0) return false;
+        // Only a privileged user can give the file away; others keep their own ownership.
+        if (::fchown(file_.fd_, st.st_uid, st.st_gid) != 0) {
+        }
+    }
+    if (!file_.sync()) return false;
+    if (!file_.close_checked()) return false;
+    if (::rename(file_.host_path_.c_str(), target_path_.c_str()) != 0) return false;
+    guard_.dismiss();
+    return true;
+}
+
+} // namespace tarv::platform

@@ -1,0 +1,127 @@
+#include "recseq/program.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/binary_copy.hpp"
+#include "platform/binary_file.hpp"
+#include "platform/environment.hpp"
+#include "platform/memory_budget.hpp"
+#include "platform/name_resolver.hpp"
+#include "recseq/command_line.hpp"
+#include "recseq/default_key.hpp"
+#include "recseq/file_names.hpp"
+#include "recseq/key_order.hpp"
+#include "recseq/outcome.hpp"
+#include "recseq/sorter.hpp"
+#include "recseq/window.hpp"
+
+namespace tarv::recseq {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void say(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+int finish(const Stop& stop) {
+    say(stop.text);
+    return stop.code;
+}
+
+// The key table from the key texts, or the default key read from the file.
+Result<std::vector<SortKey>> key_table(const CommandLine& line, const FileNames& names) {
+    if (!line.key_texts.empty()) return build_key_table(line.key_texts, line.slot_size());
+    auto key = default_key(names.input, line.input_path, line.slot_size());
+    if (const Stop* stop = stop_of(key)) return *stop;
+    return std::vector<SortKey>{std::get<SortKey>(key)};
+}
+
+// The backup: a copy of the input beside it. A backup name that is the input itself (an input
+// with the extension .BAK) cannot hold the old contents, so it counts as a backup that cannot
+// be opened.
+std::optional<Stop> make_backup(const FileNames& names) {
+    if (platform::same_file(names.input, names.backup)) {
+        return failure(Failure::OutputNotOpened, names.backup);
+    }
+    switch (platform::copy_file(names.input, names.backup)) {
+    case platform::CopyResult::Ok: return std::nullopt;
+    case platform::CopyResult::OpenSourceFailed: return failure(Failure::InputNotOpened, names.input);
+    case platform::CopyResult::OpenDestinationFailed: return failure(Failure::OutputNotOpened, names.backup);
+    case platform::CopyResult::ReadFailed: return failure(Failure::ReadFailed, names.input);
+    case platform::CopyResult::WriteFailed: return failure(Failure::WriteFailed, names.backup);
+    }
+    return failure(Failure::WriteFailed, names.backup);
+}
+
+// Creates the temporary file, watched so it is removed on every way out. A temporary name that
+// is the input itself (an input with the extension .$$$) cannot be used.
+std::optional<Stop> open_temp(const FileNames& names, platform::ScratchGuard& guard,
+                              platform::BinaryFile& temp) {
+    if (platform::same_file(names.temp, names.input)) {
+        return failure(Failure::OutputNotOpened, names.temp);
+    }
+    guard.arm(platform::resolve_name(names.temp));
+    if (!temp.open_write(names.temp)) {
+        guard.dismiss();
+        return failure(Failure::OutputNotOpened, names.temp);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int run_program(const std::vector<std::string>& args) {
+    const Clock::time_point start = Clock::now();
+
+    auto parsed = parse_command_line(args);
+    if (const Stop* stop = stop_of(parsed)) return finish(*stop);
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    const TempDirectory temp_dir = temp_directory(platform::get_env("TEMP"));
+    const FileNames names = build_file_names(line.input_path, temp_dir);
+
+    auto keys = key_table(line, names);
+    if (const Stop* stop = stop_of(keys)) return finish(*stop);
+    const KeyOrder order(std::get<std::vector<SortKey>>(keys));
+
+    {
+        platform::BinaryFile check;
+        if (!check.open_read(names.input)) return finish(failure(Failure::InputNotFound, names.input));
+    }
+    if (auto stop = make_backup(names)) return finish(*stop);
+
+    platform::BinaryFile input;
+    if (!input.open_read(names.input)) return finish(failure(Failure::InputNotFound, names.input));
+    platform::ScratchGuard temp_guard;
+    platform::BinaryFile temp;
+    if (auto stop = open_temp(names, temp_guard, temp)) return finish(*stop);
+
+    const std::size_t slot_size = static_cast<std::size_t>(line.slot_size());
+    const std::uint64_t bytes = window_bytes(platform::memory_budget("RECSEQMEM"), slot_size);
+    platform::MemoryBlock window;
+    if (!window.allocate(bytes)) return finish(allocation_failure(bytes));
+    input.close();
+
+    SortJob job;
+    job.input = names.input;
+    job.temp_name = names.temp;
+    job.temp = &temp;
+    job.order = &order;
+    job.max_record_length = slot_size - 1;
+    job.window = window.data();
+    job.window_bytes = window.size();
+    auto sorted = sort_file(job);
+    if (const Stop* stop = stop_of(sorted)) return finish(*stop);
+
+    const SortReport& report = std::get<SortReport>(sorted);
+    if (!report.sorted) return finish(failure(Failure::OneOrNoRecords, names.input));
+    if (!line.quiet) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
+        say(summary(report.records, static_cast<std::uint64_t>(elapsed.count())));
+    }
+    return kExitOk;
+}
+
+} // namespace tarv::recseq

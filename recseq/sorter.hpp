@@ -1,0 +1,33 @@
+#pragma once
+// The disk sort: the input is read once through the sort window; each full window is sorted and
+// written to the temporary file as a run, and the runs are merged. A file that fits the window
+// is sorted in one step. The sorted file is written beside the input and put in its place only
+// when it is complete, so the input holds its old contents or the whole result at every moment.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/binary_file.hpp"
+#include "recseq/key_order.hpp"
+#include "recseq/outcome.hpp"
+
+namespace tarv::recseq {
+
+struct SortJob {
+    std::string input;                 // the input's name (upper-cased), as shown in messages
+    std::string temp_name;             // the temporary file's name, as shown in messages
+    platform::BinaryFile* temp = nullptr;  // the temporary file, open for writing and reading
+    const KeyOrder* order = nullptr;
+    std::size_t max_record_length = 0; // slot size - 1
+    char* window = nullptr;
+    std::size_t window_bytes = 0;
+};
+
+struct SortReport {
+    std::uint64_t records = 0;
+    bool sorted = false;  // false: the file had one record or none, and was left alone
+};
+
+Result<SortReport> sort_file(const SortJob& job);
+
+} // namespace tarv::recseq

@@ -1,0 +1,82 @@
+#include "recseq/window.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "recseq/record_merge.hpp"
+#include "recseq/window_sort.hpp"
+
+namespace tarv::recseq {
+
+std::size_t minimum_window_bytes(std::size_t max_record_length) {
+    return 2 * (max_record_length + sizeof(Entry)) + alignof(Entry);
+}
+
+std::uint64_t window_bytes(std::uint64_t free_memory, std::size_t slot_size) {
+    constexpr std::uint64_t kReserveSlots = 10;
+    const std::uint64_t slots = free_memory / slot_size;
+    const std::uint64_t capacity = slots > kReserveSlots ? slots - kReserveSlots : 0;
+    return std::max<std::uint64_t>(capacity * slot_size, minimum_window_bytes(slot_size - 1));
+}
+
+Window::Window(char* block, std::size_t bytes) : block_(block) {
+    auto end = reinterpret_cast<std::uintptr_t>(block + bytes);
+    end -= end % alignof(Entry);
+    entries_end_ = reinterpret_cast<Entry*>(end);
+}
+
+bool Window::add(std::string_view record) {
+    const auto room = static_cast<std::size_t>(reinterpret_cast<char*>(entries()) - block_);
+    if (used_ + record.size() + sizeof(Entry) > room) return false;
+    std::memcpy(block_ + used_, record.data(), record.size());
+    Entry* entry = entries() - 1;
+    entry->word = 0;
+    entry->ref = make_ref(used_, record.size());
+    used_ += record.size();
+    ++count_;
+    return true;
+}
+
+void Window::sort(const KeyOrder& order) {
+    for (std::size_t first = 0; first < count_; first += kChunkRecords) {
+        const std::size_t last = std::min(count_, first + kChunkRecords);
+        sort_entries(chunk_begin(last), chunk_end(first), block_, order);
+    }
+}
+
+namespace {
+
+// A sorted chunk of the window, record by record.
+class ChunkSource final : public RecordSource {
+public:
+    ChunkSource(const Entry* first, const Entry* last, const char* records)
+        : at_(first), last_(last), records_(records) {}
+    Status next(std::string_view& record) override {
+        if (at_ == last_) return Status::End;
+        record = std::string_view(records_ + ref_position(at_->ref), ref_length(at_->ref));
+        ++at_;
+        return Status::Record;
+    }
+
+private:
+    const Entry* at_;
+    const Entry* last_;
+    const char* records_;
+};
+
+} // namespace
+
+bool Window::write_sorted(const KeyOrder& order, RecordSink& sink) const {
+    std::vector<ChunkSource> chunks;
+    for (std::size_t first = 0; first < count_; first += kChunkRecords) {
+        const std::size_t last = std::min(count_, first + kChunkRecords);
+        chunks.emplace_back(chunk_begin(last), chunk_end(first), block_);
+    }
+    std::vector<RecordSource*> sources;
+    for (ChunkSource& chunk : chunks) sources.push_back(&chunk);
+    bool read_failed = false;
+    return merge_sources(sources, order, sink, read_failed);
+}
+
+} // namespace tarv::recseq

@@ -1,0 +1,68 @@
+#pragma once
+// The sort window: one block of memory holding records and the array that puts them in order.
+// Records are packed from the front of the block in input order; one entry per record grows
+// from the back. Sorting moves entries only, never records. The window is sorted in chunks of
+// consecutive records small enough to stay in the processor's caches, and the chunks are merged
+// as the window is written.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "recseq/key_order.hpp"
+#include "recseq/record_sinks.hpp"
+
+namespace tarv::recseq {
+
+// One record of the window: a cached word of its key bytes and where the record is. The
+// position is in the high bits of `ref`, so comparing refs compares input order.
+struct Entry {
+    std::uint64_t word;
+    std::uint64_t ref;  // position << 16 | length
+};
+
+inline std::uint64_t make_ref(std::uint64_t position, std::size_t length) {
+    return (position << 16) | static_cast<std::uint64_t>(length);
+}
+inline std::size_t ref_position(std::uint64_t ref) { return static_cast<std::size_t>(ref >> 16); }
+inline std::size_t ref_length(std::uint64_t ref) { return static_cast<std::size_t>(ref & 0xFFFF); }
+
+// The least block that still holds two records of the longest kind.
+std::size_t minimum_window_bytes(std::size_t max_record_length);
+
+// The window for `free_memory` bytes: free memory / slot size - 10 slots (a reserve for the
+// file buffers), of slot size each; never less than the minimum window.
+std::uint64_t window_bytes(std::uint64_t free_memory, std::size_t slot_size);
+
+class Window {
+public:
+    Window(char* block, std::size_t bytes);
+
+    void clear() { used_ = 0; count_ = 0; }
+    // Copies a record in; false when the window is full.
+    bool add(std::string_view record);
+    std::size_t count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // Sorts the records; records with equal keys stay in input order.
+    void sort(const KeyOrder& order);
+    // Writes the sorted records to the sink. False when the sink refused one.
+    bool write_sorted(const KeyOrder& order, RecordSink& sink) const;
+
+    // Records per chunk.
+    static constexpr std::size_t kChunkRecords = std::size_t{1} << 15;
+
+private:
+    // Entries of input records [first, last): the entries lie in reverse input order.
+    Entry* chunk_begin(std::size_t last) const { return entries_end_ - last; }
+    Entry* chunk_end(std::size_t first) const { return entries_end_ - first; }
+
+    Entry* entries() const { return entries_end_ - count_; }
+
+    char* block_;
+    Entry* entries_end_;
+    std::size_t used_ = 0;   // record bytes at the front
+    std::size_t count_ = 0;
+};
+
+} // namespace tarv::recseq

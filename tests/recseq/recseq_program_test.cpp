@@ -1,0 +1,366 @@
+// recseq end to end: the built program on files in a scratch directory, with TEMP and RECSEQMEM
+// set per test.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "recseq/key_order.hpp"
+#include "recseq/usage.hpp"
+#include "recseq_test_support.hpp"
+
+namespace tarv::recseq::test {
+namespace {
+
+const std::string kUsage = usage_text();
+const std::string kUnsorted = "BB3\r\nAA2\r\nCC1\r\n";
+const std::string kSortedByName = "AA2\r\nBB3\r\nCC1\r\n";
+
+// The record count of a closing summary line, or -1 when `out` is not one.
+long summary_count(const std::string& out) {
+    const std::string head = "\nSorted ";
+    const std::string middle = " records in 0 minutes and ";
+    const std::string tail = " seconds.\n";
+    if (out.rfind(head, 0) != 0 || out.size() < head.size() + tail.size()) return -1;
+    if (out.compare(out.size() - tail.size(), tail.size(), tail) != 0) return -1;
+    const std::size_t at = out.find(middle);
+    if (at == std::string::npos) return -1;
+    const std::string count = out.substr(head.size(), at - head.size());
+    const std::string seconds = out.substr(at + middle.size(), out.size() - tail.size() - at - middle.size());
+    auto digits = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(count) || !digits(seconds)) return -1;
+    return std::stol(count);
+}
+
+class RecseqRun : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    std::string at(const std::string& name) const { return dir / name; }
+    RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+        return run_recseq(args, dir.path().string(), env);
+    }
+};
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    std::string out;
+};
+
+TEST_F(RecseqRun, CommandLineErrorsPrintUsageAndTouchNothing) {
+    const CommandLineCase cases[] = {
+        {{}, kUsage},
+        {{"DATA.TXT", "60", "1-1", "2-2", "3-3", "4-4", "/Q", "6-6"}, "Too many parameters.\n" + kUsage},
+        {{"DATA.TXT", "1-6"}, kUsage},
+        {{"DATA.TXT", "1-6", "1-1", "2-2", "3-3", "4-4", "5-5", "6-6"}, kUsage},
+        {{"DATA.TXT", "0"}, kUsage},
+        {{"DATA.TXT", "1025"}, kUsage},
+        {{"DATA.TXT", "abc"}, kUsage},
+        {{"DATA.TXT", ""}, kUsage},
+        {{"DATA.TXT", "60", "12345678901"}, "Parameter '12345678901' too long." + kUsage},
+        {{"DATA.TXT", "60", "5-3", "1-12345678A"}, "Parameter '1-12345678A' too long." + kUsage},
+        {{"DATA.TXT", "60", "5-3"}, "Invlaid start/end 5-3 - record size = 63\n" + kUsage},
+        {{"DATA.TXT", "60", "1-64"}, "Invlaid start/end 1-64 - record size = 63\n" + kUsage},
+        {{"DATA.TXT", "60", "1-6", "5-"}, "Invlaid start/end 5-0 - record size = 63\n" + kUsage},
+        {{"NOSUCH.TXT", "60", "0-1"}, "Invlaid start/end 0-1 - record size = 63\n" + kUsage},
+    };
+    write_file(at("data.txt"), kUnsorted);
+    for (const CommandLineCase& c : cases) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.exit_code, 1) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"data.txt"});
+    EXPECT_EQ(read_file(at("data.txt")), kUnsorted);
+}
+
+TEST_F(RecseqRun, QuietSwitchInAnySpellingSilencesTheSummaryOnly) {
+    for (const char* quiet : {"/Q", "q", "/q", "-Q", "XQ"}) {
+        write_file(at("data.txt"), kUnsorted);
+        const RunResult r = run({"data.txt", "60", "1-2", quiet});
+        EXPECT_EQ(r.exit_code, 0) << quiet;
+        EXPECT_EQ(r.out, "") << quiet;
+        EXPECT_EQ(read_file(at("data.txt")), kSortedByName) << quiet;
+    }
+    write_file(at("data.txt"), kUnsorted);
+    const RunResult loud = run({"data.txt", "60", "1-2"});
+    EXPECT_EQ(summary_count(loud.out), 3) << loud.out;
+}
+
+TEST_F(RecseqRun, DefaultKeyCoversShortestRecordWithItsLineEnd) {
+    // The key is 1-4: the CR of AB sorts before the C of ABC.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"data.txt", "60"}, std::vector<std::string>{"data.txt"}}) {
+        write_file(at("data.txt"), "AB\r\nABC\r\nAA\r\n");
+        std::remove(at("DATA.BAK").c_str());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(summary_count(r.out), 3) << r.out;
+        EXPECT_EQ(read_file(at("data.txt")), "AA\r\nAB\r\nABC\r\n");
+        EXPECT_EQ(read_file(at("DATA.BAK")), "AB\r\nABC\r\nAA\r\n");
+    }
+}
+
+TEST_F(RecseqRun, DescendingKeyThenAscendingKey) {
+    write_file(at("data.txt"), "1 b\r\n2 a\r\n1 a\r\n2 b\r\n3 z\r\n");
+    const RunResult r = run({"data.txt", "60", "1-1D", "3-3A", "/Q"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(read_file(at("data.txt")), "3 z\r\n2 a\r\n2 b\r\n1 a\r\n1 b\r\n");
+}
+
+TEST_F(RecseqRun, EqualKeysKeepInputOrderAndFifthKeyIsIgnored) {
+    write_file(at("data.txt"), "B1\nA1\nB2\nA2\nB3\n");
+    const RunResult r = run({"data.txt", "60", "1-1", "1-1", "1-1", "1-1", "9-1"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(read_file(at("data.txt")), "A1\nA2\nB1\nB2\nB3\n");
+}
+
+TEST_F(RecseqRun, OneOrNoRecordsLeavesTheFileAlone) {
+    for (const std::string& contents : {std::string(), std::string("only one\r\n"), std::string("no line end")}) {
+        write_file(at("list.dat"), contents);
+        const RunResult r = run({"list.dat", "60"});
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, "LIST.DAT has one or no records\nNo sort performed\n");
+        EXPECT_EQ(read_file(at("list.dat")), contents);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"LIST.BAK", "list.dat"}));
+    }
+}
+
+TEST_F(RecseqRun, BackupBesideInputAndNoScratchLeftWithoutExtension) {
+    fs::create_directory(at("my.dir"));
+    write_file(at("my.dir/list"), kUnsorted);
+    const RunResult r = run({"my.dir/list", "60", "1-2", "/Q"}, {{"TEMP", ""}});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(read_file(at("my.dir/list")), kSortedByName);
+    EXPECT_EQ(read_file(at("my.dir/LIST.BAK")), kUnsorted);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"my.dir"});
+    std::vector<std::string> inside;
+    for (const auto& e : fs::directory_iterator(at("my.dir"))) inside.push_back(e.path().filename().string());
+    std::sort(inside.begin(), inside.end());
+    EXPECT_EQ(inside, (std::vector<std::string>{"LIST.BAK", "list"}));
+}
+
+// The temporary file's name shows where it is made: a directory in its place refuses it.
+TEST_F(RecseqRun, TemporaryFileNameWithAndWithoutTemp) {
+    fs::create_directory(at("tmp"));
+    struct Case {
+        std::string temp_env;
+        std::string blocker;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", "LIST.$$$", "LIST.$$$"},
+        {at("tmp") + "/", "tmp/LIST.$$$", at("tmp") + "/LIST.$$$"},
+        {at("tmp"), "tmp/LIST.$$$", at("tmp") + "/LIST.$$$"},
+    };
+    for (const Case& c : cases) {
+        write_file(at("list.dat"), kUnsorted);
+        fs::create_directory(at(c.blocker));
+        const RunResult r = run({"list.dat", "60", "1-2"}, {{"TEMP", c.temp_env}});
+        EXPECT_EQ(r.exit_code, 8) << c.shown;
+        EXPECT_EQ(r.out, "\n" + c.shown + " could not be opened for output.\n\n");
+        EXPECT_EQ(read_file(at("list.dat")), kUnsorted);
+        EXPECT_TRUE(fs::is_directory(at(c.blocker)));
+        fs::remove(at(c.blocker));
+    }
+    // Without the blocker the sort runs with the temporary file in TEMP and removes it.
+    write_file(at("list.dat"), kUnsorted);
+    const RunResult r = run({"list.dat", "60", "1-2", "/Q"}, {{"TEMP", at("tmp")}});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(fs::is_empty(at("tmp")));
+}
+
+TEST_F(RecseqRun, TempDirectoryThatCannotBeWritten) {
+    write_file(at("plain"), "not a directory");
+    write_file(at("data.txt"), kUnsorted);
+    const std::string temp = at("plain") + "/sub";
+    const RunResult r = run({"data.txt", "60", "1-2"}, {{"TEMP", temp}});
+    EXPECT_EQ(r.exit_code, 8);
+    EXPECT_EQ(r.out, "\n" + temp + "/DATA.$$$ could not be opened for output.\n\n");
+    EXPECT_EQ(read_file(at("data.txt")), kUnsorted);
+    EXPECT_EQ(read_file(at("DATA.BAK")), kUnsorted);
+}
+
+TEST_F(RecseqRun, InputThatCannotBeRead) {
+    fs::create_directory(at("folder.txt"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"missing.txt", "60", "1-2"}, "\nMISSING.TXT not found.\n\n"},
+        {{"missing.txt", "60"}, "\nmissing.txt not found.\n\n"},  // the default key reads it first
+        {{"folder.txt", "60", "1-2"}, "\nFOLDER.TXT not found.\n\n"},
+        {{"folder.txt"}, "\nfolder.txt not found.\n\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.exit_code, 4) << c.out;
+        EXPECT_EQ(r.out, c.out);
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.txt"});
+}
+
+// An input whose backup or temporary name is itself must not be emptied or deleted.
+TEST_F(RecseqRun, InputNamedLikeItsBackupOrTemporaryFile) {
+    write_file(at("data.bak"), kUnsorted);
+    RunResult r = run({"data.bak", "60", "1-2"});
+    EXPECT_EQ(r.exit_code, 8);
+    EXPECT_EQ(r.out, "\nDATA.BAK could not be opened for output.\n\n");
+    EXPECT_EQ(read_file(at("data.bak")), kUnsorted);
+
+    write_file(at("data.$$$"), kUnsorted);
+    r = run({"data.$$$", "60", "1-2"});
+    EXPECT_EQ(r.exit_code, 8);
+    EXPECT_EQ(r.out, "\nDATA.$$$ could not be opened for output.\n\n");
+    EXPECT_EQ(read_file(at("data.$$$")), kUnsorted);
+}
+
+TEST_F(RecseqRun, WindowThatCannotBeAllocated) {
+    write_file(at("data.txt"), kUnsorted);
+    const RunResult r = run({"data.txt", "64", "1-2"}, {{"RECSEQMEM", "100000000G"}});
+    const std::uint64_t bytes = ((100000000ull << 30) / 67 - 10) * 67;
+    EXPECT_EQ(r.exit_code, 16);
+    EXPECT_EQ(r.out, "Unable to allocate " + std::to_string(bytes) + " bytes of memory.\n");
+    EXPECT_EQ(read_file(at("data.txt")), kUnsorted);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"DATA.BAK", "data.txt"}));
+}
+
+TEST_F(RecseqRun, RecordWithoutLineEndGetsOneUnlessLast) {
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"B\r\nA", "A\r\nB\r\n"},
+        {"A\r\nB", "A\r\nB"},
+        {"C\nB\nA", "A\nB\nC\n"},
+    };
+    for (const Case& c : cases) {
+        write_file(at("data.txt"), c.before);
+        ASSERT_EQ(run({"data.txt", "5", "1-1", "/Q"}).exit_code, 0);
+        EXPECT_EQ(read_file(at("data.txt")), c.after);
+    }
+    // recl 5: a line of 9 characters is cut after 7. The head sorts first (equal keys keep input
+    // order) and gets a line end of its own instead of running into the next record.
+    write_file(at("data.txt"), "ZZZZZZZZZ\r\nAAA\r\n");
+    const RunResult r = run({"data.txt", "5", "1-1D"});
+    EXPECT_EQ(summary_count(r.out), 3) << r.out;
+    EXPECT_EQ(read_file(at("data.txt")), "ZZZZZZZ\r\nZZ\r\nAAA\r\n");
+}
+
+TEST_F(RecseqRun, KeepsPermissionsAndFollowsSymbolicLink) {
+    write_file(at("real.txt"), kUnsorted);
+    ::chmod(at("real.txt").c_str(), 0640);
+    fs::create_symlink("real.txt", at("link.txt"));
+    const RunResult r = run({"link.txt", "60", "1-2", "/Q"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(fs::is_symlink(at("link.txt")));
+    EXPECT_EQ(read_file(at("real.txt")), kSortedByName);
+    EXPECT_EQ(fs::status(at("real.txt")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// ---- files larger than the window ---------------------------------------------------------
+
+// Index-like records of 60 characters and CR LF with few distinct keys, so many records tie;
+// every tenth record is short, so keys reach past its end.
+std::vector<std::string> make_records(std::size_t count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::string> records;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string r(60, ' ');
+        for (int c = 0; c < 6; ++c) r[static_cast<std::size_t>(c)] = "ABC"[rng() % 3];
+        r[21] = static_cast<char>('0' + rng() % 3);
+        r[22] = static_cast<char>('0' + rng() % 2);
+        for (int c = 41; c < 49; ++c) r[static_cast<std::size_t>(c)] = static_cast<char>('0' + rng() % 2);
+        const std::string serial = std::to_string(i);
+        r.replace(60 - serial.size(), serial.size(), serial);
+        if (i % 10 == 3) r.resize(8 + rng() % 30);
+        records.push_back(r + "\r\n");
+    }
+    return records;
+}
+
+std::string expected_sort(std::vector<std::string> records, const std::vector<SortKey>& keys) {
+    const KeyOrder order(keys);
+    std::stable_sort(records.begin(), records.end(),
+                     [&](const std::string& a, const std::string& b) { return order.compare(a, b) < 0; });
+    std::string out;
+    for (const auto& r : records) out += r;
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& records) {
+    std::string out;
+    for (const auto& r : records) out += r;
+    return out;
+}
+
+TEST_F(RecseqRun, FileLargerThanTheWindowIsSortedStably) {
+    fs::create_directory(at("tmp"));
+    const std::vector<SortKey> keys = {{21, 2, false}, {41, 8, true}, {0, 6, false}, {50, 17, false}};
+    struct Case {
+        const char* memory;
+        std::size_t records;
+    };
+    // 64K: several runs merged at once. 1K: windows of two records, merged over many levels.
+    for (const Case& c : {Case{"64K", 20000}, Case{"1K", 3000}}) {
+        const auto records = make_records(c.records, 5);
+        write_file(at("index.idx"), joined(records));
+        const RunResult r =
+            run({"index.idx", "64", "22-23A", "42-49D", "1-6", "51-67"}, {{"TEMP", at("tmp")}, {"RECSEQMEM", c.memory}});
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        EXPECT_EQ(summary_count(r.out), static_cast<long>(c.records)) << r.out;
+        EXPECT_TRUE(read_file(at("index.idx")) == expected_sort(records, keys)) << c.memory;
+        EXPECT_TRUE(read_file(at("INDEX.BAK")) == joined(records));
+        EXPECT_TRUE(fs::is_empty(at("tmp")));
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"INDEX.BAK", "index.idx", "tmp"}));
+    }
+}
+
+TEST_F(RecseqRun, DefaultKeyOnFileLargerThanTheWindow) {
+    auto records = make_records(5000, 9);
+    for (auto& r : records) {  // the shortest record is 40 characters with its line end
+        if (r.size() < 40) r.insert(r.size() - 2, 40 - r.size(), 'x');
+    }
+    write_file(at("index.idx"), joined(records));
+    const RunResult r = run({"index.idx", "64", "/Q"}, {{"RECSEQMEM", "16K"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(read_file(at("index.idx")) == expected_sort(records, {{0, 40, false}}));
+}
+
+// However a signal lands, the input holds its old contents or the whole result, and no
+// scratch file is left.
+TEST_F(RecseqRun, TerminationBySignalLeavesNoScratchFiles) {
+    fs::create_directory(at("tmp"));
+    const auto records = make_records(100000, 3);
+    const std::string before = joined(records);
+    const std::vector<SortKey> keys = {{0, 6, false}};
+    const std::string after = expected_sort(records, keys);
+    for (int delay_ms : {5, 40, 120}) {
+        write_file(at("index.idx"), before);
+        Child child({"index.idx", "64", "1-6", "/Q"}, dir.path().string(),
+                    {{"TEMP", at("tmp")}, {"RECSEQMEM", "32K"}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        child.kill(SIGTERM);
+        const RunResult r = child.wait();
+        EXPECT_TRUE(r.signal == SIGTERM || r.exit_code == 0);
+        const std::string now = read_file(at("index.idx"));
+        EXPECT_TRUE(now == before || now == after) << delay_ms;
+        EXPECT_TRUE(fs::is_empty(at("tmp"))) << delay_ms;
+        for (const std::string& name : dir.names()) {
+            EXPECT_TRUE(name == "index.idx" || name == "INDEX.BAK" || name == "tmp") << name;
+        }
+    }
+}
+
+} // namespace
+} // namespace tarv::recseq::test

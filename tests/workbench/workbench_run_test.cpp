@@ -1,0 +1,183 @@
+// The workbench end to end on the kit's test back end.
+
+#include <gtest/gtest.h>
+
+#include "support/scoped_env.hpp"
+#include "workbench_fixture.hpp"
+
+namespace tarv::test {
+namespace {
+
+const std::string kCatalog =
+    "Captured library catalog\r\n"
+    "\r\n"
+    "[71234,567]    Lib: 7\r\n"
+    "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93\r\n"
+    "\r\n"
+    "   Title: first file of the library\r\n"
+    "   A small tool for\r\n"
+    "      archive handling.\r\n"
+    "[71234,567]    Lib: 7\r\n"
+    "TWO.ZIP/Bin     Bytes:    200, Count:    2, 08-Feb-93\r\n"
+    "\r\n"
+    "   Title: second file\r\n"
+    "[71234,567]    Lib: 7\r\n"
+    "THREE.ZIP/Bin   Bytes:    300, Count:    3, 09-Feb-93\r\n"
+    "\r\n"
+    "   Title: third file\r\n";
+
+class Workbench : public ::testing::Test {
+protected:
+    Workbench() {
+        write_file(wb.dir / "LIB.CAT", kCatalog);
+        wb.configure_catalog("LIB.CAT");
+    }
+    bool contains(const std::string& row, const std::string& text) const {
+        return row.find(text) != std::string::npos;
+    }
+    WorkbenchRun wb;
+};
+
+TEST_F(Workbench, StartsWithItsScreenAndEndsThroughExit) {
+    EXPECT_EQ(wb.run("Esc Esc Esc Alt-X"), 0);
+    EXPECT_EQ(wb.row_at(0, 0), "  File     View     Sort     Delete     Extract     Move");
+    EXPECT_TRUE(contains(wb.row_at(0, 24), "F1 - HELP"));
+    EXPECT_TRUE(contains(wb.row_at(3, 24), "     0 Entries"));
+    EXPECT_EQ(wb.backend->trimmed(10), "");  // the screen is cleared at the end
+}
+
+TEST_F(Workbench, EscapeRedrawsTheScreenAsOftenAsPressed) {
+    std::string script;
+    for (int i = 0; i < 300; ++i)
+        script += "Esc ";
+    EXPECT_EQ(wb.run(script + "Alt-X"), 0);
+    EXPECT_TRUE(contains(wb.row_at(299, 24), "F1 - HELP"));
+}
+
+TEST_F(Workbench, OpenBuildsTheIndexAndExitDeletesIt) {
+    EXPECT_EQ(wb.run("Alt-O Enter Alt-X"), 0);
+    EXPECT_TRUE(contains(wb.row_at(2, 24), "LIB.CAT"));
+    EXPECT_TRUE(contains(wb.row_at(2, 24), "     3 Entries"));
+    EXPECT_FALSE(std::filesystem::exists(wb.dir / "TARVIX.$"));
+    const std::string config = read_file(wb.dir / "TARVEN.CFG");
+    EXPECT_EQ(config.substr(0, config.find("\r\n")), "PATH=" + wb.shown("LIB.CAT"));
+}
+
+TEST_F(Workbench, OpenReportsRejectsAndMismatches) {
+    write_file(wb.dir / "LIB.CAT", kCatalog + "[7123]         Lib: 7\r\nBAD/Bin\r\n\r\n");
+    EXPECT_EQ(wb.run("Alt-O Enter Enter Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("WARNING 1 entries rejected. Copied to " + wb.shown("TARVEN.REJ")));
+    EXPECT_TRUE(contains(read_file(wb.dir / "TARVEN.REJ"), "[7123]         Lib: 7\r\nBAD/Bin\r\n"));
+
+    write_file(wb.dir / "LIB.CAT", "no entries in here\r\n");
+    EXPECT_EQ(wb.run("Alt-O Enter Enter Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("No entries loaded. Catalog/template mismatch?"));
+    EXPECT_TRUE(contains(wb.row_at(2, 24), "     0 Entries"));
+}
+
+TEST_F(Workbench, BrowseKeysAtBothEnds) {
+    // Open, View/Browse; PgUp on entry 1, End, PgDn on the last, Home.
+    EXPECT_EQ(wb.run("Alt-O Enter V B PgUp End PgDn Home t Esc Esc Alt-X"), 0);
+    const std::size_t browse = 4;  // the step at which the first page is on screen
+    EXPECT_TRUE(contains(wb.row_at(browse, 0), "Entry      1"));
+    EXPECT_EQ(wb.row_at(browse, 2), "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93");
+    EXPECT_EQ(wb.row_at(browse, 6), "      archive handling.");
+    EXPECT_EQ(wb.row_at(browse, 7), "");  // the next entry's first line is not on the page
+    EXPECT_TRUE(contains(wb.row_at(browse, 24), "PgDn - Next   PgUp - Prev   ESC - Exit"));
+    EXPECT_TRUE(contains(wb.row_at(browse + 1, 0), "Entry      1"));  // after PgUp
+    EXPECT_TRUE(contains(wb.row_at(browse + 2, 0), "Entry      3"));  // after End
+    EXPECT_TRUE(contains(wb.row_at(browse + 3, 0), "Entry      3"));  // after PgDn
+    EXPECT_TRUE(contains(wb.row_at(browse + 4, 0), "Entry      1"));  // after Home
+    EXPECT_TRUE(contains(wb.row_at(browse + 5, 0), "Entry      1"));  // after t
+    EXPECT_FALSE(contains(wb.row_at(browse + 6, 0), "Entry"));        // left with Esc
+}
+
+TEST_F(Workbench, SearchFindsTextAcrossLineBreaks) {
+    EXPECT_EQ(wb.run("Alt-O Enter V S 'for archive' Enter PgDn Esc Esc Alt-X"), 0);
+    const std::size_t found = 4 + 11 + 1;  // after Alt-O Enter V S, the text and Enter
+    EXPECT_TRUE(contains(wb.row_at(found, 0), "Entry      1"));
+    EXPECT_TRUE(contains(wb.row_at(found + 1, 0), "Entry      1"));  // no later match
+}
+
+TEST_F(Workbench, SearchThatFindsNothingSaysSo) {
+    EXPECT_EQ(wb.run("Alt-O Enter V S 'nowhere' Enter Enter Esc Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("*** TEXT NOT FOUND ***"));
+}
+
+TEST_F(Workbench, EmptySearchStringFindsEveryEntry) {
+    EXPECT_EQ(wb.run("Alt-O Enter V S Enter PgDn PgDn Esc Esc Alt-X"), 0);
+    EXPECT_TRUE(contains(wb.row_at(7, 0), "Entry      3"));
+}
+
+TEST_F(Workbench, NewerAndOlderLeaveOutTheLimitDate) {
+    EXPECT_EQ(wb.run("Alt-O Enter V N '020893' Enter PgUp Esc Esc Alt-X"), 0);
+    EXPECT_TRUE(contains(wb.row_at(11, 0), "Entry      3"));
+    EXPECT_TRUE(contains(wb.row_at(12, 0), "Entry      3"));  // nothing newer before it
+
+    EXPECT_EQ(wb.run("Alt-O Enter V O '020893' Enter PgDn Esc Esc Alt-X"), 0);
+    EXPECT_TRUE(contains(wb.row_at(11, 0), "Entry      1"));
+    EXPECT_TRUE(contains(wb.row_at(12, 0), "Entry      1"));
+}
+
+TEST_F(Workbench, PrintsAnEntryPageToThePort) {
+    ScopedEnv device("TARVEN_LPT1", wb.dir / "lpt1.prn");
+    EXPECT_EQ(wb.run("Alt-O Enter V B PgDn P Esc Esc Alt-X"), 0);
+    EXPECT_EQ(read_file(wb.dir / "lpt1.prn"),
+              "[71234,567]    Lib: 7\r\r\nTWO.ZIP/Bin     Bytes:    200, Count:    2, 08-Feb-93"
+              "\r\r\n\r\r\n   Title: second file\f");
+}
+
+TEST_F(Workbench, PrinterFaultAsksAbortOrRetry) {
+    ScopedEnv device("TARVEN_LPT1", "/dev/full");
+    EXPECT_EQ(wb.run("Alt-O Enter V B P Down a Esc Esc Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("LPT1 error. Not online? Out of paper?"));
+    EXPECT_TRUE(wb.ever_showed("A-Abort  R-Retry"));
+}
+
+TEST_F(Workbench, AboutShowsTheVersion) {
+    EXPECT_EQ(wb.run("F A Enter Esc Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("The Tarven"));
+    EXPECT_TRUE(wb.ever_showed("TARVEN v1.3 - February, 1993"));
+}
+
+TEST_F(Workbench, DosShellRunsTheInterpreterAndComesBack) {
+    ScopedEnv comspec("COMSPEC", "/bin/true");
+    EXPECT_EQ(wb.run("F D Alt-X"), 0);
+    EXPECT_EQ(wb.backend->suspends(), 1);
+    EXPECT_EQ(wb.backend->resumes(), 1);
+    EXPECT_TRUE(contains(wb.row_at(2, 24), "F1 - HELP"));  // the screen is drawn again
+}
+
+TEST_F(Workbench, StartUpFailures) {
+    std::filesystem::remove(wb.dir / "TARVSTD.TPL");
+    EXPECT_EQ(wb.run("Enter"), 1);
+    EXPECT_TRUE(wb.ever_showed("ERROR opening " + wb.shown("TARVSTD.TPL")));
+
+    write_file(wb.dir / "TARVSTD.TPL", "-[,1\r\nID=1,2,12\r\n");
+    EXPECT_EQ(wb.run("Enter"), 1);
+    EXPECT_TRUE(wb.ever_showed("Missing or zero value in template."));
+}
+
+TEST_F(Workbench, TemplateEscapeChangesNothingAndAFaultyOneGivesUpTheCatalog) {
+    const std::string config = read_file(wb.dir / "TARVEN.CFG");
+    EXPECT_EQ(wb.run("F T Esc Alt-X"), 0);
+    EXPECT_EQ(read_file(wb.dir / "TARVEN.CFG"), config);
+
+    // The pick list of templates opens on the Template field; BAD.TPL comes first.
+    write_file(wb.dir / "BAD.TPL", "-[,1\r\n");
+    EXPECT_EQ(wb.run("Alt-O Enter F T Tab Enter Enter Enter Alt-X"), 0);
+    EXPECT_TRUE(contains(wb.row_at(5, 9), "BAD.TPL"));
+    EXPECT_TRUE(wb.ever_showed("Missing or zero value in template."));
+    EXPECT_TRUE(contains(wb.row_at(8, 24), "     0 Entries"));
+    EXPECT_FALSE(contains(wb.row_at(8, 24), "LIB.CAT"));
+    EXPECT_TRUE(contains(read_file(wb.dir / "TARVEN.CFG"), "TPL=" + wb.shown("BAD.TPL") + "\r\n"));
+}
+
+TEST_F(Workbench, SmallScreenIsRefusedPlainly) {
+    EXPECT_EQ(wb.run("x Resize(25,80) Alt-X", 24, 80), 0);
+    EXPECT_TRUE(contains(wb.row_at(0, 0), "TARVEN needs a screen of at least 80 columns and 25 rows"));
+    EXPECT_TRUE(contains(wb.row_at(2, 24), "F1 - HELP"));
+}
+
+} // namespace
+} // namespace tarv::test
