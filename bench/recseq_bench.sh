@@ -2,7 +2,8 @@
 # recseq against GNU sort on index files of 62-byte records (the workbench's layout).
 #
 # For each size and memory budget, sorts the same file with recseq and with
-# `LC_ALL=C sort -s --parallel=1 -S <memory>` on the equivalent keys, prints both times and
+# `LC_ALL=C sort -s --parallel=1 -S <memory>` on the equivalent keys, prints both times (the best
+# of RECSEQ_BENCH_REPEAT runs each, default 3, so a busy machine disturbs the figures less) and
 # their ratio (recseq / sort; 1.0 or less is the target), and checks that both outputs agree.
 #
 #   bench/recseq_bench.sh                      # sizes 1e5 1e6 1e7, memory 256M and 16M
@@ -10,7 +11,7 @@
 #
 # Environment: RECSEQ (the program, default build/bin/recseq beside this folder),
 # RECSEQ_BENCH_DIR (work folder, default /tmp/recseq_bench; the generated files are kept there
-# for the next run), RECSEQ_BENCH_SIZES, RECSEQ_BENCH_MEMORY.
+# for the next run), RECSEQ_BENCH_SIZES, RECSEQ_BENCH_MEMORY, RECSEQ_BENCH_REPEAT.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,6 +19,7 @@ recseq=${RECSEQ:-$here/../build/bin/recseq}
 work=${RECSEQ_BENCH_DIR:-/tmp/recseq_bench}
 sizes=${RECSEQ_BENCH_SIZES:-1e5 1e6 1e7}
 memories=${RECSEQ_BENCH_MEMORY:-256M 16M}
+repeat=${RECSEQ_BENCH_REPEAT:-3}
 
 [[ -x $recseq ]] || { echo "recseq not found at $recseq (build it first)" >&2; exit 1; }
 mkdir -p "$work"
@@ -39,6 +41,7 @@ fi
 
 now() { date +%s.%N; }
 elapsed() { python3 -c "print('%.3f' % ($2 - $1))"; }
+least() { python3 -c "print(min($1, $2))"; }
 
 # Key sets: name, recseq keys, sort keys. The workbench's keys are library, date descending,
 # name, extension; the default key covers the whole 62-byte record, which for sort is the line.
@@ -56,18 +59,24 @@ for n in $sizes; do
     for memory in $memories; do
         for k in "${!key_names[@]}"; do
             target=$work/WORK.IDX
-            rm -f "$target" "$work/WORK.BAK" "$work/sorted.txt"
-            cp "$source" "$target"
-            sync "$target"
+            r=999999
+            s=999999
+            for ((i = 0; i < repeat; i++)); do
+                rm -f "$target" "$work/WORK.BAK" "$work/sorted.txt"
+                cp "$source" "$target"
+                sync "$target"
 
-            t0=$(now)
-            # shellcheck disable=SC2086
-            RECSEQMEM=$memory "$recseq" "$target" 64 ${recseq_keys[$k]} /Q
-            t1=$(now)
-            # shellcheck disable=SC2086
-            LC_ALL=C sort -s --parallel=1 -S "$memory" -T "$TEMP" -t $'\001' ${sort_keys[$k]} \
-                -o "$work/sorted.txt" "$source"
-            t2=$(now)
+                t0=$(now)
+                # shellcheck disable=SC2086
+                RECSEQMEM=$memory "$recseq" "$target" 64 ${recseq_keys[$k]} /Q
+                t1=$(now)
+                # shellcheck disable=SC2086
+                LC_ALL=C sort -s --parallel=1 -S "$memory" -T "$TEMP" -t $'\001' ${sort_keys[$k]} \
+                    -o "$work/sorted.txt" "$source"
+                t2=$(now)
+                r=$(least "$r" "$(elapsed "$t0" "$t1")")
+                s=$(least "$s" "$(elapsed "$t1" "$t2")")
+            done
 
             if cmp -s "$target" "$work/sorted.txt"; then
                 agree="identical"
@@ -77,8 +86,6 @@ for n in $sizes; do
             else
                 agree="DIFFER"
             fi
-            r=$(elapsed "$t0" "$t1")
-            s=$(elapsed "$t1" "$t2")
             ratio=$(python3 -c "print('%.2f' % ($r / $s))")
             printf '%-9s %-6s %-10s %10s %10s %7s  %s\n' "$records" "$memory" "${key_names[$k]}" \
                 "$r" "$s" "$ratio" "$agree"

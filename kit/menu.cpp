@@ -143,8 +143,15 @@ private:
     }
 
     // Runs an item's action and says what its result and flags ask for.
+    // While the action runs, its item's help category stays on the help stack, so F1 in a
+    // dialog field without a category of its own shows the command's help.
     Outcome act(const MenuItem& item, bool in_pull_down) {
-        const ItemResult result = item.action ? item.action() : ItemResult::FollowFlags;
+        ItemResult result = ItemResult::FollowFlags;
+        if (item.action) {
+            screen_.push_help_category(item.help);
+            result = item.action();
+            screen_.pop_help_category();
+        }
         if (result == ItemResult::Leave)
             return {Exit::Leave, item.tag};
         if (result == ItemResult::Stay)

@@ -148,6 +148,13 @@ TEST_F(Workbench, DosShellRunsTheInterpreterAndComesBack) {
     EXPECT_TRUE(contains(wb.row_at(2, 24), "F1 - HELP"));  // the screen is drawn again
 }
 
+TEST_F(Workbench, HelpShowsTheHighlightedItemOrTheCommandOfTheDialog) {
+    EXPECT_EQ(wb.run("F Down F1 Esc Esc Alt-O F1 Esc Esc Alt-X"), 0);
+    EXPECT_TRUE(contains(wb.row_at(3, 3), "[ Help ]"));
+    EXPECT_TRUE(contains(wb.row_at(3, 4), "SAVE"));   // on the highlighted item
+    EXPECT_TRUE(contains(wb.row_at(7, 4), "OPEN"));   // in the Open dialog
+}
+
 TEST_F(Workbench, StartUpFailures) {
     std::filesystem::remove(wb.dir / "TARVSTD.TPL");
     EXPECT_EQ(wb.run("Enter"), 1);
