@@ -41,7 +41,7 @@ fi
 
 now() { date +%s.%N; }
 elapsed() { python3 -c "print('%.3f' % ($2 - $1))"; }
-least() { python3 -c "print(min($1, $2))"; }
+least() { python3 -c "print('%.3f' % min($1, $2))"; }
 
 # Key sets: name, recseq keys, sort keys. The workbench's keys are library, date descending,
 # name, extension; the default key covers the whole 62-byte record, which for sort is the line.

@@ -123,9 +123,9 @@ std::string upload_date(std::string_view cell, bool& ok)
     if (month_number == 0)
         ok = false;
 
-    char head[32];
-    std::snprintf(head, sizeof head, "%d%02d", year, month_number);
-    std::string date = head;
+    std::string date;
+    append_decimal(date, year);
+    append_decimal(date, month_number, 2);
     date.append(day);
     return date;
 }

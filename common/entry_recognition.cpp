@@ -8,7 +8,9 @@ namespace {
 
 bool holds_at(std::string_view line, std::string_view text, std::size_t at)
 {
+    // Most lines fail on the first character: no call for those.
     return at <= line.size() && text.size() <= line.size() - at &&
+           (text.empty() || line[at] == text.front()) &&
            std::memcmp(line.data() + at, text.data(), text.size()) == 0;
 }
 

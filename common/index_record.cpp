@@ -1,6 +1,7 @@
 #include "common/index_record.hpp"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 #include "common/text.hpp"
 
@@ -16,18 +17,26 @@ std::string_view trimmed(std::string_view text)
     return strip_trailing(strip_leading(text, ' '), ' ');
 }
 
-void append_left(std::string& out, std::string_view text, std::size_t width)
-{
-    out.append(text);
-    if (text.size() < width)
-        out.append(width - text.size(), ' ');
-}
+// One column of a record: its text, its width and on which side it is padded with blanks.
+struct Column {
+    std::string_view text;
+    std::size_t width;
+    bool right;
+};
 
-void append_right(std::string& out, std::string_view text, std::size_t width)
+// Writes a column at `at` (the text, padded to the width) and returns the position behind it.
+std::size_t put_column(std::string& out, std::size_t at, const Column& column)
 {
-    if (text.size() < width)
-        out.append(width - text.size(), ' ');
-    out.append(text);
+    const std::size_t pad = column.text.size() < column.width ? column.width - column.text.size() : 0;
+    char* p = out.data() + at;
+    if (column.right) {
+        std::memset(p, ' ', pad);
+        std::memcpy(p + pad, column.text.data(), column.text.size());
+    } else {
+        std::memcpy(p, column.text.data(), column.text.size());
+        std::memset(p + column.text.size(), ' ', pad);
+    }
+    return at + pad + column.text.size();
 }
 
 } // namespace
@@ -82,24 +91,36 @@ bool IndexRecord::seek(std::uint64_t position)
 std::string IndexRecord::format() const
 {
     std::string out;
-    out.reserve(kIndexRecordLength + 8);
-    append_left(out, strip_trailing(std::string_view(name), ' '), 6);
-    append_left(out, strip_trailing(std::string_view(extension), ' '), 3);
-    append_left(out, strip_trailing(std::string_view(uploader), ' '), 12);
-    append_right(out, trimmed(library), 2);
-    append_left(out, strip_trailing(std::string_view(type), ' '), 3);
-    append_right(out, strip_trailing(std::string_view(size), ' '), 9);
-    append_right(out, strip_trailing(std::string_view(count), ' '), 6);
-    append_left(out, strip_trailing(std::string_view(date), ' '), 8);
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%011lld", static_cast<long long>(offset));
-    out.append(digits);
+    format_into(out);
     return out;
+}
+
+void IndexRecord::format_into(std::string& out) const
+{
+    // "%-6s%-3s%-12s%2s%-3s%9s%6s%-8s%011ld", written straight into the record's own buffer.
+    const Column columns[] = {
+        {strip_trailing(std::string_view(name), ' '), 6, false},
+        {strip_trailing(std::string_view(extension), ' '), 3, false},
+        {strip_trailing(std::string_view(uploader), ' '), 12, false},
+        {trimmed(library), 2, true},
+        {strip_trailing(std::string_view(type), ' '), 3, false},
+        {strip_trailing(std::string_view(size), ' '), 9, true},
+        {strip_trailing(std::string_view(count), ' '), 6, true},
+        {strip_trailing(std::string_view(date), ' '), 8, false},
+    };
+    std::size_t length = 0;
+    for (const Column& column : columns)
+        length += std::max(column.text.size(), column.width);
+    out.resize(length);
+    std::size_t at = 0;
+    for (const Column& column : columns)
+        at = put_column(out, at, column);
+    append_decimal(out, offset, 11);
 }
 
 int IndexRecord::format_and_write()
 {
-    record_text = format();
+    format_into(record_text);
     if (record_text.size() != kIndexRecordLength)
         return kRecordWrongLength;
     if (!writer_.is_open() || !writer_.write(record_text) || !writer_.write("\n"))

@@ -41,6 +41,7 @@ public:
 
     // The record text formatted from the fields; 60 characters when every field fits.
     std::string format() const;
+    void format_into(std::string& out) const;
     // Writes the formatted record and a line end: the characters written, -1 when the write
     // failed, or kRecordWrongLength (nothing written) when the text is not 60 characters.
     int format_and_write();

@@ -29,24 +29,10 @@ void strip_trailing(std::string& text, char c)
     text.resize(strip_trailing(std::string_view(text), c).size());
 }
 
-std::string_view strip_trailing(std::string_view text, char c)
-{
-    while (!text.empty() && text.back() == c)
-        text.remove_suffix(1);
-    return text;
-}
-
 void strip_leading(std::string& text, char c)
 {
     const std::size_t keep = strip_leading(std::string_view(text), c).size();
     text.erase(0, text.size() - keep);
-}
-
-std::string_view strip_leading(std::string_view text, char c)
-{
-    while (!text.empty() && text.front() == c)
-        text.remove_prefix(1);
-    return text;
 }
 
 void pad_right(std::string& text, std::size_t width, char fill)
@@ -65,14 +51,6 @@ void right_justify(std::string& text, std::size_t width, char fill)
 void clean_line(std::string& text)
 {
     text.resize(clean_line(std::string_view(text)).size());
-}
-
-std::string_view clean_line(std::string_view text)
-{
-    text = strip_trailing(text, '\n');
-    text = strip_trailing(text, '\r');
-    text = strip_trailing(text, '\n');
-    return strip_trailing(text, ' ');
 }
 
 std::optional<std::size_t> copy_to_delimiter(std::string& dest, std::string_view src, char delim)
@@ -157,6 +135,29 @@ std::string upper(std::string_view text)
     std::string result(text);
     to_upper(result);
     return result;
+}
+
+void append_decimal(std::string& text, std::int64_t value, std::size_t width, char fill)
+{
+    // Digits from the right end of a buffer, then the sign and fill as printf places them.
+    char buffer[48];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    const bool negative = value < 0;
+    std::uint64_t rest = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const std::size_t used = static_cast<std::size_t>(end - p) + (negative ? 1 : 0);
+    const std::size_t pad = used < width ? width - used : 0;
+    if (negative && fill == '0')
+        text.push_back('-');
+    if (pad > 0)
+        text.append(pad, fill);
+    if (negative && fill != '0')
+        text.push_back('-');
+    text.append(p, static_cast<std::size_t>(end - p));
 }
 
 } // namespace tarv

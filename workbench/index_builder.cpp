@@ -17,12 +17,17 @@ constexpr long kCountInterval = 50;
 class Scan {
 public:
     Scan(const IndexBuild& build, platform::TextReader& catalog, IndexBuildOutcome& outcome)
-        : build_(build), catalog_(catalog), outcome_(outcome), scanner_(build.table) {}
+        : build_(build),
+          catalog_(catalog),
+          outcome_(outcome),
+          scanner_(build.table),
+          rejects_(build.names.reject.full_name) {}
 
     // Reads the catalog to its end; the build result.
     int run();
 
 private:
+    int scan_lines();
     int take_entry();
     int reject();
 
@@ -30,9 +35,17 @@ private:
     platform::TextReader& catalog_;
     IndexBuildOutcome& outcome_;
     EntryScanner scanner_;
+    RejectFile rejects_;
 };
 
 int Scan::run() {
+    const int result = scan_lines();
+    if (!rejects_.close(build_.reporter))
+        return result == kBuildDone ? kBuildWriteFailed : result;
+    return result;
+}
+
+int Scan::scan_lines() {
     platform::TextLine line;
     for (;;) {
         const platform::ReadStatus status = catalog_.read_line(line, kCatalogLineMax);
@@ -81,13 +94,9 @@ int Scan::take_entry() {
 
 int Scan::reject() {
     ++outcome_.rejected;
-    const RejectRequest request{catalog_,
-                                build_.names.catalog.full_name,
-                                build_.names.reject.full_name,
-                                build_.table,
-                                scanner_.entry_offset(),
-                                platform::local_time_now()};
-    return reject_entry(request, build_.reporter) ? kBuildDone : kBuildWriteFailed;
+    const RejectRequest request{catalog_, build_.names.catalog.full_name, build_.table,
+                                scanner_.entry_offset(), platform::local_time_now()};
+    return rejects_.append(request, build_.reporter) ? kBuildDone : kBuildWriteFailed;
 }
 
 } // namespace

@@ -45,26 +45,32 @@ CopyResult copy_entry(const RejectRequest& request, platform::TextWriter& out) {
 
 } // namespace
 
-bool reject_entry(const RejectRequest& request, Reporter& reporter) {
-    platform::TextWriter out;
-    if (!out.open(request.reject_name, platform::TextWriter::Mode::Append)) {
-        reporter.file_error(request.reject_name, "open");
+bool RejectFile::append(const RejectRequest& request, Reporter& reporter) {
+    if (!out_.is_open() && !out_.open(name_, platform::TextWriter::Mode::Append)) {
+        reporter.file_error(name_, "open");
         return false;
     }
-    if (!out.write(reject_header(request.now, request.catalog_name))) {
-        reporter.file_error(request.reject_name, "writ");
+    if (!out_.write(reject_header(request.now, request.catalog_name))) {
+        reporter.file_error(name_, "writ");
         return false;
     }
-    const CopyResult copied = copy_entry(request, out);
+    const CopyResult copied = copy_entry(request, out_);
     if (copied == CopyResult::ReadFailed) {
         reporter.file_error(request.catalog_name, "read");
         return false;
     }
-    if (!out.close() || copied == CopyResult::WriteFailed) {
-        reporter.file_error(request.reject_name, "writ");
+    if (copied == CopyResult::WriteFailed) {
+        reporter.file_error(name_, "writ");
         return false;
     }
     return true;
+}
+
+bool RejectFile::close(Reporter& reporter) {
+    if (!out_.is_open() || out_.close())
+        return true;
+    reporter.file_error(name_, "writ");
+    return false;
 }
 
 } // namespace tarv::workbench

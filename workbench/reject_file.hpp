@@ -18,15 +18,27 @@ std::string reject_header(const platform::LocalTime& now, const std::string& cat
 struct RejectRequest {
     platform::TextReader& catalog;
     const std::string& catalog_name;
-    const std::string& reject_name;
     const TemplateTable& table;
     std::uint64_t entry_offset;
     platform::LocalTime now;
 };
 
-// Appends the entry that starts at the offset: its first line, then the lines up to the next
-// entry's first line or the catalog's end. Leaves the catalog positioned at the line that ended
-// the copy. False after a failure, which has been reported.
-bool reject_entry(const RejectRequest& request, Reporter& reporter);
+// The reject file of one scan: opened (for appending) at the first rejected entry and kept open
+// until the scan ends, so a catalog with many misfits is not slowed by an open per entry.
+class RejectFile {
+public:
+    explicit RejectFile(std::string name) : name_(std::move(name)) {}
+
+    // Appends the entry that starts at the offset: its first line, then the lines up to the
+    // next entry's first line or the catalog's end. Leaves the catalog positioned at the line
+    // that ended the copy. False after a failure, which has been reported.
+    bool append(const RejectRequest& request, Reporter& reporter);
+    // Closes the file; false (reported) when something written was lost.
+    bool close(Reporter& reporter);
+
+private:
+    std::string name_;
+    platform::TextWriter out_;
+};
 
 } // namespace tarv::workbench

@@ -137,6 +137,25 @@ TEST(TextDecimalValue, LeadingDigitsAfterBlanksAndSign)
     EXPECT_EQ(decimal_value64("99999999999999999999"), INT64_MAX);
 }
 
+TEST(TextAppendDecimal, MatchesPrintfPadding) {
+    struct Case {
+        std::int64_t value;
+        std::size_t width;
+        char fill;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12, 11, '0', "00000000012"}, {0, 11, '0', "00000000000"}, {123456789012, 11, '0', "123456789012"},
+        {1993, 0, '0', "1993"},       {7, 2, '0', "07"},           {-12, 5, '0', "-0012"},
+        {-12, 5, ' ', "  -12"},       {42, 6, ' ', "    42"},
+    };
+    for (const Case& c : cases) {
+        std::string text = "x";
+        append_decimal(text, c.value, c.width, c.fill);
+        EXPECT_EQ(text, std::string("x") + c.expected) << c.value;
+    }
+}
+
 TEST(TextUpper, UpperCasesLettersOnly)
 {
     EXPECT_EQ(upper("c:\\cat/lib5.cat 1-z\x84"), "C:\\CAT/LIB5.CAT 1-Z\x84");

@@ -1,0 +1,87 @@
+// Times the workbench's catalog scan (the code File/Open runs) and a full search that matches
+// nothing, the way the view and delete/extract/move walk the index.
+// Usage: workbench_bench CATALOG TEMPLATE WORKDIR [scan]   ("scan": the scan alone, for profiling)
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "common/template_reader.hpp"
+#include "workbench/entry_page.hpp"
+#include "workbench/index_builder.hpp"
+#include "workbench/index_reader.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PrintingReporter : public tarv::Reporter {
+public:
+    void file_error(std::string_view name, std::string_view verb) override {
+        std::printf("file error: %.*s %.*s\n", static_cast<int>(verb.size()), verb.data(),
+                    static_cast<int>(name.size()), name.data());
+    }
+    void notice(std::string_view message) override {
+        std::printf("%.*s\n", static_cast<int>(message.size()), message.data());
+    }
+};
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarv;
+    using namespace tarv::workbench;
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: workbench_bench CATALOG TEMPLATE WORKDIR [scan]\n");
+        return 2;
+    }
+    PrintingReporter reporter;
+    TemplateTable table;
+    platform::TextReader tpl;
+    if (!tpl.open(argv[2]) || read_template(tpl, argv[2], table, reporter) != 0)
+        return 1;
+    FileNames names;
+    names.catalog = FileSpec::from_full_name(argv[1]);
+    names.index = FileSpec::from_full_name(std::string(argv[3]) + "/TARVIX.$");
+    names.reject = FileSpec::from_full_name(std::string(argv[3]) + "/TARVEN.REJ");
+
+    IndexRecord index;
+    Clock::time_point start = Clock::now();
+    const IndexBuildOutcome built = build_index({names, table, index, reporter});
+    index.close();
+    const double scan = seconds_since(start);
+    std::printf("scan: %ld entries indexed, %ld rejected, %.3f s\n", built.entries, built.rejected,
+                scan);
+    if (argc == 5)
+        return 0;
+
+    if (index.open(names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
+        return 1;
+    platform::TextReader catalog;
+    if (!catalog.open(names.catalog.full_name))
+        return 1;
+    Selection selection;
+    selection.on = true;
+    selection.search = "TEXT THAT IS NOWHERE";
+    EntryPage page;
+    const CatalogSource source{catalog, names.catalog.full_name, table, 22};
+    long records = 0, matches = 0;
+    start = Clock::now();
+    while (read_next_record(index, names.index.full_name, reporter) == kRecordRead) {
+        ++records;
+        if (fetch_page(source, index, selection, page, reporter) == kQualifies)
+            ++matches;
+    }
+    const double search = seconds_since(start);
+    std::printf("search: %ld entries, %ld found, %.3f s\n", records, matches, search);
+
+    start = Clock::now();
+    read_record_number(index, built.entries, names.index.full_name, reporter);
+    read_record_number(index, built.entries / 2, names.index.full_name, reporter);
+    std::printf("jump to the last entry and back to the middle: %.6f s\n", seconds_since(start));
+    return 0;
+}
