@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Builds the suite and runs it on the bundled sample catalog: the download list of
-# data/SAMPLE.CAT, made in build/sample/.
+# Builds the suite and starts the workbench on the bundled sample catalog. The workbench runs
+# from its own copy of the program directory, build/sample/, whose configuration names the
+# sample catalog: choose File/Open (Alt-O) and press Enter to load it.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build
 cmake --build build -j "$(nproc)"
-mkdir -p build/sample
-cp data/SAMPLE.CAT build/sample/SAMPLE.CAT
-cd build/sample
-../bin/pullgen SAMPLE.CAT
-echo
-echo "Download list build/sample/SAMPLE.DL:"
-cat SAMPLE.DL
+sample=$PWD/build/sample
+mkdir -p "$sample"
+cp build/bin/* "$sample/"
+cp data/SAMPLE.CAT "$sample/SAMPLE.CAT"
+[ -f "$sample/TARVEN.CFG" ] || printf 'PATH=%s/SAMPLE.CAT\r\n' "$sample" >"$sample/TARVEN.CFG"
+if [ ! -t 0 ] || [ ! -t 1 ]; then
+  echo "The workbench needs a terminal. Its download list of the sample instead:"
+  (cd "$sample" && ./pullgen SAMPLE.CAT && cat SAMPLE.DL)
+  exit 0
+fi
+exec "$sample/tarven"
