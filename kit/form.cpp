@@ -6,6 +6,8 @@ namespace tarv::kit {
 namespace {
 // A scrolling field holds at most this many characters.
 constexpr int kMaxScrollingText = 1024;
+// Ctrl-Y: character 25 with the scan code of Y.
+constexpr Key kCtrlY = 0x1519;
 } // namespace
 
 Form::Form(Screen& screen, std::uint8_t field_attr, std::uint8_t input_attr)
@@ -148,6 +150,18 @@ void Form::delete_at(int at) {
     store(f);
 }
 
+void Form::clear_to_end() {
+    Field& f = cur();
+    const auto at = static_cast<std::size_t>(pos_);
+    if (at >= f.text.size())
+        return;
+    f.text.replace(at, std::string::npos, std::max(f.text.size(), static_cast<std::size_t>(width(f))) - at, ' ');
+    if (f.uniform)
+        f.text.resize(std::max(at, static_cast<std::size_t>(width(f))));
+    f.changed = true;
+    store(f);
+}
+
 void Form::type_char(char typed) {
     Field& f = cur();
     const auto& position = f.mask[static_cast<std::size_t>(std::min(pos_, width(f) - 1))];
@@ -228,6 +242,10 @@ Form::Outcome Form::handle_key(Key k) {
         return Outcome::Continue;
     case key::Del:
         delete_at(pos_);
+        return Outcome::Continue;
+    case key::CtrlEnd:
+    case kCtrlY:
+        clear_to_end();
         return Outcome::Continue;
     case key::Ins:
         insert_ = !insert_;

@@ -1,7 +1,8 @@
 #pragma once
 // Input forms: masked fields in the active window, edited in place.
 //
-// Keys: Left/Right/Home/End move in a field; Backspace and Del delete; Ins switches between
+// Keys: Left/Right/Home/End move in a field; Backspace and Del delete, Ctrl-End and Ctrl-Y
+// delete from the cursor to the field's end; Ins switches between
 // overwrite and insert (insert only where the mask has one code); Tab, Down and Right past the
 // end go to the next field, Shift-Tab, Up and Left before the start to the previous one;
 // typing into a field's last position moves on to the next field; Enter accepts the form from
@@ -85,6 +86,7 @@ private:
     Outcome handle_key(Key k);
     void type_char(char c);
     void delete_at(int at);
+    void clear_to_end();
     bool leave_current();
     void move_to(int target, int pos);
     void enter(int field);

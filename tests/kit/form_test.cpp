@@ -254,5 +254,19 @@ TEST_F(FormTest, TypingPastAScrollingFieldsWidthGrowsTheText) {
     EXPECT_EQ(other, "9");
 }
 
+TEST_F(FormTest, CtrlEndAndCtrlYDeleteToTheFieldsEnd) {
+    for (const char* script : {"Right Right Ctrl-End 'X' Enter", "Right Right Ctrl-Y 'X' Enter"}) {
+        std::string path = "/HOME/USER/A/VERY/LONG/PATH/";
+        backend.push(script);
+        Form form(screen, 0x70, 0x1F);
+        form.add_field({0, 1, &path, "FFFFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {}, {}, 0});
+        EXPECT_EQ(form.read(), 0) << script;
+        EXPECT_EQ(path, "/HX       ") << script;  // blank-padded to the field width
+    }
+    backend.push("Right Ctrl-End Enter");
+    EXPECT_EQ(make().read(), 0);
+    EXPECT_EQ(a, "1 ");
+}
+
 } // namespace
 } // namespace tarv::kit
