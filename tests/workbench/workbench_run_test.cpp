@@ -165,6 +165,19 @@ TEST_F(Workbench, StartUpFailures) {
     EXPECT_TRUE(wb.ever_showed("Missing or zero value in template."));
 }
 
+TEST_F(Workbench, FatalErrorEndsWithStatus16AndItsMessage) {
+    wb.dirs = workbench::StartDirectories{};  // no program directory found
+    EXPECT_EQ(wb.run("Enter"), 16);
+    EXPECT_EQ(wb.result.fatal_message, "TARVEN.EXE not in current directory or path.");
+}
+
+TEST_F(Workbench, SwitchesSelectPlainAndMonochromeOutput) {
+    wb.args = {"-b", "/Mono"};
+    EXPECT_EQ(wb.run("Alt-X"), 0);
+    EXPECT_TRUE(wb.backend->options().plain_ascii);
+    EXPECT_TRUE(wb.backend->options().monochrome);
+}
+
 TEST_F(Workbench, TemplateEscapeChangesNothingAndAFaultyOneGivesUpTheCatalog) {
     const std::string config = read_file(wb.dir / "TARVEN.CFG");
     EXPECT_EQ(wb.run("F T Esc Alt-X"), 0);
