@@ -123,6 +123,10 @@ bool CursesBackend::start() {
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
+    // Ctrl-S must reach the program (no flow control), but Ctrl-C still ends it; curses keeps
+    // the modes it set, so it is told of the change.
+    platform::keep_interrupt_keys();
+    def_prog_mode();
     int delay = 25;
     if (const auto env = platform::get_env("ESCDELAY"))
         delay = std::atoi(env->c_str());

@@ -1,16 +1,15 @@
 #include "platform/binary_file.hpp"
+#include "platform/signals.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 #include "platform/name_resolver.hpp"
@@ -154,37 +153,7 @@ void BinaryFile::release(std::uint64_t offset, std::uint64_t length) {
 
 namespace {
 
-constexpr int kScratchSlots = 8;
 constexpr int kWatchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Paths the signal handler removes. A slot holds a pointer to the guard's own copy of the path,
-// which stays put while the slot is set.
-std::atomic<const char*> g_scratch[kScratchSlots];
-std::mutex g_scratch_mutex;
-
-extern "C" void remove_scratch_and_die(int signo) {
-    for (auto& slot : g_scratch) {
-        const char* path = slot.exchange(nullptr);
-        if (path != nullptr) ::unlink(path);
-    }
-    ::signal(signo, SIG_DFL);
-    ::raise(signo);
-}
-
-void install_handlers_once() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const int signo : kWatchedSignals) {
-            struct sigaction old {};
-            if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-            struct sigaction action {};
-            action.sa_handler = remove_scratch_and_die;
-            sigemptyset(&action.sa_mask);
-            for (const int other : kWatchedSignals) sigaddset(&action.sa_mask, other);
-            ::sigaction(signo, &action, nullptr);
-        }
-    });
-}
 
 // Holds the watched signals back for its lifetime, so a file and its guard come into being
 // together.
@@ -210,29 +179,21 @@ ScratchGuard::~ScratchGuard() { remove(); }
 
 bool ScratchGuard::arm(const std::string& host_path) {
     remove();
-    install_handlers_once();
-    std::lock_guard lock(g_scratch_mutex);
     path_ = host_path;
-    for (int i = 0; i < kScratchSlots; ++i) {
-        if (g_scratch[i].load() == nullptr) {
-            g_scratch[i].store(path_.c_str());
-            slot_ = i;
-            return true;
-        }
-    }
-    return false;
+    slot_ = watch_scratch_file(path_.c_str());
+    return slot_ >= 0;
 }
 
 void ScratchGuard::remove() {
     if (slot_ < 0) return;
-    const char* path = g_scratch[slot_].exchange(nullptr);
+    ::unlink(path_.c_str());
+    unwatch_scratch_file(slot_);
     slot_ = -1;
-    if (path != nullptr) ::unlink(path);
 }
 
 void ScratchGuard::dismiss() {
     if (slot_ < 0) return;
-    g_scratch[slot_].store(nullptr);
+    unwatch_scratch_file(slot_);
     slot_ = -1;
 }
 

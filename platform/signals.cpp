@@ -4,23 +4,30 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace tarv::platform {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 struct termios saved_modes;
 bool modes_saved = false;
 char reset_bytes[512];
 std::size_t reset_length = 0;
 volatile sig_atomic_t armed = 0;
-struct sigaction previous[kSignalCount];
+
+constexpr int kScratchSlots = 16;
+std::atomic<const char*> scratch_files[kScratchSlots];
 
 // Only async-signal-safe calls here.
-extern "C" void restore_and_die(int sig) {
+extern "C" void clean_up_and_die(int sig) {
+    for (auto& slot : scratch_files) {
+        if (const char* path = slot.exchange(nullptr))
+            ::unlink(path);
+    }
     if (armed) {
         armed = 0;
         std::size_t done = 0;
@@ -41,6 +48,26 @@ extern "C" void restore_and_die(int sig) {
     ::raise(sig);
 }
 
+// The one handler, installed once for every signal it covers (a signal that was being ignored
+// stays ignored).
+void install_handler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = clean_up_and_die;
+        sigemptyset(&action.sa_mask);
+        for (const int sig : kSignals)
+            sigaddset(&action.sa_mask, sig);
+        for (const int sig : kSignals) {
+            struct sigaction old {};
+            if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+                continue;
+            ::sigaction(sig, &action, nullptr);
+        }
+    });
+}
+
 } // namespace
 
 bool save_terminal_modes() {
@@ -49,25 +76,36 @@ bool save_terminal_modes() {
 }
 
 void arm_terminal_guard(std::string_view reset) {
+    install_handler();
+    armed = 0;
     reset_length = reset.size() < sizeof reset_bytes ? reset.size() : sizeof reset_bytes;
     std::memcpy(reset_bytes, reset.data(), reset_length);
-    if (armed)
-        return;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = restore_and_die;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kSignalCount; ++i)
-        ::sigaction(kSignals[i], &action, &previous[i]);
     armed = 1;
 }
 
-void disarm_terminal_guard() {
-    if (!armed)
+void disarm_terminal_guard() { armed = 0; }
+
+void keep_interrupt_keys() {
+    struct termios modes;
+    if (::tcgetattr(STDIN_FILENO, &modes) != 0)
         return;
-    armed = 0;
-    for (std::size_t i = 0; i < kSignalCount; ++i)
-        ::sigaction(kSignals[i], &previous[i], nullptr);
+    modes.c_lflag |= ISIG;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+int watch_scratch_file(const char* host_path) {
+    install_handler();
+    for (int i = 0; i < kScratchSlots; ++i) {
+        const char* expected = nullptr;
+        if (scratch_files[i].compare_exchange_strong(expected, host_path))
+            return i;
+    }
+    return -1;
+}
+
+void unwatch_scratch_file(int slot) {
+    if (slot >= 0 && slot < kScratchSlots)
+        scratch_files[slot].store(nullptr);
 }
 
 bool on_terminal() {

@@ -21,6 +21,7 @@ KeyOrder::KeyOrder(const std::vector<SortKey>& keys) {
         for (std::size_t i = 0; i < bytes; ++i) {
             plan.contiguous = plan.contiguous && source_[depth + i] == plan.start + i &&
                               flip_[depth + i] == flip_[depth];
+            plan.reach = std::max(plan.reach, source_[depth + i] + 1);
             const std::uint64_t byte_mask = 0xFFull << (8 * (7 - i));
             plan.keep |= byte_mask;
             if (flip_[depth + i] != 0) plan.flip |= byte_mask;
@@ -55,6 +56,15 @@ std::uint64_t KeyOrder::key_word(const char* record, std::size_t length, std::si
             std::memcpy(&word, record + plan.start, 8);
             if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
             return (word & plan.keep) ^ plan.flip;
+        }
+        if (plan.reach <= length) {
+            // Every byte of the word lies in the record: no checks for its end.
+            const std::size_t end = std::min(depth + 8, source_.size());
+            std::uint64_t word = 0;
+            for (std::size_t j = depth; j < end; ++j) {
+                word = (word << 8) | static_cast<unsigned char>(record[source_[j]] ^ flip_[j]);
+            }
+            return word << (8 * (depth + 8 - end));
         }
     }
     return key_word_bytewise(record, length, depth);

@@ -42,6 +42,7 @@ private:
         std::uint32_t start = 0;  // record position of the word's first byte
         std::uint64_t keep = 0;   // the word's bytes that are key bytes
         std::uint64_t flip = 0;   // the bits to invert
+        std::uint32_t reach = 0;  // one past the last record position the word reads
     };
 
     std::uint64_t key_word_bytewise(const char* record, std::size_t length, std::size_t depth) const;

@@ -54,6 +54,9 @@ public:
         : at_(first), last_(last), records_(records) {}
     Status next(std::string_view& record) override {
         if (at_ == last_) return Status::End;
+        // Records come in key order from all over the chunk: ask for later ones early.
+        constexpr std::ptrdiff_t kAhead = 4;
+        if (last_ - at_ > kAhead) __builtin_prefetch(records_ + ref_position(at_[kAhead].ref));
         record = std::string_view(records_ + ref_position(at_->ref), ref_length(at_->ref));
         ++at_;
         return Status::Record;
