@@ -1,7 +1,7 @@
 // The terminal back end in a real terminal (tmux): keys as the terminal sends them, resize,
 // suspend and resume, and the terminal put back when a signal ends the program.
 
-#include "kit/tmux_session.hpp"
+#include "support/tmux_session.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "stamp_helpers.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
-#include "kit/tmux_session.hpp"
+#include "support/tmux_session.hpp"
 
 #include <gtest/gtest.h>
 

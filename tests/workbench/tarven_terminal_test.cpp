@@ -1,0 +1,74 @@
+// The real tarven binary in a terminal (tmux): a catalog opened and browsed, the normal end, and
+// a signal that ends it with its index removed.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/temp_dir.hpp"
+#include "support/tmux_session.hpp"
+
+namespace tarv::test {
+namespace {
+
+class TarvenInTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto found = find_tmux();
+        if (!found)
+            GTEST_SKIP() << "tmux is not installed: the terminal smoke test is skipped";
+        // A program directory of its own, so the configuration and index stay in it.
+        for (const char* name : {"tarven", "TARVSTD.TPL", "TARVEN.HLP"})
+            std::filesystem::copy_file(std::string(TARV_BIN_DIR) + "/" + name, dir / name);
+        std::filesystem::copy_file(std::string(TARV_SOURCE_DIR) + "/data/SAMPLE.CAT", dir / "SAMPLE.CAT");
+        write_file(dir / "TARVEN.CFG", "PATH=" + dir / "SAMPLE.CAT" + "\r\n");
+        session.emplace(*found, dir.path());
+        ASSERT_TRUE(session->start(dir / "tarven; echo \"STATUS=$?\"; sleep 30", "C.UTF-8"))
+            << session->error();
+        ASSERT_TRUE(session->wait_for("F1 - HELP"));
+    }
+    void open_sample() {
+        session->keys({"M-o"});
+        ASSERT_TRUE(session->wait_for("OPEN CATALOG"));
+        session->keys({"Enter"});
+        ASSERT_TRUE(session->wait_for("entries rejected"));
+        session->keys({"Enter"});
+        ASSERT_TRUE(session->wait_for("36 Entries"));
+    }
+    bool index_exists() const { return std::filesystem::exists(dir / "TARVIX.$"); }
+
+    TempDir dir;
+    std::optional<TmuxSession> session;
+};
+
+TEST_F(TarvenInTerminal, OpensBrowsesAndEndsThroughExit) {
+    open_sample();
+    EXPECT_TRUE(index_exists());
+    session->keys({"v"});
+    ASSERT_TRUE(session->wait_for("View Newer"));
+    session->keys({"Enter"});
+    ASSERT_TRUE(session->wait_for("TOOLS.ZIP/Bin"));
+    session->keys({"End"});
+    ASSERT_TRUE(session->wait_for("Entry     36"));
+    session->keys({"Escape"});
+    ASSERT_TRUE(session->wait_for("                F1 - HELP"));
+    session->keys({"M-x"});
+    EXPECT_TRUE(session->wait_for("STATUS=0"));
+    EXPECT_FALSE(index_exists());
+}
+
+TEST_F(TarvenInTerminal, SignalEndsItWithTheIndexRemoved) {
+    open_sample();
+    const pid_t pid = session->child_pid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(session->wait_for("STATUS=143"));
+    EXPECT_FALSE(index_exists());
+}
+
+} // namespace
+} // namespace tarv::test
