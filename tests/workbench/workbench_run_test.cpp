@@ -155,6 +155,59 @@ TEST_F(Workbench, HelpShowsTheHighlightedItemOrTheCommandOfTheDialog) {
     EXPECT_TRUE(contains(wb.row_at(7, 4), "OPEN"));   // in the Open dialog
 }
 
+TEST_F(Workbench, EveryMenuOpensByItsLetterAndEveryHotKeyIsTaken) {
+    struct Case {
+        const char* script;
+        const char* shown;  // the first item of the pull-down that opened
+    };
+    const Case cases[] = {
+        {"F", "Open        (ALT-O)"}, {"V", "Browse"},           {"D", "Delete matching"},
+        {"E", "Extract matching"},    {"M", "Move matching"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wb.run(std::string(c.script) + " Esc Alt-X"), 0) << c.script;
+        EXPECT_TRUE(wb.ever_showed(c.shown)) << c.script;
+    }
+    // Operations still to come do nothing, and the menus go on.
+    EXPECT_EQ(wb.run("S Alt-S Alt-P Alt-U Ctrl-S Alt-X"), 0);
+    EXPECT_EQ(wb.backend->steps_left(), 0u);
+}
+
+TEST_F(Workbench, FilePickListFillsBothFieldsOfThePathWindow) {
+    // The list opens on the File field with the first file highlighted.
+    write_file(wb.dir / "OTHER.CAT", "");
+    EXPECT_EQ(wb.run("Alt-O Tab Right Enter Esc Alt-X"), 0);
+    EXPECT_TRUE(contains(wb.row_at(2, 9), "LIB.CAT      OTHER.CAT"));
+    EXPECT_TRUE(contains(wb.row_at(4, 4), "Path: " + wb.shown("").substr(0, 20)));
+    EXPECT_TRUE(contains(wb.row_at(4, 5), "File: OTHER.CAT"));
+}
+
+TEST_F(Workbench, MissingHelpFileIsReportedInTheHelpWindow) {
+    std::filesystem::remove(wb.dir / "TARVEN.HLP");
+    EXPECT_EQ(wb.run("F F1 Enter Esc Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("Help file not found:  " + wb.shown("TARVEN.HLP")));
+}
+
+TEST_F(Workbench, RetryAtThePrinterPromptAsksAgainUntilAbort) {
+    ScopedEnv device("TARVEN_LPT1", "/dev/full");
+    EXPECT_EQ(wb.run("Alt-O Enter V B P r r a Esc Esc Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("A-Abort  R-Retry"));
+    EXPECT_EQ(wb.backend->steps_left(), 0u);
+}
+
+TEST_F(Workbench, TemplatesGoodAndMissing) {
+    write_file(wb.dir / "OTHER.TPL", read_file(wb.dir / "TARVSTD.TPL"));
+    EXPECT_EQ(wb.run("Alt-O Enter F T Tab Enter Enter Alt-X"), 0);
+    EXPECT_TRUE(contains(read_file(wb.dir / "TARVEN.CFG"), "TPL=" + wb.shown("OTHER.TPL") + "\r\n"));
+    EXPECT_TRUE(contains(wb.row_at(7, 24), "     3 Entries"));  // the catalog stays loaded
+
+    std::filesystem::remove(wb.dir / "OTHER.TPL");
+    write_file(wb.dir / "TARVEN.CFG", "PATH=" + wb.dir / "LIB.CAT" + "\r\n");
+    // A name typed for a template that does not exist: the open fails, nothing else changes.
+    EXPECT_EQ(wb.run("Alt-O Enter F T Down Esc Ctrl-Y 'GONE.TPL' Enter Enter Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("ERROR opening " + wb.shown("GONE.TPL")));
+}
+
 TEST_F(Workbench, StartUpFailures) {
     std::filesystem::remove(wb.dir / "TARVSTD.TPL");
     EXPECT_EQ(wb.run("Enter"), 1);
