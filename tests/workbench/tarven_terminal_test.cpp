@@ -61,6 +61,22 @@ TEST_F(TarvenInTerminal, OpensBrowsesAndEndsThroughExit) {
     EXPECT_FALSE(index_exists());
 }
 
+TEST_F(TarvenInTerminal, HelpAboutAndExitLeaveTheTerminalAsItWas) {
+    session->keys({"f"});
+    ASSERT_TRUE(session->wait_for("Print using (ALT-U)"));
+    session->keys({"F1"});
+    ASSERT_TRUE(session->wait_for("[ Help ]"));
+    session->keys({"Escape"});
+    session->keys({"a"});
+    ASSERT_TRUE(session->wait_for("TARVEN v1.3 - February, 1993"));
+    session->keys({"Enter"});
+    session->keys({"M-x"});
+    ASSERT_TRUE(session->wait_for("STATUS=0"));
+    // Typed text is echoed again: the terminal is back in its ordinary modes.
+    session->type("TYPED AFTERWARDS");
+    EXPECT_TRUE(session->wait_for("TYPED AFTERWARDS"));
+}
+
 TEST_F(TarvenInTerminal, SignalEndsItWithTheIndexRemoved) {
     open_sample();
     const pid_t pid = session->child_pid();
