@@ -67,6 +67,8 @@ TEST_F(TarvenInTerminal, HelpAboutAndExitLeaveTheTerminalAsItWas) {
     session->keys({"F1"});
     ASSERT_TRUE(session->wait_for("[ Help ]"));
     session->keys({"Escape"});
+    // A letter right behind Esc would arrive as Alt and the letter.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     session->keys({"a"});
     ASSERT_TRUE(session->wait_for("TARVEN v1.3 - February, 1993"));
     session->keys({"Enter"});
