@@ -123,7 +123,8 @@ int IndexRecord::format_and_write()
     format_into(record_text);
     if (record_text.size() != kIndexRecordLength)
         return kRecordWrongLength;
-    if (!writer_.is_open() || !writer_.write(record_text) || !writer_.write("\n"))
+    // The record holds no line end of its own: it goes out as it is, then CR LF.
+    if (!writer_.is_open() || !writer_.write_raw(record_text) || !writer_.write("\n"))
         return -1;
     return static_cast<int>(record_text.size() + 1);
 }

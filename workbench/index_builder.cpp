@@ -67,18 +67,18 @@ int Scan::scan_lines() {
 }
 
 int Scan::take_entry() {
-    const EntryFields fields = process_entry(build_.table, scanner_.line1(), scanner_.line2());
+    EntryFields fields = process_entry(build_.table, scanner_.line1(), scanner_.line2());
     if (fields.bad)
         return reject();
     IndexRecord& index = build_.index;
-    index.name = fields.name;
-    index.extension = fields.extension;
-    index.uploader = fields.uploader;
-    index.library = fields.library;
-    index.type = fields.type;
-    index.size = fields.size;
-    index.count = fields.count;
-    index.date = fields.date;
+    index.name = std::move(fields.name);
+    index.extension = std::move(fields.extension);
+    index.uploader = std::move(fields.uploader);
+    index.library = std::move(fields.library);
+    index.type = std::move(fields.type);
+    index.size = std::move(fields.size);
+    index.count = std::move(fields.count);
+    index.date = std::move(fields.date);
     index.offset = static_cast<std::int64_t>(scanner_.entry_offset());
     const int written = index.format_and_write();
     if (written == kRecordWrongLength)
