@@ -8,15 +8,16 @@
 
 namespace tarv {
 
-// What the workbench indexes of an entry. `bad` when any field test failed.
+// What the workbench indexes of an entry. `bad` when any field test failed. The texts are parts
+// of the header lines given, valid as long as those are; the date is made anew.
 struct EntryFields {
-    std::string name;
-    std::string extension;
-    std::string type;
-    std::string uploader;
-    std::string library;
-    std::string size;
-    std::string count;
+    std::string_view name;
+    std::string_view extension;
+    std::string_view type;
+    std::string_view uploader;
+    std::string_view library;
+    std::string_view size;
+    std::string_view count;
     std::string date;   // yyyymmdd
     bool bad = false;
 };

@@ -71,13 +71,13 @@ int Scan::take_entry() {
     if (fields.bad)
         return reject();
     IndexRecord& index = build_.index;
-    index.name = std::move(fields.name);
-    index.extension = std::move(fields.extension);
-    index.uploader = std::move(fields.uploader);
-    index.library = std::move(fields.library);
-    index.type = std::move(fields.type);
-    index.size = std::move(fields.size);
-    index.count = std::move(fields.count);
+    index.name = fields.name;
+    index.extension = fields.extension;
+    index.uploader = fields.uploader;
+    index.library = fields.library;
+    index.type = fields.type;
+    index.size = fields.size;
+    index.count = fields.count;
     index.date = std::move(fields.date);
     index.offset = static_cast<std::int64_t>(scanner_.entry_offset());
     const int written = index.format_and_write();
