@@ -1,4 +1,5 @@
 #include "platform/binary_copy.hpp"
+#include "platform/fd_io.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,19 +48,6 @@ bool empty_regular_file(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
     return !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0;
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 CopyResult copy_contents(int from, int to) {

@@ -1,4 +1,5 @@
 #include "platform/binary_file.hpp"
+#include "platform/fd_io.hpp"
 #include "platform/signals.hpp"
 
 #include <fcntl.h>
@@ -73,20 +74,7 @@ bool BinaryFile::close_checked() {
     return ::close(fd) == 0;
 }
 
-std::ptrdiff_t BinaryFile::read(void* buffer, std::size_t size) {
-    auto* out = static_cast<char*>(buffer);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd_, out + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<std::ptrdiff_t>(got);
-}
+std::ptrdiff_t BinaryFile::read(void* buffer, std::size_t size) { return read_full(fd_, buffer, size); }
 
 std::ptrdiff_t BinaryFile::read_at(void* buffer, std::size_t size, std::uint64_t offset) {
     auto* out = static_cast<char*>(buffer);
@@ -103,19 +91,7 @@ std::ptrdiff_t BinaryFile::read_at(void* buffer, std::size_t size, std::uint64_t
     return static_cast<std::ptrdiff_t>(got);
 }
 
-bool BinaryFile::write(const void* data, std::size_t size) {
-    const auto* in = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, in, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        in += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+bool BinaryFile::write(const void* data, std::size_t size) { return write_all(fd_, data, size); }
 
 bool BinaryFile::seek(std::uint64_t offset) {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/fd_io.hpp"
 #include "platform/name_resolver.hpp"
 
 #if defined(__SSE2__)
@@ -310,16 +311,9 @@ bool TextWriter::close() {
 }
 
 bool TextWriter::put(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failed_ = true;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    if (write_all(fd_, bytes.data(), bytes.size())) return true;
+    failed_ = true;
+    return false;
 }
 
 } // namespace tarv::platform
