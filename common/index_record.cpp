@@ -95,18 +95,18 @@ std::string IndexRecord::format() const
     return out;
 }
 
-void IndexRecord::format_into(std::string& out) const
+void format_record(std::string& out, const RecordFields& fields)
 {
-    // "%-6s%-3s%-12s%2s%-3s%9s%6s%-8s%011ld", written straight into the record's own buffer.
+    // Written straight into the output's own buffer.
     const Column columns[] = {
-        {strip_trailing(std::string_view(name), ' '), 6, false},
-        {strip_trailing(std::string_view(extension), ' '), 3, false},
-        {strip_trailing(std::string_view(uploader), ' '), 12, false},
-        {trimmed(library), 2, true},
-        {strip_trailing(std::string_view(type), ' '), 3, false},
-        {strip_trailing(std::string_view(size), ' '), 9, true},
-        {strip_trailing(std::string_view(count), ' '), 6, true},
-        {strip_trailing(std::string_view(date), ' '), 8, false},
+        {strip_trailing(fields.name, ' '), 6, false},
+        {strip_trailing(fields.extension, ' '), 3, false},
+        {strip_trailing(fields.uploader, ' '), 12, false},
+        {trimmed(fields.library), 2, true},
+        {strip_trailing(fields.type, ' '), 3, false},
+        {strip_trailing(fields.size, ' '), 9, true},
+        {strip_trailing(fields.count, ' '), 6, true},
+        {strip_trailing(fields.date, ' '), 8, false},
     };
     std::size_t length = 0;
     for (const Column& column : columns)
@@ -115,12 +115,22 @@ void IndexRecord::format_into(std::string& out) const
     std::size_t at = 0;
     for (const Column& column : columns)
         at = put_column(out, at, column);
-    append_decimal(out, offset, 11);
+    append_decimal(out, fields.offset, 11);
+}
+
+void IndexRecord::format_into(std::string& out) const
+{
+    format_record(out, {name, extension, uploader, library, type, size, count, date, offset});
 }
 
 int IndexRecord::format_and_write()
 {
-    format_into(record_text);
+    return format_and_write({name, extension, uploader, library, type, size, count, date, offset});
+}
+
+int IndexRecord::format_and_write(const RecordFields& fields)
+{
+    format_record(record_text, fields);
     if (record_text.size() != kIndexRecordLength)
         return kRecordWrongLength;
     // The record holds no line end of its own: it goes out as it is, then CR LF.

@@ -16,6 +16,23 @@ namespace tarv {
 inline constexpr std::size_t kIndexRecordLength = 60;
 inline constexpr int kRecordWrongLength = 255;
 
+// The eight field texts and the offset of one record, as views (for formatting without copies).
+struct RecordFields {
+    std::string_view name;
+    std::string_view extension;
+    std::string_view uploader;
+    std::string_view library;
+    std::string_view type;
+    std::string_view size;
+    std::string_view count;
+    std::string_view date;
+    std::int64_t offset = 0;
+};
+
+// Formats a record: "%-6s%-3s%-12s%2s%-3s%9s%6s%-8s%011ld" after the fields' trailing blanks
+// (and the library's leading ones) are dropped. 60 characters when every field fits.
+void format_record(std::string& out, const RecordFields& fields);
+
 class IndexRecord {
 public:
     enum class Mode { Read, Write };
@@ -45,6 +62,8 @@ public:
     // Writes the formatted record and a line end: the characters written, -1 when the write
     // failed, or kRecordWrongLength (nothing written) when the text is not 60 characters.
     int format_and_write();
+    // The same for fields given apart (the record's own field texts are left as they are).
+    int format_and_write(const RecordFields& fields);
 
     void set_from_text(std::string_view text);
     // Compares `length` characters from 0-based column `start` with another record's text.

@@ -67,20 +67,12 @@ int Scan::scan_lines() {
 }
 
 int Scan::take_entry() {
-    EntryFields fields = process_entry(build_.table, scanner_.line1(), scanner_.line2());
+    const EntryFields fields = process_entry(build_.table, scanner_.line1(), scanner_.line2());
     if (fields.bad)
         return reject();
-    IndexRecord& index = build_.index;
-    index.name = fields.name;
-    index.extension = fields.extension;
-    index.uploader = fields.uploader;
-    index.library = fields.library;
-    index.type = fields.type;
-    index.size = fields.size;
-    index.count = fields.count;
-    index.date = std::move(fields.date);
-    index.offset = static_cast<std::int64_t>(scanner_.entry_offset());
-    const int written = index.format_and_write();
+    const int written = build_.index.format_and_write(
+        {fields.name, fields.extension, fields.uploader, fields.library, fields.type, fields.size,
+         fields.count, fields.date, static_cast<std::int64_t>(scanner_.entry_offset())});
     if (written == kRecordWrongLength)
         return reject();
     if (written < 0) {
