@@ -29,13 +29,11 @@ std::size_t put_column(std::string& out, std::size_t at, const Column& column)
 {
     const std::size_t pad = column.text.size() < column.width ? column.width - column.text.size() : 0;
     char* p = out.data() + at;
-    if (column.right) {
-        std::memset(p, ' ', pad);
-        std::memcpy(p + pad, column.text.data(), column.text.size());
-    } else {
-        std::memcpy(p, column.text.data(), column.text.size());
-        std::memset(p + column.text.size(), ' ', pad);
-    }
+    const std::size_t text_at = column.right ? pad : 0;
+    std::memset(p + (column.right ? 0 : column.text.size()), ' ', pad);
+    // An empty view may have no data at all: nothing to copy then.
+    if (!column.text.empty())
+        std::memcpy(p + text_at, column.text.data(), column.text.size());
     return at + pad + column.text.size();
 }
 

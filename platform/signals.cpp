@@ -79,7 +79,8 @@ void arm_terminal_guard(std::string_view reset) {
     install_handler();
     armed = 0;
     reset_length = reset.size() < sizeof reset_bytes ? reset.size() : sizeof reset_bytes;
-    std::memcpy(reset_bytes, reset.data(), reset_length);
+    if (reset_length > 0)
+        std::memcpy(reset_bytes, reset.data(), reset_length);
     armed = 1;
 }
 

@@ -97,7 +97,7 @@ void draw_background(Workbench& wb) {
     wb.selection.on = false;
 }
 
-// The main loop: 0 when the program is to end normally.
+// The main loop: draws the screen and runs the menus until the program is to end.
 void main_loop(Workbench& wb) {
     for (;;) {
         if (!wait_for_screen_size(wb))
