@@ -9,7 +9,7 @@ cmake -S . -B build
 cmake --build build -j "$(nproc)"
 sample=$PWD/build/sample
 mkdir -p "$sample"
-cp build/bin/* "$sample/"
+for file in tarven recseq pullgen redate TARVSTD.TPL TARVEN.HLP; do cp "build/bin/$file" "$sample/"; done
 cp data/SAMPLE.CAT "$sample/SAMPLE.CAT"
 [ -f "$sample/TARVEN.CFG" ] || printf 'PATH=%s/SAMPLE.CAT\r\n' "$sample" >"$sample/TARVEN.CFG"
 if [ ! -t 0 ] || [ ! -t 1 ]; then
