@@ -14,9 +14,9 @@ mkdir -p "$work"
 make_catalog() {  # FILE MEGABYTES
   [ -f "$1" ] && [ "$(stat -c %s "$1")" -ge $(($2 * 1024 * 1024)) ] || build/bench/gen_catalog "$1" "$2"
 }
-best_ns() {  # best of 5 runs, in nanoseconds
+best_ns() {  # best of 9 runs, in nanoseconds
   local best="" t0 t1
-  for _ in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5 6 7 8 9; do
     t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N)
     if [ -z "$best" ] || [ $((t1 - t0)) -lt "$best" ]; then best=$((t1 - t0)); fi
   done
@@ -29,7 +29,7 @@ cat "$catalog" >/dev/null
 echo "catalog: $(stat -c %s "$catalog") bytes"
 wc_ns=$(best_ns wc -l "$catalog")
 best_scan=""
-for _ in 1 2 3; do
+for _ in 1 2 3 4 5; do
   out=$(build/bench/workbench_bench "$catalog" build/bin/TARVSTD.TPL "$work")
   s=$(echo "$out" | sed -n 's/^scan: .*, \([0-9.]*\) s$/\1/p')
   if [ -z "$best_scan" ] || awk "BEGIN{exit !($s < $best_scan)}"; then best_scan=$s; fi
