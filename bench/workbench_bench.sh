@@ -24,6 +24,7 @@ best_ns() {  # best of 9 runs, in nanoseconds
 }
 
 catalog=$work/BENCH.CAT
+rm -f "$work/TARVEN.REJ"  # appended to by every scan
 make_catalog "$catalog" "$mb"
 cat "$catalog" >/dev/null
 echo "catalog: $(stat -c %s "$catalog") bytes"
