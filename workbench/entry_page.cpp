@@ -17,28 +17,36 @@ void append_search_line(std::string& search_text, std::string_view line) {
 
 int fetch_page(const CatalogSource& source, const IndexRecord& record, const Selection& selection,
                EntryPage& page, Reporter& reporter) {
-    page.lines.clear();
+    // The page's strings are reused from entry to entry: no allocation once they are grown.
+    std::size_t used = 0;
     page.search_text.clear();
     if (record.offset < 0 || !source.catalog.seek(static_cast<std::uint64_t>(record.offset))) {
+        page.lines.clear();
         reporter.file_error(source.catalog_name, "read");
         return kPageReadError;
     }
     platform::TextLine line;
-    while (page.lines.size() < source.page_rows) {
+    while (used < source.page_rows) {
         const platform::ReadStatus status = source.catalog.read_line(line, kCatalogLineMax);
         if (status == platform::ReadStatus::End)
             break;
         if (status == platform::ReadStatus::Error) {
+            page.lines.resize(used);
             reporter.file_error(source.catalog_name, "read");
             return kPageReadError;
         }
         const std::string_view text = clean_line(line.text);
-        if (!page.lines.empty() && is_entry_first_line(source.table, text))
+        if (used > 0 && is_entry_first_line(source.table, text))
             break;
-        page.lines.emplace_back(text);
+        if (used < page.lines.size())
+            page.lines[used].assign(text);
+        else
+            page.lines.emplace_back(text);
+        ++used;
         if (selection.on)
             append_search_line(page.search_text, text);
     }
+    page.lines.resize(used);
     if (selection.on)
         to_upper(page.search_text);
     return qualifies(selection, record, page) ? kQualifies : kDoesNotQualify;
