@@ -1,5 +1,6 @@
 #include "kit/message_window.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace tarv::kit {
@@ -15,6 +16,10 @@ WindowHandle message_window(Screen& screen, const MessageLayout& layout, std::st
     WindowLayout w;
     w.top = (kFrameRows - layout.height) / 2;
     w.left = (kFrameCols - width) / 2;
+    // Too wide for the 80-column frame (a long path in a file error): centred on the real
+    // screen instead, never starting left of its first column, so the message's start shows.
+    if (w.left < 0)
+        w.left = std::max(0, (screen.cols() - width) / 2);
     w.bottom = w.top + layout.height - 1;
     w.right = w.left + width - 1;
     w.border = layout.border;

@@ -1,6 +1,7 @@
 #pragma once
 // The message window: a window centred on the 25 x 80 frame the programs were laid out for,
-// as wide as its text, with the text written after one blank.
+// as wide as its text, with the text written after one blank. A window wider than the frame is
+// centred on the real screen, starting at its first column at the least.
 
 #include "kit/screen.hpp"
 

@@ -20,7 +20,7 @@ TEST(MessageWindow, PlacedOnThe25By80FrameAndAsWideAsItsText) {
         {3, 0, border::None, "abc", 11, 37, 13, 41},
         {15, 30, border::Double, "", 5, 25, 19, 54},
         {3, 0, border::Single, std::string(76, 'x'), 11, 0, 13, 79},
-        {3, 0, border::Single, std::string(78, 'x'), 11, -1, 13, 80},
+        {3, 0, border::Single, std::string(78, 'x'), 11, 0, 13, 81},
     };
     for (const auto& c : cases) {
         TestBackend backend;
@@ -34,6 +34,14 @@ TEST(MessageWindow, PlacedOnThe25By80FrameAndAsWideAsItsText) {
         EXPECT_EQ(layout.right, c.right) << c.text;
         EXPECT_EQ(screen.active(), h);
     }
+}
+
+TEST(MessageWindow, WiderThanTheFrameIsCentredOnAWiderScreen) {
+    TestBackend backend("", 30, 120);
+    Screen screen(backend);
+    const auto h = message_window(screen, {3, 0, border::Single, 0x4F, 0x4F}, std::string(96, 'x'));
+    EXPECT_EQ(screen.window(h)->layout().left, 10);
+    EXPECT_EQ(screen.window(h)->layout().right, 109);
 }
 
 TEST(MessageWindow, WritesTheTextAfterABlankWithItsLineEnds) {
