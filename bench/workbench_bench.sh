@@ -6,27 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mb=${1:-100}
 search_mb=${2:-300}
-cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target workbench_bench gen_catalog tarv_data >/dev/null
-work=bench/work
-mkdir -p "$work"
-
-make_catalog() {  # FILE MEGABYTES
-  [ -f "$1" ] && [ "$(stat -c %s "$1")" -ge $(($2 * 1024 * 1024)) ] || build/bench/gen_catalog "$1" "$2"
-}
-best_ns() {  # best of 9 runs, in nanoseconds
-  local best="" t0 t1
-  for _ in 1 2 3 4 5 6 7 8 9; do
-    t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N)
-    if [ -z "$best" ] || [ $((t1 - t0)) -lt "$best" ]; then best=$((t1 - t0)); fi
-  done
-  echo "$best"
-}
+source bench/catalog_bench_lib.sh
+build_targets workbench_bench
 
 catalog=$work/BENCH.CAT
 rm -f "$work/TARVEN.REJ"  # appended to by every scan
 make_catalog "$catalog" "$mb"
-cat "$catalog" >/dev/null
 echo "catalog: $(stat -c %s "$catalog") bytes"
 wc_ns=$(best_ns wc -l "$catalog")
 best_scan=""

@@ -18,11 +18,6 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    return strip_trailing(strip_leading(text, ' '), ' ');
-}
-
 std::string_view before(std::string_view text, char c)
 {
     return text.substr(0, text.find(c));

@@ -12,11 +12,6 @@ namespace {
 // Characters of one record line taken by a read, its line end included.
 constexpr std::size_t kReadMax = 254;
 
-std::string_view trimmed(std::string_view text)
-{
-    return strip_trailing(strip_leading(text, ' '), ' ');
-}
-
 // One column of a record: its text, its width and on which side it is padded with blanks.
 struct Column {
     std::string_view text;

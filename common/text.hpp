@@ -29,6 +29,11 @@ void pad_right(std::string& text, std::size_t width, char fill);
 // Moves a shorter text right to width, filling the left with `fill`; a longer one stays.
 void right_justify(std::string& text, std::size_t width, char fill);
 // Strips trailing line feeds, carriage returns, line feeds again, then blanks.
+// Without its leading and trailing blanks.
+inline std::string_view trimmed(std::string_view text) {
+    return strip_trailing(strip_leading(text, ' '), ' ');
+}
+
 void clean_line(std::string& text);
 inline std::string_view clean_line(std::string_view text) {
     text = strip_trailing(text, '\n');
