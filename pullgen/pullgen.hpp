@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_name_parts.hpp"
+#include "common/file_spec.hpp"
 
 namespace tarv::pullgen {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "common/file_name_parts.hpp"
+#include "common/file_spec.hpp"
 
 namespace tarv::workbench {
 

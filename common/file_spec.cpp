@@ -1,4 +1,4 @@
-#include "common/file_name_parts.hpp"
+#include "common/file_spec.hpp"
 
 #include "common/text.hpp"
 
