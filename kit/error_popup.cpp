@@ -14,6 +14,7 @@ void error_popup(Screen& screen, std::string_view message) {
     const int width = static_cast<int>(message.size()) + 4;
     if (width > screen.cols() - 1)
         return;
+    const ScreenStateGuard keep(screen);
     const Caret saved = screen.caret();
     WindowLayout layout;
     // Row 21 of the 25-row screen and below: above the cursor.
@@ -40,7 +41,6 @@ void error_popup(Screen& screen, std::string_view message) {
     wait_key(screen);
     screen.close_window(box);
     screen.activate(previous);
-    screen.set_caret_state(saved);
 }
 
 } // namespace tarv::kit

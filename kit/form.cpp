@@ -276,9 +276,9 @@ Form::Outcome Form::handle(const Event& event) {
     return handle_key(event.key);
 }
 
-int Form::read() {
+DialogResult Form::read() {
     if (fields_.empty())
-        return 0;
+        return DialogResult::Accepted;
     for (auto& f : fields_) {
         f.original = f.layout.buffer != nullptr ? *f.layout.buffer : std::string();
         f.text = f.original;
@@ -288,8 +288,7 @@ int Form::read() {
             f.text.append(static_cast<std::size_t>(width(f)) - f.text.size(), ' ');
         f.changed = false;
     }
-    const Caret saved_caret = screen_.caret();
-    const int saved_help = screen_.help_category();
+    const ScreenStateGuard keep(screen_);
     running_ = true;
     current_ = 0;
     draw_all();
@@ -324,9 +323,7 @@ int Form::read() {
     current_ = -1;
     draw_all();
     current_ = 0;
-    screen_.set_help_category(saved_help);
-    screen_.set_caret_state(saved_caret);
-    return outcome == Outcome::Accepted ? 0 : 27;
+    return outcome == Outcome::Accepted ? DialogResult::Accepted : DialogResult::Escaped;
 }
 
 } // namespace tarv::kit

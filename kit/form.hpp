@@ -10,6 +10,7 @@
 // field. A field's check runs when the cursor leaves it and, for the field the cursor is in,
 // when the form is accepted; a refusal puts the cursor back on the field's first character.
 
+#include "kit/dialog_result.hpp"
 #include "kit/mask.hpp"
 #include "kit/screen.hpp"
 
@@ -54,8 +55,8 @@ public:
     // Adds a field; returns its number (0, 1, ...).
     int add_field(const FieldDef& layout);
 
-    // Runs the form: 0 when it was accepted, 27 after Esc (or when the input ended).
-    int read();
+    // Runs the form: Escaped after Esc or when the input ended (every buffer as it was).
+    DialogResult read();
 
     Screen& screen() { return screen_; }
     int current_field() const { return current_; }

@@ -258,8 +258,7 @@ private:
 } // namespace
 
 void show_help(Screen& screen, const HelpDefinition& definition, int category) {
-    const Caret saved_caret = screen.caret();
-    const int saved_category = screen.help_category();
+    const ScreenStateGuard keep(screen);
     WindowLayout place = help_window::kPlace;
     place.border_attr = definition.window_attr;
     place.window_attr = definition.window_attr;
@@ -273,8 +272,6 @@ void show_help(Screen& screen, const HelpDefinition& definition, int category) {
     if (Window* window = screen.window(handle))
         HelpViewer(screen, *window, definition).run(category);
     screen.close_window(handle);
-    screen.set_caret_state(saved_caret);
-    screen.set_help_category(saved_category);
 }
 
 void define_help(Screen& screen, HelpDefinition definition) {

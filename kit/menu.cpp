@@ -28,9 +28,10 @@ public:
     MenuRunner(Screen& screen, Menu& root) : screen_(screen), root_(root) {}
 
     MenuResult run() {
-        const int saved_help = screen_.help_category();
-        const Outcome out = run_level(root_, nullptr);
-        screen_.set_help_category(saved_help);
+        const Outcome out = [this] {
+            const ScreenStateGuard keep(screen_);
+            return run_level(root_, nullptr);
+        }();
         switch (out.exit) {
         case Exit::Leave:
             return {MenuStatus::Chosen, out.tag};

@@ -140,12 +140,11 @@ int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<st
         screen.set_title(layout.title, TitlePlace{}, layout.window.border_attr);
     if (layout.on_open)
         layout.on_open(screen);
-    const Caret saved = screen.caret();
+    const ScreenStateGuard keep(screen);
     int chosen = -1;
     if (Window* w = screen.window(handle))
         chosen = PickList(screen, layout, entries, *w).run(first);
     screen.close_window(handle);
-    screen.set_caret_state(saved);
     return chosen;
 }
 

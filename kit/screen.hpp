@@ -134,4 +134,23 @@ private:
     std::vector<int> help_stack_;
 };
 
+// Keeps the caret and the help category of the screen as they were: a dialog that moves the
+// caret or sets its own help category puts both back however it is left.
+class ScreenStateGuard {
+public:
+    explicit ScreenStateGuard(Screen& screen)
+        : screen_(screen), caret_(screen.caret()), help_category_(screen.help_category()) {}
+    ~ScreenStateGuard() {
+        screen_.set_caret_state(caret_);
+        screen_.set_help_category(help_category_);
+    }
+    ScreenStateGuard(const ScreenStateGuard&) = delete;
+    ScreenStateGuard& operator=(const ScreenStateGuard&) = delete;
+
+private:
+    Screen& screen_;
+    Caret caret_;
+    int help_category_;
+};
+
 } // namespace tarv::kit

@@ -81,11 +81,11 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     form.add_field({2, 15, &f.hour, "<012>#", Conversion::None, EditMode::FromBuffer, DateChecks::hour, {}, 0});
     form.add_field({2, 18, &f.minute, "<012345>#", Conversion::None, EditMode::FromBuffer, DateChecks::minute, {}, 0});
     screen.show_caret();
-    const int read = form.read();
+    const kit::DialogResult read = form.read();
     screen.hide_caret();
     state.keep_screen = true;
 
-    if (read != 0) {
+    if (read != kit::DialogResult::Accepted) {
         screen.close_window(window);
         file.close();
         restart_plain_screen(screen);

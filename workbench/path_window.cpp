@@ -25,9 +25,9 @@ kit::FieldDef name_field(int row, int col, std::string* buffer, const std::strin
 
 int run_form(Workbench& wb, kit::Form& form) {
     wb.screen.show_caret();
-    const int result = form.read();
+    const kit::DialogResult result = form.read();
     wb.screen.hide_caret();
-    return result;
+    return result == kit::DialogResult::Accepted ? 0 : kEscape;
 }
 
 } // namespace

@@ -12,10 +12,10 @@ int read_one_field(Workbench& wb, kit::WindowHandle w, const kit::FieldDef& fiel
     kit::Form form(wb.screen, 0x70, 0x1F);
     form.add_field(field);
     wb.screen.show_caret();
-    const int result = form.read();
+    const kit::DialogResult result = form.read();
     wb.screen.hide_caret();
     wb.screen.close_window(w);
-    return result == 0 ? 0 : 1;
+    return result == kit::DialogResult::Accepted ? 0 : 1;
 }
 
 } // namespace

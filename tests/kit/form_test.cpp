@@ -74,7 +74,7 @@ protected:
         form.add_field({0, 7, &c, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 13});
         return form;
     }
-    int run(const char* script, FieldCheck check_b = {}) {
+    DialogResult run(const char* script, FieldCheck check_b = {}) {
         backend.push(script);
         Form form = make(std::move(check_b));
         return form.read();
@@ -82,28 +82,28 @@ protected:
 };
 
 TEST_F(FormTest, ARunOfDigitsFillsFieldAfterField) {
-    EXPECT_EQ(run("'987654' Enter"), 0);
+    EXPECT_EQ(run("'987654' Enter"), DialogResult::Accepted);
     EXPECT_EQ(a, "98");
     EXPECT_EQ(b, "76");
     EXPECT_EQ(c, "54");
 }
 
 TEST_F(FormTest, EnterAcceptsFromAnyField) {
-    EXPECT_EQ(run("'9' Enter"), 0);
+    EXPECT_EQ(run("'9' Enter"), DialogResult::Accepted);
     EXPECT_EQ(a, "92");
     EXPECT_EQ(b, "34");
 }
 
 TEST_F(FormTest, EscRestoresEveryBuffer) {
     a = "1";  // shorter than the field: it comes back exactly
-    EXPECT_NE(run("'98765' Esc"), 0);
+    EXPECT_EQ(run("'98765' Esc"), DialogResult::Escaped);
     EXPECT_EQ(a, "1");
     EXPECT_EQ(b, "34");
     EXPECT_EQ(c, "56");
 }
 
 TEST_F(FormTest, EndOfInputAbandonsTheForm) {
-    EXPECT_NE(run("'98'"), 0);
+    EXPECT_EQ(run("'98'"), DialogResult::Escaped);
     EXPECT_EQ(a, "12");
 }
 
@@ -133,7 +133,7 @@ TEST_F(FormTest, MovingBetweenFields) {
         a = "12";
         b = "34";
         c = "56";
-        EXPECT_EQ(run(cs.script), 0) << cs.script;
+        EXPECT_EQ(run(cs.script), DialogResult::Accepted) << cs.script;
         EXPECT_EQ(a, cs.a) << cs.script;
         EXPECT_EQ(b, cs.b) << cs.script;
         EXPECT_EQ(c, cs.c) << cs.script;
@@ -148,7 +148,7 @@ TEST_F(FormTest, RefusedCheckSendsTheCursorToTheFieldStart) {
     };
     // Typing 99 into the second field is refused when leaving it; the cursor goes back to its
     // first character, where 4 then overwrites the first 9.
-    EXPECT_EQ(run("Tab '99' '4' Enter", check), 0);
+    EXPECT_EQ(run("Tab '99' '4' Enter", check), DialogResult::Accepted);
     EXPECT_EQ(b, "49");
     ASSERT_EQ(checked.size(), 2u);
     EXPECT_EQ(checked[0], "99");
@@ -162,9 +162,9 @@ TEST_F(FormTest, CheckRunsOnAcceptOnlyForTheCurrentField) {
         ++calls;
         return 1;
     };
-    EXPECT_EQ(run("Enter", refuse), 0);  // never entered: taken as it stands
+    EXPECT_EQ(run("Enter", refuse), DialogResult::Accepted);  // never entered: taken as it stands
     EXPECT_EQ(calls, 0);
-    EXPECT_NE(run("Tab Enter Enter Esc", refuse), 0);
+    EXPECT_EQ(run("Tab Enter Enter Esc", refuse), DialogResult::Escaped);
     EXPECT_EQ(calls, 2);
 }
 
@@ -211,7 +211,7 @@ TEST_F(FormTest, OnEnterCanSetAnotherFieldsText) {
                         f.set_field_text(0, "C:\\CAT\\");
                     },
                     0});
-    EXPECT_EQ(form.read(), 0);
+    EXPECT_EQ(form.read(), DialogResult::Accepted);
     EXPECT_EQ(entered, 1);
     EXPECT_TRUE(form.changed(0));
     EXPECT_EQ(path, "C:\\CAT\\ ");
@@ -223,7 +223,7 @@ TEST_F(FormTest, UpperCaseConversionAndClearOnType) {
     Form form(screen, 0x70, 0x1F);
     std::string name = "XYZW";
     form.add_field({0, 1, &name, "UUUU", Conversion::None, EditMode::ClearOnType, {}, {}, 0});
-    EXPECT_EQ(form.read(), 0);
+    EXPECT_EQ(form.read(), DialogResult::Accepted);
     EXPECT_EQ(name, "AB  ");
 }
 
@@ -232,7 +232,7 @@ TEST_F(FormTest, PathFieldsScrollOverLongerText) {
     backend.push("End 'X' Enter");
     Form form(screen, 0x70, 0x1F);
     form.add_field({0, 1, &path, "FFFFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {}, {}, 0});
-    EXPECT_EQ(form.read(), 0);
+    EXPECT_EQ(form.read(), DialogResult::Accepted);
     EXPECT_EQ(path, "/HOME/USER/A/VERY/LONG/PATH/X");  // nothing cut
     // While at the end, the field showed the text's tail in its 10 cells.
     const Grid& shown = backend.screen_at_step(1);
@@ -249,7 +249,7 @@ TEST_F(FormTest, TypingPastAScrollingFieldsWidthGrowsTheText) {
     form.add_field({0, 1, &text, "****", Conversion::None, EditMode::FromBuffer, {}, {}, 0});
     std::string other = "9";
     form.add_field({1, 1, &other, "#", Conversion::None, EditMode::FromBuffer, {}, {}, 0});
-    EXPECT_EQ(form.read(), 0);
+    EXPECT_EQ(form.read(), DialogResult::Accepted);
     EXPECT_EQ(text, "abcdefghij");
     EXPECT_EQ(other, "9");
 }
@@ -260,11 +260,11 @@ TEST_F(FormTest, CtrlEndAndCtrlYDeleteToTheFieldsEnd) {
         backend.push(script);
         Form form(screen, 0x70, 0x1F);
         form.add_field({0, 1, &path, "FFFFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {}, {}, 0});
-        EXPECT_EQ(form.read(), 0) << script;
+        EXPECT_EQ(form.read(), DialogResult::Accepted) << script;
         EXPECT_EQ(path, "/HX       ") << script;  // blank-padded to the field width
     }
     backend.push("Right Ctrl-End Enter");
-    EXPECT_EQ(make().read(), 0);
+    EXPECT_EQ(make().read(), DialogResult::Accepted);
     EXPECT_EQ(a, "1 ");
 }
 

@@ -83,3 +83,10 @@ TEST(KeyScript, RefusesWhatItCannotRead) {
 
 } // namespace
 } // namespace tarv::kit
+
+namespace tarv::kit {
+// The hot keys the programs name are the PC values, known when the program is compiled.
+static_assert(alt_key('o') == 0x1800 && alt_key('X') == 0x2D00 && alt_key('u') == 0x1600);
+static_assert(ctrl_key('s') == 0x1F13 && ctrl_key('Y') == 0x1519);
+static_assert(char_key('T') == 0x1454 && key_letter(char_key('t')) == 'T');
+} // namespace tarv::kit
