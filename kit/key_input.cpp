@@ -21,11 +21,16 @@ int wait_key(Screen& screen) {
     return key_code(wait_key_value(screen));
 }
 
-int key_if_waiting(Screen& screen) {
+Key key_waiting(Screen& screen) {
     const Event event = screen.poll_event();
     if (event.type == Event::Type::None || event.type == Event::Type::Resize)
-        return 0;
-    return key_code(key_of(event));
+        return key::None;
+    return key_of(event);
+}
+
+int key_if_waiting(Screen& screen) {
+    const Key k = key_waiting(screen);
+    return k == key::None ? 0 : key_code(k);
 }
 
 } // namespace tarv::kit

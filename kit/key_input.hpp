@@ -11,7 +11,10 @@ namespace tarv::kit {
 int wait_key(Screen& screen);
 // As wait_key when a key is waiting, else 0 at once.
 int key_if_waiting(Screen& screen);
-// The full 16-bit key value of the next key (clicks count as Enter).
+// The full 16-bit key value of the next key (clicks count as Enter; the end of the input as
+// Esc).
 Key wait_key_value(Screen& screen);
+// As wait_key_value when a key is waiting, else key::None at once.
+Key key_waiting(Screen& screen);
 
 } // namespace tarv::kit

@@ -1,17 +1,25 @@
 #include <string>
 
+#include "kit/key_input.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/screen_services.hpp"
 
 namespace tarv::workbench {
 
-void about(Workbench& wb) {
+namespace {
+
+constexpr const char* kVersion = "1.3";
+constexpr const char* kVersionDate = "February, 1993";
+
+} // namespace
+
+void about(kit::Screen& screen) {
     const kit::WindowHandle w =
-        open_message(wb, 15, 0, kit::border::Double, 0x70, 0x74, "        The Tarven        ");
-    wb.screen.print_centred(2, 0x71, std::string("TARVEN v") + kVersion + " - " + kVersionDate);
-    draw_shadow(wb.screen);
-    wait_key(wb);
-    wb.screen.close_window(w);
+        open_message(screen, 15, 0, kit::border::Double, 0x70, 0x74, "        The Tarven        ");
+    screen.print_centred(2, 0x71, std::string("TARVEN v") + kVersion + " - " + kVersionDate);
+    draw_shadow(screen);
+    kit::wait_key_value(screen);
+    screen.close_window(w);
 }
 
 } // namespace tarv::workbench

@@ -3,11 +3,14 @@
 #include <chrono>
 #include <string>
 
+#include "kit/key_input.hpp"
 #include "workbench/commands.hpp"
+#include "workbench/entry_page.hpp"
 #include "workbench/index_reader.hpp"
 #include "workbench/page_printer.hpp"
 #include "workbench/prompts.hpp"
 #include "workbench/screen_services.hpp"
+#include "workbench/status_line.hpp"
 #include "workbench/workbench_reporter.hpp"
 
 namespace tarv::workbench {
@@ -24,25 +27,39 @@ constexpr StatusText kKeysLine{"PgDn - Next   PgUp - Prev   ESC - Exit", 0x1F};
 constexpr StatusText kSearching{"             SEARCHING...             ", 0x1B};
 constexpr StatusText kNotFound{"        *** TEXT NOT FOUND ***        ", 0x1B};
 
-// Keys of the view; "wait for a key" codes (minus the scan code for keys without a character).
 enum class ViewKey { None, Escape, Next, Previous, Top, Bottom, Print };
 
-ViewKey view_key(int code) {
-    struct Binding {
-        int code;
-        ViewKey key;
-    };
-    static constexpr Binding kBindings[] = {
-        {27, ViewKey::Escape}, {-0x51, ViewKey::Next},   {-0x49, ViewKey::Previous},
-        {'T', ViewKey::Top},   {-0x47, ViewKey::Top},    {-0x84, ViewKey::Top},
-        {'B', ViewKey::Bottom}, {-0x4F, ViewKey::Bottom}, {-0x76, ViewKey::Bottom},
-        {'P', ViewKey::Print},
-    };
-    if (code >= 'a' && code <= 'z')
-        code -= 'a' - 'A';
-    for (const Binding& b : kBindings) {
-        if (b.code == code)
-            return b.key;
+// Keys with a character are known by it (letters in either case); the others by their scan
+// code.
+struct CharBinding {
+    char letter;
+    ViewKey key;
+};
+constexpr CharBinding kCharBindings[] = {
+    {static_cast<char>(kit::key_char(kit::key::Esc)), ViewKey::Escape}, {'T', ViewKey::Top}, {'B', ViewKey::Bottom}, {'P', ViewKey::Print},
+};
+
+struct ScanBinding {
+    kit::Key key;
+    ViewKey view_key;
+};
+constexpr ScanBinding kScanBindings[] = {
+    {kit::key::PgDn, ViewKey::Next},      {kit::key::PgUp, ViewKey::Previous},
+    {kit::key::Home, ViewKey::Top},       {kit::key::CtrlPgUp, ViewKey::Top},
+    {kit::key::End, ViewKey::Bottom},     {kit::key::CtrlPgDn, ViewKey::Bottom},
+};
+
+ViewKey view_key(kit::Key key) {
+    if (const char letter = kit::key_letter(key); letter != 0) {
+        for (const CharBinding& b : kCharBindings) {
+            if (b.letter == letter)
+                return b.key;
+        }
+        return ViewKey::None;
+    }
+    for (const ScanBinding& b : kScanBindings) {
+        if (kit::key_scan(b.key) == kit::key_scan(key))
+            return b.view_key;
     }
     return ViewKey::None;
 }
@@ -60,8 +77,13 @@ std::string expand_tabs(const std::string& line) {
 
 class BrowseView {
 public:
-    explicit BrowseView(Workbench& wb) : wb_(wb), reporter_(wb) {}
-    void run();
+    BrowseView(const ViewContext& view, Selection selection)
+        : view_(view),
+          frame_(view.frame),
+          status_(view.frame),
+          reporter_(view.frame, nullptr),
+          selection_(std::move(selection)) {}
+    void run(IndexRecord& index, platform::TextReader& catalog);
 
 private:
     enum class Step { Go, Leave };
@@ -69,14 +91,19 @@ private:
     void status(const StatusText& text);
     Step poll_keys();
     Step wait_on_page();
+    void show_page(long number);
     bool jump(ViewKey key);
     // Whether to look at the keyboard before the next record: while a selection searches, a
     // few times a second, so a long search still answers Esc, T and B. A plain browse waits
     // for keys on every page anyway; a key typed ahead is kept for that wait.
     bool time_to_poll();
 
-    Workbench& wb_;
+    const ViewContext& view_;
+    Frame& frame_;
+    StatusLine status_;
     WorkbenchReporter reporter_;
+    Selection selection_;
+    EntryPage page_;
     long current_ = 1;
     bool forward_ = true;
     long last_shown_ = 0;
@@ -84,12 +111,20 @@ private:
 };
 
 void BrowseView::status(const StatusText& text) {
-    if (kit::Window* w = wb_.screen.window(wb_.background))
-        w->put(wb_.rows - 1, wb_.cols / 2 - 19, text.text, text.attr);
+    status_.show_at(frame_.cols / 2 - 19, text.text, text.attr);
+}
+
+void BrowseView::show_page(long number) {
+    kit::Screen& screen = frame_.screen;
+    screen.clear_window();
+    status_.show_current_entry(number);
+    int row = 0;
+    for (const std::string& line : page_.lines)
+        screen.print_at(row++, 0, kViewAttr, expand_tabs(line));
 }
 
 bool BrowseView::time_to_poll() {
-    if (!wb_.selection.on)
+    if (!selection_.on)
         return false;
     const auto now = std::chrono::steady_clock::now();
     if (now - last_poll_ < std::chrono::milliseconds(20))
@@ -102,7 +137,7 @@ bool BrowseView::time_to_poll() {
 bool BrowseView::jump(ViewKey key) {
     if (key != ViewKey::Top && key != ViewKey::Bottom)
         return false;
-    wb_.selection.on = false;
+    selection_.on = false;
     status(kKeysLine);
     forward_ = false;
     return true;
@@ -111,63 +146,63 @@ bool BrowseView::jump(ViewKey key) {
 BrowseView::Step BrowseView::poll_keys() {
     if (!time_to_poll())
         return Step::Go;
-    const int code = key_if_waiting(wb_);
-    if (code == 0)
+    const kit::Key waiting = kit::key_waiting(frame_.screen);
+    if (waiting == kit::key::None)
         return Step::Go;
-    const ViewKey key = view_key(code);
+    const ViewKey key = view_key(waiting);
     if (key == ViewKey::Escape)
         return Step::Leave;
     if (jump(key))
-        current_ = key == ViewKey::Top ? 1 : wb_.entry_total;
+        current_ = key == ViewKey::Top ? 1 : view_.catalog.entry_total;
     return Step::Go;
 }
 
 BrowseView::Step BrowseView::wait_on_page() {
     for (;;) {
-        const ViewKey key = view_key(wait_key(wb_));
+        const ViewKey key = view_key(kit::wait_key_value(frame_.screen));
         switch (key) {
         case ViewKey::Escape:
             return Step::Leave;
         case ViewKey::Print:
-            print_page(wb_.page.lines, wb_.settings.port, wb_.critical, reporter_);
+            print_page(page_.lines, view_.settings.port, view_.critical, reporter_);
             break;
         case ViewKey::None:
             break;
         default:
-            if (wb_.selection.on)
+            if (selection_.on)
                 status(kSearching);
             if (key == ViewKey::Next || key == ViewKey::Previous) {
                 forward_ = key == ViewKey::Next;
             } else if (jump(key)) {
                 // One step back from here lands on the first or the last entry.
-                current_ = key == ViewKey::Top ? 2 : wb_.entry_total + 1;
+                current_ = key == ViewKey::Top ? 2 : view_.catalog.entry_total + 1;
             }
             return Step::Go;
         }
     }
 }
 
-void BrowseView::run() {
+void BrowseView::run(IndexRecord& index, platform::TextReader& catalog) {
     last_poll_ = std::chrono::steady_clock::now();
     status(kKeysLine);
-    if (wb_.selection.on)
+    if (selection_.on)
         status(kSearching);
-    const std::string& index_name = wb_.names.index.full_name;
-    const CatalogSource source{wb_.catalog, wb_.names.catalog.full_name, wb_.table,
-                               static_cast<std::size_t>(wb_.rows - 3)};
+    const std::string& index_name = view_.names.index.full_name;
+    const CatalogSource source{catalog, view_.names.catalog.full_name, view_.catalog.table,
+                               static_cast<std::size_t>(frame_.rows - 3)};
     for (;;) {
         if (poll_keys() == Step::Leave)
             return;
-        const int read = forward_ ? read_next_record(wb_.index, index_name, reporter_)
-                                  : read_record_number(wb_.index, current_, index_name, reporter_);
+        const int read = forward_ ? read_next_record(index, index_name, reporter_)
+                                  : read_record_number(index, current_, index_name, reporter_);
         if (read == kRecordReadError)
             return;
         if (read != kRecordRead) {
             if (last_shown_ == 0) {
                 // Nothing has qualified since the view opened.
-                if (wb_.selection.on) {
+                if (selection_.on) {
                     status(kNotFound);
-                    wait_key(wb_);
+                    kit::wait_key_value(frame_.screen);
                 }
                 return;
             }
@@ -176,13 +211,12 @@ void BrowseView::run() {
             forward_ = false;
             continue;
         }
-        const int fetched = fetch_page(source, wb_.index, wb_.selection, wb_.page, reporter_);
+        const int fetched = fetch_page(source, index, selection_, page_, reporter_);
         if (fetched == kPageReadError)
             return;
         if (fetched == kQualifies) {
-            wb_.current_entry = current_;
-            show_entry_page(wb_);
-            if (wb_.selection.on)
+            show_page(current_);
+            if (selection_.on)
                 status(kKeysLine);
             last_shown_ = current_;
             if (wait_on_page() == Step::Leave)
@@ -194,81 +228,74 @@ void BrowseView::run() {
 
 } // namespace
 
-void show_entry_page(Workbench& wb) {
-    wb.screen.clear_window();
-    show_current_entry(wb);
-    int row = 0;
-    for (const std::string& line : wb.page.lines)
-        wb.screen.print_at(row++, 0, kViewAttr, expand_tabs(line));
-}
-
-void browse_view(Workbench& wb) {
-    if (!wb.loaded)
+void browse_view(const ViewContext& view, Selection selection) {
+    Frame& frame = view.frame;
+    kit::Screen& screen = frame.screen;
+    WorkbenchReporter reporter(frame, nullptr);
+    IndexRecord index;
+    if (index.open(view.names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
         return;
-    WorkbenchReporter reporter(wb);
-    if (wb.index.open(wb.names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
-        return;
-    if (!wb.catalog.open(wb.names.catalog.full_name)) {
-        reporter.file_error(wb.names.catalog.full_name, "open");
-        wb.index.close();
+    platform::TextReader catalog;
+    if (!catalog.open(view.names.catalog.full_name)) {
+        reporter.file_error(view.names.catalog.full_name, "open");
         return;
     }
-    const kit::WindowHandle view = wb.screen.open_window(
-        {1, 0, wb.rows - 2, wb.cols - 1, kit::border::None, kViewAttr, kViewAttr});
-    if (view == 0)
-        fatal_error_exit(wb, "Error opening view window.");
-    BrowseView(wb).run();
-    if (kit::Window* w = wb.screen.window(wb.background))
-        w->put(wb.rows - 1, wb.cols / 2 - 21, "                F1 - HELP                   ", 0x17);
-    wb.screen.close_window(view);
-    clear_current_entry(wb);
-    wb.index.close();
-    wb.catalog.close();
+    const kit::WindowHandle window = screen.open_window(
+        {1, 0, frame.rows - 2, frame.cols - 1, kit::border::None, kViewAttr, kViewAttr});
+    if (window == 0)
+        fatal_error_exit(screen, "Error opening view window.");
+    BrowseView(view, std::move(selection)).run(index, catalog);
+    StatusLine status(frame);
+    status.show_at(frame.cols / 2 - 21, "                F1 - HELP                   ", 0x17);
+    screen.close_window(window);
+    status.clear_current_entry();
 }
 
-void view_browse(Workbench& wb) {
-    if (!wb.loaded)
-        return;
-    wb.selection.on = false;
-    browse_view(wb);
+CommandResult view_browse(const ViewContext& view) {
+    if (!view.catalog.loaded)
+        return CommandResult::Cancelled;
+    browse_view(view, Selection{});
+    return CommandResult::Done;
 }
 
-void view_search(Workbench& wb) {
-    if (!wb.loaded || search_string_prompt(wb) != 0)
-        return;
-    wb.selection.on = true;
-    wb.selection.mode = SelectionMode::Matching;
-    browse_view(wb);
-    wb.selection.clear_command();
+CommandResult view_search(const ViewContext& view, PromptDefaults& prompts) {
+    if (!view.catalog.loaded ||
+        search_string_prompt(view.frame.screen, prompts.search) != kit::DialogResult::Accepted)
+        return CommandResult::Cancelled;
+    Selection selection;
+    selection.on = true;
+    selection.mode = SelectionMode::Matching;
+    selection.search = prompts.search;
+    browse_view(view, std::move(selection));
+    return CommandResult::Done;
 }
 
 namespace {
 
-void view_by_date(Workbench& wb) {
-    if (date_prompt(wb) != 0) {
-        wb.selection.newer = wb.selection.older = false;
-        return;
-    }
-    wb.selection.on = true;
-    browse_view(wb);
-    wb.selection.clear_command();
+CommandResult view_by_date(const ViewContext& view, PromptDefaults& prompts,
+                           DateDirection direction) {
+    if (!view.catalog.loaded)
+        return CommandResult::Cancelled;
+    const std::optional<long> limit = date_prompt(view.frame.screen, direction, prompts.date_text);
+    if (!limit)
+        return CommandResult::Cancelled;
+    Selection selection;
+    selection.on = true;
+    selection.newer = direction == DateDirection::Newer;
+    selection.older = direction == DateDirection::Older;
+    selection.date_limit = *limit;
+    browse_view(view, std::move(selection));
+    return CommandResult::Done;
 }
 
 } // namespace
 
-void view_newer(Workbench& wb) {
-    if (!wb.loaded)
-        return;
-    if (!wb.selection.older)
-        wb.selection.newer = true;
-    view_by_date(wb);
+CommandResult view_newer(const ViewContext& view, PromptDefaults& prompts) {
+    return view_by_date(view, prompts, DateDirection::Newer);
 }
 
-void view_older(Workbench& wb) {
-    if (!wb.loaded)
-        return;
-    wb.selection.older = true;
-    view_by_date(wb);
+CommandResult view_older(const ViewContext& view, PromptDefaults& prompts) {
+    return view_by_date(view, prompts, DateDirection::Older);
 }
 
 } // namespace tarv::workbench

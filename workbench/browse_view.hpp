@@ -1,12 +1,11 @@
 #pragma once
-#include "workbench/workbench.hpp"
+#include "workbench/selection.hpp"
+#include "workbench/view_context.hpp"
 
 namespace tarv::workbench {
 
-// The full-screen view of the entries, one page at a time, under the selection in force.
-void browse_view(Workbench& wb);
-
-// Shows the current page in the active window, lines cut at its edge.
-void show_entry_page(Workbench& wb);
+// The full-screen view of the entries, one page at a time, under a selection (one that is not
+// `on` shows every entry). T and B end the selection inside the view.
+void browse_view(const ViewContext& view, Selection selection);
 
 } // namespace tarv::workbench

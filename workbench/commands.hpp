@@ -1,24 +1,38 @@
 #pragma once
-// The menu's operations, one function each; they open their own windows and report their own
-// failures.
+// The menu's commands, one function each. A command opens its own windows, reports its own
+// failures and tells the menu how it ended; it takes the parts of the session it works on.
 
-#include "workbench/workbench.hpp"
+#include "kit/dialog_result.hpp"
+#include "workbench/session.hpp"
+#include "workbench/view_context.hpp"
 
 namespace tarv::workbench {
 
-void file_open(Workbench& wb);
-void file_template(Workbench& wb);
-void about(Workbench& wb);
-void dos_shell(Workbench& wb);
+enum class CommandResult {
+    Done,       // the command did its work
+    Cancelled,  // left with Esc; nothing changed
+    Failed,     // a failure, already reported to the user
+};
+
+// File menu.
+CommandResult file_open(Frame& frame, FileNames& names, const Settings& settings,
+                        LoadedCatalog& catalog);
+CommandResult file_template(Frame& frame, FileNames& names, const Settings& settings,
+                            LoadedCatalog& catalog);
+void about(kit::Screen& screen);
+void dos_shell(kit::Screen& screen);
+
+// The save prompt, put up while the index holds changes the catalog file does not: Escaped
+// gives up the action that asked; Accepted when the catalog has been saved or its changes given
+// up.
+kit::DialogResult save_prompt(LoadedCatalog& catalog);
 // Exit: false when the save prompt was left with Esc (the program goes on).
-bool exit_requested(Workbench& wb);
+bool exit_requested(LoadedCatalog& catalog);
 
-void view_browse(Workbench& wb);
-void view_search(Workbench& wb);
-void view_newer(Workbench& wb);
-void view_older(Workbench& wb);
-
-// The save prompt: 27 after Esc, else 0 (the catalog has been saved or its changes given up).
-int save_prompt(Workbench& wb);
+// View menu.
+CommandResult view_browse(const ViewContext& view);
+CommandResult view_search(const ViewContext& view, PromptDefaults& prompts);
+CommandResult view_newer(const ViewContext& view, PromptDefaults& prompts);
+CommandResult view_older(const ViewContext& view, PromptDefaults& prompts);
 
 } // namespace tarv::workbench

@@ -1,5 +1,7 @@
 #pragma once
-#include "workbench/workbench.hpp"
+#include <string>
+
+#include "kit/screen.hpp"
 
 namespace tarv::workbench {
 

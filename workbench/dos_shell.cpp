@@ -5,18 +5,18 @@
 
 namespace tarv::workbench {
 
-void dos_shell(Workbench& wb) {
-    wb.screen.close_all();
-    wb.screen.set_text_attr(0x07);
-    wb.screen.clear_plain();
-    wb.screen.show_caret();
+void dos_shell(kit::Screen& screen) {
+    screen.close_all();
+    screen.set_text_attr(0x07);
+    screen.clear_plain();
+    screen.show_caret();
     // The shell gets the terminal itself; the line goes to it once the screen is handed over.
-    wb.screen.suspend();
+    screen.suspend();
     std::fputs("Type EXIT to return to TARVEN.\n\n", stdout);
     std::fflush(stdout);
     const std::string shell = platform::command_interpreter();
     platform::run_and_wait({shell}, platform::ChildTerminal::Shared);
-    wb.screen.resume();
+    screen.resume();
 }
 
 } // namespace tarv::workbench

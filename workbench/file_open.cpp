@@ -7,6 +7,7 @@
 #include "workbench/index_builder.hpp"
 #include "workbench/path_window.hpp"
 #include "workbench/screen_services.hpp"
+#include "workbench/status_line.hpp"
 #include "workbench/workbench_reporter.hpp"
 
 namespace tarv::workbench {
@@ -17,64 +18,69 @@ namespace {
 // second, not for every count.
 class ScanProgress {
 public:
-    explicit ScanProgress(Workbench& wb) : wb_(wb) {}
+    ScanProgress(Frame& frame, LoadedCatalog& catalog) : frame_(frame), catalog_(catalog) {}
     void operator()(long count) {
-        wb_.entry_count = count;
-        show_entry_count(wb_);
+        catalog_.entry_count = count;
+        StatusLine(frame_).show_entry_count(count);
         const auto now = std::chrono::steady_clock::now();
         if (now - last_ >= std::chrono::milliseconds(50)) {
-            wb_.screen.present();
+            frame_.screen.present();
             last_ = now;
         }
     }
 
 private:
-    Workbench& wb_;
+    Frame& frame_;
+    LoadedCatalog& catalog_;
     std::chrono::steady_clock::time_point last_{};
 };
 
 } // namespace
 
-void file_open(Workbench& wb) {
-    if (save_prompt(wb) == kEscape)
-        return;
-    wb.saved = true;
-    wb.entry_count = 0;
-    wb.path_save_mode = false;
-    if (path_window(wb, " OPEN CATALOG ") == kEscape)
-        return;
-    clear_catalog_name(wb);
-    WorkbenchReporter reporter(wb);
-    write_config(wb.names, wb.settings, reporter);
-    wb.index_in_use = true;
-    if (!wb.index_guard.armed())
-        wb.index_guard.arm(platform::resolve_name(wb.names.index.full_name));
+CommandResult file_open(Frame& frame, FileNames& names, const Settings& settings,
+                        LoadedCatalog& catalog) {
+    if (save_prompt(catalog) == kit::DialogResult::Escaped)
+        return CommandResult::Cancelled;
+    catalog.saved = true;
+    catalog.entry_count = 0;
+    char same_time = settings.same_time;  // not asked when opening
+    if (path_window(frame, " OPEN CATALOG ", PathMode::Open, names.catalog, same_time) ==
+        kit::DialogResult::Escaped)
+        return CommandResult::Cancelled;
+    StatusLine status(frame);
+    status.clear_catalog_name();
+    WorkbenchReporter reporter(frame, &catalog);
+    write_config(names, settings, reporter);
+    catalog.index_in_use = true;
+    if (!catalog.index_guard.armed())
+        catalog.index_guard.arm(platform::resolve_name(names.index.full_name));
 
-    const kit::WindowHandle w = open_message(wb, 4, 24, kit::border::Single, 0x2F, 0x2F,
+    const kit::WindowHandle w = open_message(frame.screen, 4, 24, kit::border::Single, 0x2F, 0x2F,
                                              "Building index file.\n     Please wait.");
-    draw_shadow(wb.screen);
-    wb.screen.present();
+    draw_shadow(frame.screen);
+    frame.screen.present();
+    IndexRecord index;
     const IndexBuildOutcome outcome =
-        build_index({wb.names, wb.table, wb.index, reporter, ScanProgress(wb)});
-    wb.screen.close_window(w);
-    wb.index.close();
-    wb.catalog.close();
+        build_index({names, catalog.table, index, reporter, ScanProgress(frame, catalog)});
+    frame.screen.close_window(w);
+    index.close();
 
     if (outcome.result == kBuildDone) {
-        wb.entry_total = outcome.entries;
-        wb.catalog_time = outcome.catalog_time;
+        catalog.entry_total = outcome.entries;
+        catalog.catalog_time = outcome.catalog_time;
     }
-    if (wb.entry_total == 0)
-        error_popup(wb, "No entries loaded. Catalog/template mismatch?");
-    if (outcome.result == kBuildDone && wb.entry_total != 0) {
-        wb.loaded = true;
-        show_catalog_name(wb);
-        return;
+    if (catalog.entry_total == 0)
+        error_popup(frame.screen, "No entries loaded. Catalog/template mismatch?");
+    if (outcome.result == kBuildDone && catalog.entry_total != 0) {
+        catalog.loaded = true;
+        status.show_catalog(catalog, names);
+        return CommandResult::Done;
     }
-    wb.entry_count = 0;
-    wb.loaded = false;
-    show_entry_count(wb);
-    platform::remove_file(wb.names.index.full_name);
+    catalog.entry_count = 0;
+    catalog.loaded = false;
+    status.show_entry_count(0);
+    platform::remove_file(names.index.full_name);
+    return CommandResult::Failed;
 }
 
 } // namespace tarv::workbench

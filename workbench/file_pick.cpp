@@ -22,51 +22,50 @@ kit::PickListLayout list_layout(kit::WindowLayout window) {
     return layout;
 }
 
-std::string directory_mask(std::string path, bool templates) {
+std::string directory_mask(std::string path, PickKind kind) {
     strip_trailing(path, ' ');
     while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
         path.pop_back();
-    return path + (templates ? "/*.TPL" : "/*.*");
+    return path + (kind == PickKind::Templates ? "/*.TPL" : "/*.*");
 }
 
 } // namespace
 
-void file_pick_list(Workbench& wb, kit::Form& form) {
+void file_pick_list(Frame& frame, kit::Form& form, PickKind kind, FileSpec& target) {
     const int path_field = form.field_at(
-        kPathFieldRow, wb.template_mode ? kTemplatePathFieldColumn : kPathFieldColumn);
+        kPathFieldRow, kind == PickKind::Templates ? kTemplatePathFieldColumn : kPathFieldColumn);
     if (path_field < 0)
         return;
-    const std::string mask = directory_mask(form.field_text(path_field), wb.template_mode);
+    const std::string mask = directory_mask(form.field_text(path_field), kind);
     const kit::FilePickResult picked = kit::file_pick_list(
-        wb.screen, mask,
-        list_layout({8, 5, wb.rows - 1 - 3, wb.cols - 7, kit::border::Single, 0x71, 0x70}));
+        frame.screen, mask,
+        list_layout({8, 5, frame.rows - 1 - 3, frame.cols - 7, kit::border::Single, 0x71, 0x70}));
     if (picked.status == kit::FilePickStatus::Escape)
         return;
     if (picked.status == kit::FilePickStatus::Failed) {
-        error_popup(wb, "Invalid path.");
+        error_popup(frame.screen, "Invalid path.");
         return;
     }
-    FileSpec& name = wb.template_mode ? wb.names.template_file : wb.names.catalog;
-    name = FileSpec::from_full_name(picked.full_name);
-    const std::size_t cut = name.full_name.find_last_of("\\/:");
+    target = FileSpec::from_full_name(picked.full_name);
+    const std::size_t cut = target.full_name.find_last_of("\\/:");
     const std::size_t split = cut == std::string::npos ? 0 : cut + 1;
-    form.set_field_text(form.current_field(), name.full_name.substr(split));
-    form.set_field_text(path_field, name.full_name.substr(0, split));
+    form.set_field_text(form.current_field(), target.full_name.substr(split));
+    form.set_field_text(path_field, target.full_name.substr(0, split));
 }
 
-void port_pick_list(Workbench& wb, kit::Form& form) {
+void port_pick_list(kit::Screen& screen, kit::Form& form, std::string& port) {
     const std::vector<std::string> ports(std::begin(kPorts), std::end(kPorts));
     int first = 0;
     for (std::size_t i = 0; i < ports.size(); ++i) {
-        if (ports[i] == wb.settings.port)
+        if (ports[i] == port)
             first = static_cast<int>(i);
     }
     const int chosen = kit::pick_list(
-        wb.screen, list_layout({8, 38, 14, 46, kit::border::Single, 0x71, 0x70}), ports, first);
+        screen, list_layout({8, 38, 14, 46, kit::border::Single, 0x71, 0x70}), ports, first);
     if (chosen < 0)
         return;
-    wb.settings.port = ports[static_cast<std::size_t>(chosen)];
-    form.set_field_text(form.current_field(), wb.settings.port);
+    port = ports[static_cast<std::size_t>(chosen)];
+    form.set_field_text(form.current_field(), port);
 }
 
 } // namespace tarv::workbench

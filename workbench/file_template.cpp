@@ -6,21 +6,21 @@
 
 namespace tarv::workbench {
 
-void file_template(Workbench& wb) {
-    wb.template_mode = true;
-    const int result = template_path_window(wb);
-    wb.template_mode = false;
-    if (result == kEscape)
-        return;
-    WorkbenchReporter reporter(wb);
-    write_config(wb.names, wb.settings, reporter);
+CommandResult file_template(Frame& frame, FileNames& names, const Settings& settings,
+                            LoadedCatalog& catalog) {
+    if (template_path_window(frame, names.template_file) == kit::DialogResult::Escaped)
+        return CommandResult::Cancelled;
+    WorkbenchReporter reporter(frame, &catalog);
+    write_config(names, settings, reporter);
     platform::TextReader stream;
-    if (!stream.open(wb.names.template_file.full_name)) {
-        reporter.file_error(wb.names.template_file.full_name, "open");
-        return;
+    if (!stream.open(names.template_file.full_name)) {
+        reporter.file_error(names.template_file.full_name, "open");
+        return CommandResult::Failed;
     }
     // A faulty template gives up the loaded catalog (through the reporter).
-    read_template(stream, wb.names.template_file.full_name, wb.table, reporter);
+    if (read_template(stream, names.template_file.full_name, catalog.table, reporter) != 0)
+        return CommandResult::Failed;
+    return CommandResult::Done;
 }
 
 } // namespace tarv::workbench

@@ -14,7 +14,17 @@ using kit::menu_flag::ClosesAll;
 using kit::menu_flag::ClosesPullDown;
 using kit::menu_flag::OpensPullDown;
 
-using Operation = void (*)(Workbench&);
+using Operation = void (*)(Session&);
+
+// The commands as the menu runs them: each gets the parts of the session it works on.
+ViewContext view_of(Session& s) { return {s.frame, s.names, s.catalog, s.settings, s.critical}; }
+void run_open(Session& s) { file_open(s.frame, s.names, s.settings, s.catalog); }
+void run_template(Session& s) { file_template(s.frame, s.names, s.settings, s.catalog); }
+void run_about(Session& s) { about(s.frame.screen); }
+void run_browse(Session& s) { view_browse(view_of(s)); }
+void run_search(Session& s) { view_search(view_of(s), s.prompts); }
+void run_newer(Session& s) { view_newer(view_of(s), s.prompts); }
+void run_older(Session& s) { view_older(view_of(s), s.prompts); }
 
 struct ItemRow {
     int row;
@@ -28,26 +38,26 @@ struct ItemRow {
     int help;
 };
 
-constexpr kit::Key kAltO = 0x1800, kAltS = 0x1F00, kAltP = 0x1900, kAltU = 0x1600, kAltX = 0x2D00,
-                   kCtrlS = 0x1F13;
+constexpr kit::Key kAltO = kit::alt_key('o'), kAltS = kit::alt_key('s'), kAltP = kit::alt_key('p'),
+                   kAltU = kit::alt_key('u'), kAltX = kit::alt_key('x'), kCtrlS = kit::ctrl_key('s');
 
 constexpr ItemRow kFileItems[] = {
-    {0, 0, "Open        (ALT-O)", 'O', 101, ClosesPullDown, file_open, kAltO, 621},
+    {0, 0, "Open        (ALT-O)", 'O', 101, ClosesPullDown, run_open, kAltO, 621},
     {1, 0, "Save        (ALT-S)", 'S', 102, ClosesPullDown, nullptr, kAltS, 622},
     {2, 0, "Convert", 'C', 103, ClosesPullDown, nullptr, 0, 623},
-    {3, 0, "Template", 'T', 104, ClosesPullDown, file_template, 0, 624},
+    {3, 0, "Template", 'T', 104, ClosesPullDown, run_template, 0, 624},
     {4, 0, "Print       (ALT-P)", 'P', 105, ClosesPullDown, nullptr, kAltP, 625},
     {5, 0, "Print using (ALT-U)", 'u', 106, ClosesPullDown, nullptr, kAltU, 626},
     {6, 0, "DOS Shell", 'D', kTagDosShell, ClosesAll, nullptr, 0, 627},
-    {7, 0, "About...", 'A', 108, ClosesPullDown, about, 0, 628},
+    {7, 0, "About...", 'A', 108, ClosesPullDown, run_about, 0, 628},
     {9, 0, "Exit        (ALT-X)", 'x', kTagExit, ClosesAll, nullptr, kAltX, 629},
 };
 
 constexpr ItemRow kViewItems[] = {
-    {0, 0, "Browse", 'B', 301, ClosesPullDown, view_browse, 0, 631},
-    {1, 0, "Search", 'S', 302, ClosesPullDown, view_search, 0, 632},
-    {2, 0, "View Newer", 'N', 303, ClosesPullDown, view_newer, 0, 633},
-    {3, 0, "View Older", 'O', 304, ClosesPullDown, view_older, 0, 634},
+    {0, 0, "Browse", 'B', 301, ClosesPullDown, run_browse, 0, 631},
+    {1, 0, "Search", 'S', 302, ClosesPullDown, run_search, 0, 632},
+    {2, 0, "View Newer", 'N', 303, ClosesPullDown, run_newer, 0, 633},
+    {3, 0, "View Older", 'O', 304, ClosesPullDown, run_older, 0, 634},
 };
 
 constexpr ItemRow kDeleteItems[] = {
@@ -108,7 +118,7 @@ void set_attributes(kit::Menu& menu) {
     menu.bar_attr = 0x4F;
 }
 
-kit::MenuItem make_item(Workbench& wb, const ItemRow& row) {
+kit::MenuItem make_item(Session& session, const ItemRow& row) {
     kit::MenuItem item;
     item.row = row.row;
     item.col = row.col;
@@ -121,19 +131,19 @@ kit::MenuItem make_item(Workbench& wb, const ItemRow& row) {
     const Operation operation = row.operation;
     if (row.tag == kTagExit) {
         // Esc at the save prompt keeps the pull-down open; otherwise the program ends.
-        item.action = [&wb] {
-            return exit_requested(wb) ? kit::ItemResult::Leave : kit::ItemResult::Stay;
+        item.action = [&session] {
+            return exit_requested(session.catalog) ? kit::ItemResult::Leave : kit::ItemResult::Stay;
         };
     } else if (operation != nullptr) {
-        item.action = [&wb, operation] {
-            operation(wb);
+        item.action = [&session, operation] {
+            operation(session);
             return kit::ItemResult::FollowFlags;
         };
     }
     return item;
 }
 
-std::shared_ptr<kit::Menu> make_pull_down(Workbench& wb, const PullDownRow& row) {
+std::shared_ptr<kit::Menu> make_pull_down(Session& session, const PullDownRow& row) {
     auto menu = std::make_shared<kit::Menu>();
     menu->window = {row.top, row.left, row.bottom, row.right, kit::border::Single, 0x71, 0x70};
     menu->on_open = draw_shadow;
@@ -143,25 +153,26 @@ std::shared_ptr<kit::Menu> make_pull_down(Workbench& wb, const PullDownRow& row)
     menu->text_pos = 1;
     set_attributes(*menu);
     for (const ItemRow& item : row.items)
-        menu->items.push_back(make_item(wb, item));
+        menu->items.push_back(make_item(session, item));
     return menu;
 }
 
 } // namespace
 
-std::unique_ptr<kit::Menu> build_main_menu(Workbench& wb) {
+std::unique_ptr<kit::Menu> build_main_menu(Session& session) {
     auto bar = std::make_unique<kit::Menu>();
-    bar->window = {0, 0, 0, wb.cols - 1, kit::border::None, 0x00, 0x70};
-    bar->on_open = [&wb](kit::Screen& screen) { wb.menu_bar = screen.active(); };
+    bar->window = {0, 0, 0, session.frame.cols - 1, kit::border::None, 0x00, 0x70};
+    Frame& frame = session.frame;
+    bar->on_open = [&frame](kit::Screen& screen) { frame.menu_bar = screen.active(); };
     bar->type = kit::MenuType::Bar;
     bar->initial_tag = 1;
     bar->bar_width = 0;
     bar->text_pos = 0;
     set_attributes(*bar);
     for (const BarRow& row : kBarItems) {
-        kit::MenuItem item = make_item(wb, row.item);
+        kit::MenuItem item = make_item(session, row.item);
         if (row.pull_down != nullptr)
-            item.pull_down = make_pull_down(wb, *row.pull_down);
+            item.pull_down = make_pull_down(session, *row.pull_down);
         bar->items.push_back(std::move(item));
     }
     return bar;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kit/menu.hpp"
-#include "workbench/workbench.hpp"
+#include "workbench/session.hpp"
 
 namespace tarv::workbench {
 
@@ -12,7 +12,7 @@ namespace tarv::workbench {
 inline constexpr int kTagDosShell = 107;
 inline constexpr int kTagExit = 109;
 
-// Builds the menu system anew; its actions run the workbench's operations.
-std::unique_ptr<kit::Menu> build_main_menu(Workbench& wb);
+// Builds the menu system anew; its actions run the commands on the session.
+std::unique_ptr<kit::Menu> build_main_menu(Session& session);
 
 } // namespace tarv::workbench

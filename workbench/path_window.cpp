@@ -23,68 +23,70 @@ kit::FieldDef name_field(int row, int col, std::string* buffer, const std::strin
     return field;
 }
 
-int run_form(Workbench& wb, kit::Form& form) {
-    wb.screen.show_caret();
-    const kit::DialogResult result = form.read();
-    wb.screen.hide_caret();
-    return result == kit::DialogResult::Accepted ? 0 : kEscape;
+kit::DialogResult run_form(kit::Screen& screen, kit::Form& form) {
+    const kit::ScreenStateGuard keep(screen);
+    screen.show_caret();
+    return form.read();
 }
 
 } // namespace
 
-int path_window(Workbench& wb, std::string_view title) {
-    const bool save = wb.path_save_mode;
-    const kit::WindowHandle w = wb.screen.open_window(
-        {3, 16, save ? 7 : 6, 57, kit::border::Single, 0x71, 0x70});
+kit::DialogResult path_window(Frame& frame, std::string_view title, PathMode mode,
+                              FileSpec& catalog, char& same_time) {
+    kit::Screen& screen = frame.screen;
+    const bool save = mode == PathMode::Save;
+    const kit::WindowHandle w =
+        screen.open_window({3, 16, save ? 7 : 6, 57, kit::border::Single, 0x71, 0x70});
     if (w == 0)
-        fatal_error_exit(wb, "Error opening file path/name window.");
-    draw_shadow(wb.screen);
-    wb.screen.set_title(title, {}, 0x74);
-    FileSpec& catalog = wb.names.catalog;
-    wb.screen.write_text(" Path: " + catalog.path + "\r\n File: " + catalog.file_name);
+        fatal_error_exit(screen, "Error opening file path/name window.");
+    draw_shadow(screen);
+    screen.set_title(title, {}, 0x74);
+    screen.write_text(" Path: " + catalog.path + "\r\n File: " + catalog.file_name);
     if (save)
-        wb.screen.write_text("\r\n Use same file time?");
+        screen.write_text("\r\n Use same file time?");
 
-    std::string same_time(1, wb.settings.same_time);
-    kit::Form form(wb.screen, 0x70, 0x1F);
+    std::string same_time_text(1, same_time);
+    kit::Form form(screen, 0x70, 0x1F);
     form.add_field(name_field(0, 7, &catalog.path, kPathMask));
     kit::FieldDef file = name_field(1, 7, &catalog.file_name, kFileMask);
-    if (!save)
-        file.on_enter = [&wb](kit::Form& f) { file_pick_list(wb, f); };
+    if (!save) {
+        file.on_enter = [&frame, &catalog](kit::Form& f) {
+            file_pick_list(frame, f, PickKind::Catalogs, catalog);
+        };
+    }
     form.add_field(file);
     if (save)
-        form.add_field(name_field(2, 21, &same_time, "<YN>"));
-    if (run_form(wb, form) != 0) {
-        wb.screen.close_window(w);
-        return kEscape;
+        form.add_field(name_field(2, 21, &same_time_text, "<YN>"));
+    const kit::DialogResult result = run_form(screen, form);
+    if (result == kit::DialogResult::Accepted) {
+        if (save && !same_time_text.empty())
+            same_time = same_time_text.front();
+        catalog.build();
     }
-    if (save && !same_time.empty())
-        wb.settings.same_time = same_time.front();
-    catalog.build();
-    wb.screen.close_window(w);
-    return 0;
+    screen.close_window(w);
+    return result;
 }
 
-int template_path_window(Workbench& wb) {
-    const kit::WindowHandle w =
-        wb.screen.open_window({3, 16, 6, 61, kit::border::Single, 0x71, 0x70});
+kit::DialogResult template_path_window(Frame& frame, FileSpec& template_file) {
+    kit::Screen& screen = frame.screen;
+    const kit::WindowHandle w = screen.open_window({3, 16, 6, 61, kit::border::Single, 0x71, 0x70});
     if (w == 0)
-        fatal_error_exit(wb, "Error opening template path/name window.");
-    draw_shadow(wb.screen);
-    FileSpec& tpl = wb.names.template_file;
-    wb.screen.write_text(" Path:     " + tpl.path + "\r\n Template: " + tpl.file_name);
-    kit::Form form(wb.screen, 0x70, 0x1F);
-    form.add_field(name_field(0, 11, &tpl.path, kPathMask));
-    kit::FieldDef file = name_field(1, 11, &tpl.file_name, kFileMask);
-    file.on_enter = [&wb](kit::Form& f) { file_pick_list(wb, f); };
+        fatal_error_exit(screen, "Error opening template path/name window.");
+    draw_shadow(screen);
+    screen.write_text(" Path:     " + template_file.path + "\r\n Template: " +
+                      template_file.file_name);
+    kit::Form form(screen, 0x70, 0x1F);
+    form.add_field(name_field(0, 11, &template_file.path, kPathMask));
+    kit::FieldDef file = name_field(1, 11, &template_file.file_name, kFileMask);
+    file.on_enter = [&frame, &template_file](kit::Form& f) {
+        file_pick_list(frame, f, PickKind::Templates, template_file);
+    };
     form.add_field(file);
-    if (run_form(wb, form) != 0) {
-        wb.screen.close_window(w);
-        return kEscape;
-    }
-    tpl.build();
-    wb.screen.close_window(w);
-    return 0;
+    const kit::DialogResult result = run_form(screen, form);
+    if (result == kit::DialogResult::Accepted)
+        template_file.build();
+    screen.close_window(w);
+    return result;
 }
 
 } // namespace tarv::workbench

@@ -4,17 +4,22 @@
 
 #include <string_view>
 
-#include "workbench/workbench.hpp"
+#include "kit/dialog_result.hpp"
+#include "workbench/session.hpp"
 
 namespace tarv::workbench {
 
-inline constexpr int kEscape = 27;
+enum class PathMode {
+    Open,  // the File field opens the file pick list
+    Save,  // a third field asks whether the saved file keeps the catalog's time
+};
 
-// Edits the catalog name; in save mode also the same-time setting. 27 after Esc (nothing
-// changed but what the file pick list set), else 0 with the catalog name built anew.
-int path_window(Workbench& wb, std::string_view title);
+// Edits the catalog name (and in save mode the same-time setting). Escaped leaves both as they
+// were, but for what the file pick list set; Accepted builds the catalog name anew.
+kit::DialogResult path_window(Frame& frame, std::string_view title, PathMode mode,
+                              FileSpec& catalog, char& same_time);
 
-// Edits the template name. 27 after Esc, else 0.
-int template_path_window(Workbench& wb);
+// Edits the template name.
+kit::DialogResult template_path_window(Frame& frame, FileSpec& template_file);
 
 } // namespace tarv::workbench

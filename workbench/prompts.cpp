@@ -3,53 +3,57 @@
 #include "common/text.hpp"
 #include "kit/form.hpp"
 #include "workbench/screen_services.hpp"
+#include "workbench/selection.hpp"
 
 namespace tarv::workbench {
 
 namespace {
 
-int read_one_field(Workbench& wb, kit::WindowHandle w, const kit::FieldDef& field) {
-    kit::Form form(wb.screen, 0x70, 0x1F);
+kit::DialogResult read_one_field(kit::Screen& screen, kit::WindowHandle w,
+                                 const kit::FieldDef& field) {
+    kit::Form form(screen, 0x70, 0x1F);
     form.add_field(field);
-    wb.screen.show_caret();
-    const kit::DialogResult result = form.read();
-    wb.screen.hide_caret();
-    wb.screen.close_window(w);
-    return result == kit::DialogResult::Accepted ? 0 : 1;
+    kit::DialogResult result;
+    {
+        const kit::ScreenStateGuard keep(screen);
+        screen.show_caret();
+        result = form.read();
+    }
+    screen.close_window(w);
+    return result;
 }
 
 } // namespace
 
-int search_string_prompt(Workbench& wb) {
-    const kit::WindowHandle w = open_message(wb, 4, 0, kit::border::Single, 0x71, 0x70,
+kit::DialogResult search_string_prompt(kit::Screen& screen, std::string& search) {
+    const kit::WindowHandle w = open_message(screen, 4, 0, kit::border::Single, 0x71, 0x70,
                                              " Enter search string:                   ");
     kit::FieldDef field;
     field.row = 1;
     field.col = 1;
-    field.buffer = &wb.selection.search;
+    field.buffer = &search;
     field.mask = std::string(40, '*');
     field.conversion = kit::Conversion::Upper;
-    const int result = read_one_field(wb, w, field);
-    strip_trailing(wb.selection.search, ' ');
+    const kit::DialogResult result = read_one_field(screen, w, field);
+    strip_trailing(search, ' ');
     return result;
 }
 
-int date_prompt(Workbench& wb) {
-    wb.selection.date_limit = 0;
+std::optional<long> date_prompt(kit::Screen& screen, DateDirection direction,
+                                std::string& date_text) {
     const kit::WindowHandle w =
-        open_message(wb, 3, 0, kit::border::Single, 0x71, 0x70,
-                     wb.selection.newer ? " Select after (mmddyy):       "
-                                        : " Select before (mmddyy):       ");
+        open_message(screen, 3, 0, kit::border::Single, 0x71, 0x70,
+                     direction == DateDirection::Newer ? " Select after (mmddyy):       "
+                                                       : " Select before (mmddyy):       ");
     kit::FieldDef field;
     field.row = 0;
     field.col = 26;
-    field.buffer = &wb.selection.date_text;
+    field.buffer = &date_text;
     field.mask = "######";
-    if (read_one_field(wb, w, field) != 0)
-        return 1;
-    strip_trailing(wb.selection.date_text, ' ');
-    wb.selection.date_limit = date_limit_from_text(wb.selection.date_text);
-    return 0;
+    if (read_one_field(screen, w, field) != kit::DialogResult::Accepted)
+        return std::nullopt;
+    strip_trailing(date_text, ' ');
+    return date_limit_from_text(date_text);
 }
 
 } // namespace tarv::workbench

@@ -1,13 +1,20 @@
 #pragma once
 // The search-string and date prompts of the view and of delete, extract and move.
 
-#include "workbench/workbench.hpp"
+#include <optional>
+#include <string>
+
+#include "kit/dialog_result.hpp"
+#include "kit/screen.hpp"
 
 namespace tarv::workbench {
 
-// 0 when accepted (the search string updated), 1 after Esc.
-int search_string_prompt(Workbench& wb);
-// 0 when accepted (the date limit set from the typed mmddyy), 1 after Esc (the limit stays 0).
-int date_prompt(Workbench& wb);
+enum class DateDirection { Newer, Older };
+
+// Edits the search string (kept upper-cased, without trailing blanks).
+kit::DialogResult search_string_prompt(kit::Screen& screen, std::string& search);
+// Edits the date (mmddyy); the date limit (yyyymmdd) of what was typed, or nothing after Esc.
+std::optional<long> date_prompt(kit::Screen& screen, DateDirection direction,
+                                std::string& date_text);
 
 } // namespace tarv::workbench

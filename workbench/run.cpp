@@ -12,6 +12,7 @@
 #include "workbench/config_file.hpp"
 #include "workbench/main_menu.hpp"
 #include "workbench/screen_services.hpp"
+#include "workbench/status_line.hpp"
 #include "workbench/switches.hpp"
 #include "workbench/workbench_reporter.hpp"
 
@@ -23,45 +24,46 @@ constexpr int kMinRows = 25;
 constexpr int kMinCols = 80;
 constexpr std::uint8_t kLightShade = 176;
 
-void apply_switches(Workbench& wb, const std::vector<std::string>& args) {
+void apply_switches(kit::Screen& screen, const std::vector<std::string>& args) {
     const Switches switches = parse_switches(args);
-    wb.screen.set_display_options({switches.monochrome, switches.plain_output});
+    screen.set_display_options({switches.monochrome, switches.plain_output});
     if (switches.monochrome)
-        wb.screen.set_visible_shape(kit::CaretShape::Block);
+        screen.set_visible_shape(kit::CaretShape::Block);
 }
 
 // Steps that name the files, read the configuration and the template. 0, or the status 1.
-int start_up(Workbench& wb, const StartOptions& options) {
-    wb.screen.set_text_attr(0x07);
-    wb.screen.clear_plain();
-    apply_switches(wb, options.args);
+int start_up(Session& session, const StartOptions& options) {
+    kit::Screen& screen = session.frame.screen;
+    screen.set_text_attr(0x07);
+    screen.clear_plain();
+    apply_switches(screen, options.args);
     if (options.dirs.program.empty())
-        fatal_error_exit(wb, "TARVEN.EXE not in current directory or path.");
-    wb.names = name_files(options.dirs);
-    WorkbenchReporter reporter(wb);
-    if (read_config(wb.names, wb.settings, reporter) != 0)
+        fatal_error_exit(screen, "TARVEN.EXE not in current directory or path.");
+    FileNames& names = session.names;
+    names = name_files(options.dirs);
+    WorkbenchReporter reporter(session.frame, nullptr);
+    if (read_config(names, session.settings, reporter) != 0)
         return 1;
     platform::TextReader stream;
-    if (!stream.open(wb.names.template_file.full_name)) {
-        reporter.file_error(wb.names.template_file.full_name, "open");
+    if (!stream.open(names.template_file.full_name)) {
+        reporter.file_error(names.template_file.full_name, "open");
         return 1;
     }
-    if (read_template(stream, wb.names.template_file.full_name, wb.table, reporter) != 0)
+    if (read_template(stream, names.template_file.full_name, session.catalog.table, reporter) != 0)
         return 1;
-    name_work_file(wb.names);
-    platform::remove_file(wb.names.work.full_name);
-    wb.help.path = wb.names.help.full_name;
-    wb.help.on_open = draw_shadow;
-    kit::define_help(wb.screen, wb.help);
-    wb.help_defined = true;
-    wb.entry_count = 0;
+    name_work_file(names);
+    platform::remove_file(names.work.full_name);
+    session.help.path = names.help.full_name;
+    session.help.on_open = draw_shadow;
+    kit::define_help(screen, session.help);
+    session.help_defined = true;
+    session.catalog.entry_count = 0;
     return 0;
 }
 
 // Below 80 x 25 the screen cannot hold the workbench: say so and wait until it is larger.
 // False when the input ended first.
-bool wait_for_screen_size(Workbench& wb) {
-    kit::Screen& screen = wb.screen;
+bool wait_for_screen_size(kit::Screen& screen) {
     while (screen.rows() < kMinRows || screen.cols() < kMinCols) {
         screen.close_all();
         screen.set_text_attr(0x07);
@@ -77,43 +79,46 @@ bool wait_for_screen_size(Workbench& wb) {
     return true;
 }
 
-void draw_background(Workbench& wb) {
-    kit::Screen& screen = wb.screen;
-    wb.rows = screen.rows();
-    wb.cols = screen.cols();
+void draw_background(Session& session) {
+    Frame& frame = session.frame;
+    kit::Screen& screen = frame.screen;
+    frame.rows = screen.rows();
+    frame.cols = screen.cols();
     screen.hide_caret();
     screen.set_fill(kLightShade);
-    wb.background =
-        screen.open_window({0, 0, wb.rows - 1, wb.cols - 1, kit::border::None, 0x17, 0x1F});
+    frame.background =
+        screen.open_window({0, 0, frame.rows - 1, frame.cols - 1, kit::border::None, 0x17, 0x1F});
     screen.set_fill(' ');
-    if (wb.background == 0)
-        fatal_error_exit(wb, "Error opening background window.");
-    kit::Window* background = screen.window(wb.background);
-    background->put(wb.rows - 1, 0, std::string(static_cast<std::size_t>(wb.cols), ' '), 0x10);
+    if (frame.background == 0)
+        fatal_error_exit(screen, "Error opening background window.");
+    kit::Window* background = screen.window(frame.background);
+    background->put(frame.rows - 1, 0, std::string(static_cast<std::size_t>(frame.cols), ' '),
+                    0x10);
     const std::string help = "F1 - HELP";
-    background->put(wb.rows - 1, (wb.cols - static_cast<int>(help.size())) / 2, help, 0x17);
-    show_entry_count(wb);
-    show_catalog_name(wb);
-    wb.selection.on = false;
+    background->put(frame.rows - 1, (frame.cols - static_cast<int>(help.size())) / 2, help, 0x17);
+    StatusLine status(frame);
+    status.show_entry_count(session.catalog.entry_count);
+    status.show_catalog(session.catalog, session.names);
 }
 
 // The main loop: draws the screen and runs the menus until the program is to end.
-void main_loop(Workbench& wb) {
+void main_loop(Session& session) {
+    kit::Screen& screen = session.frame.screen;
     for (;;) {
-        if (!wait_for_screen_size(wb))
+        if (!wait_for_screen_size(screen))
             return;
-        draw_background(wb);
-        const std::unique_ptr<kit::Menu> menu = build_main_menu(wb);
-        const kit::MenuResult result = kit::run_menu(wb.screen, *menu);
+        draw_background(session);
+        const std::unique_ptr<kit::Menu> menu = build_main_menu(session);
+        const kit::MenuResult result = kit::run_menu(screen, *menu);
         switch (result.status) {
         case kit::MenuStatus::Escape:
-            wb.screen.close_window(wb.background);
+            screen.close_window(session.frame.background);
             break;
         case kit::MenuStatus::CloseAll:
-            dos_shell(wb);
+            dos_shell(screen);
             break;
         case kit::MenuStatus::Failed:
-            fatal_error_exit(wb, "Menu processing error.");
+            fatal_error_exit(screen, "Menu processing error.");
         case kit::MenuStatus::Chosen:
         case kit::MenuStatus::InputEnded:
             return;
@@ -123,39 +128,38 @@ void main_loop(Workbench& wb) {
 
 // Runs at every end: help and the device-error handler removed, streams and windows closed,
 // the index deleted, the screen cleared unless a fatal message is to be read.
-void exit_handler(Workbench& wb, bool fatal) {
-    if (wb.help_defined)
-        kit::remove_help(wb.screen);
-    wb.critical.remove();
-    wb.index.close();
-    wb.catalog.close();
-    wb.screen.close_all();
-    if (wb.index_in_use) {
-        platform::remove_file(wb.names.index.full_name);
-        wb.index_guard.remove();
+void exit_handler(Session& session, bool fatal) {
+    kit::Screen& screen = session.frame.screen;
+    if (session.help_defined)
+        kit::remove_help(screen);
+    session.critical.remove();
+    screen.close_all();
+    if (session.catalog.index_in_use) {
+        platform::remove_file(session.names.index.full_name);
+        session.catalog.index_guard.remove();
     }
     if (!fatal) {
-        wb.screen.set_text_attr(0x07);
-        wb.screen.clear_plain();
+        screen.set_text_attr(0x07);
+        screen.clear_plain();
     }
-    wb.screen.show_caret();
-    wb.screen.present();
+    screen.show_caret();
+    screen.present();
 }
 
 } // namespace
 
 RunResult run_workbench(kit::Screen& screen, const StartOptions& options) {
-    Workbench wb(screen);
+    Session session(screen);
     RunResult result;
     try {
-        result.status = start_up(wb, options);
+        result.status = start_up(session, options);
         if (result.status == 0)
-            main_loop(wb);
+            main_loop(session);
     } catch (const FatalExit& fatal) {
         result.status = 16;
         result.fatal_message = fatal.message;
     }
-    exit_handler(wb, result.status == 16);
+    exit_handler(session, result.status == 16);
     return result;
 }
 

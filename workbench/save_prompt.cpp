@@ -2,12 +2,14 @@
 
 namespace tarv::workbench {
 
-int save_prompt(Workbench& wb) {
+kit::DialogResult save_prompt(LoadedCatalog& catalog) {
     // Nothing changes an index yet but a new scan, so the catalog on disk always holds it.
-    wb.saved = true;
-    return 0;
+    catalog.saved = true;
+    return kit::DialogResult::Accepted;
 }
 
-bool exit_requested(Workbench& wb) { return save_prompt(wb) != 27; }
+bool exit_requested(LoadedCatalog& catalog) {
+    return save_prompt(catalog) != kit::DialogResult::Escaped;
+}
 
 } // namespace tarv::workbench

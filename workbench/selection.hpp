@@ -9,22 +9,15 @@ namespace tarv::workbench {
 
 enum class SelectionMode { NonMatching = 0, Matching = 1, Select = 2 };
 
+// The selection of one command. Without `on` every entry qualifies (but none in the
+// non-matching mode).
 struct Selection {
     bool on = false;
     SelectionMode mode = SelectionMode::Matching;
     bool newer = false;
     bool older = false;
     long date_limit = 0;      // yyyymmdd; 0 = no date selection
-    std::string search;       // upper case, no trailing blanks; kept between operations
-    std::string date_text;    // mmddyy as typed; kept between operations
-
-    // Ends the selection of one command; the search string and date text stay as defaults.
-    void clear_command() {
-        on = false;
-        newer = older = false;
-        date_limit = 0;
-        mode = SelectionMode::Matching;
-    }
+    std::string search;       // upper case, no trailing blanks
 };
 
 // The date limit of a typed mmddyy: yy 70-99 means 19yy, 00-69 means 20yy.

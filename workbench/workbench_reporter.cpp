@@ -1,20 +1,25 @@
 #include "workbench/workbench_reporter.hpp"
 
+#include "common/file_error.hpp"
 #include "workbench/screen_services.hpp"
+#include "workbench/status_line.hpp"
 
 namespace tarv::workbench {
 
 void WorkbenchReporter::file_error(std::string_view file_name, std::string_view verb) {
-    show_file_error(wb_, file_name, verb);
+    show_file_error(frame_.screen, file_error_message(file_name, verb));
 }
 
-void WorkbenchReporter::notice(std::string_view message) { error_popup(wb_, message); }
+void WorkbenchReporter::notice(std::string_view message) { error_popup(frame_.screen, message); }
 
 void WorkbenchReporter::catalog_given_up() {
-    wb_.loaded = false;
-    wb_.entry_count = 0;
-    clear_catalog_name(wb_);
-    show_entry_count(wb_);
+    if (catalog_ == nullptr)
+        return;
+    catalog_->loaded = false;
+    catalog_->entry_count = 0;
+    StatusLine status(frame_);
+    status.clear_catalog_name();
+    status.show_entry_count(0);
 }
 
 } // namespace tarv::workbench

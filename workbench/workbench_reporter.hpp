@@ -3,19 +3,21 @@
 // error pop-up; a template that fails gives up the loaded catalog.
 
 #include "common/reporter.hpp"
-#include "workbench/workbench.hpp"
+#include "workbench/session.hpp"
 
 namespace tarv::workbench {
 
 class WorkbenchReporter : public Reporter {
 public:
-    explicit WorkbenchReporter(Workbench& wb) : wb_(wb) {}
+    // Without a loaded catalog, a template failure has nothing to give up.
+    WorkbenchReporter(Frame& frame, LoadedCatalog* catalog) : frame_(frame), catalog_(catalog) {}
     void file_error(std::string_view file_name, std::string_view verb) override;
     void notice(std::string_view message) override;
     void catalog_given_up() override;
 
 private:
-    Workbench& wb_;
+    Frame& frame_;
+    LoadedCatalog* catalog_;
 };
 
 } // namespace tarv::workbench

@@ -1,0 +1,63 @@
+#pragma once
+// The workbench's state for the whole run, split by what it is: the screen and the windows the
+// main loop owns, the names of every file, the settings of the configuration file, and the
+// catalog that is loaded. Commands take the parts they work on.
+
+#include <optional>
+#include <string>
+
+#include "common/template_table.hpp"
+#include "kit/help_window.hpp"
+#include "kit/screen.hpp"
+#include "platform/binary_file.hpp"
+#include "platform/file_stamp.hpp"
+#include "workbench/critical_error.hpp"
+#include "workbench/file_names.hpp"
+#include "workbench/settings.hpp"
+
+namespace tarv::workbench {
+
+// The screen with the windows the main loop keeps open under every command. Row 0 holds the
+// menu bar, the last row (rows - 1) the status line.
+struct Frame {
+    explicit Frame(kit::Screen& s) : screen(s) {}
+
+    kit::Screen& screen;
+    int rows = 25;
+    int cols = 80;
+    kit::WindowHandle background = 0;
+    kit::WindowHandle menu_bar = 0;
+};
+
+// The catalog the index was built from: the template it is read with, its counts and flags.
+struct LoadedCatalog {
+    TemplateTable table;                 // the template in force
+    bool loaded = false;                 // an index with entries has been built
+    bool saved = true;                   // the catalog file holds every change of the index
+    bool index_in_use = false;           // the index file is ours to delete at the end
+    long entry_count = 0;                // shown on the status line
+    long entry_total = 0;                // records in the index
+    std::optional<platform::FileTime> catalog_time;  // the catalog's stamp when it was indexed
+    platform::ScratchGuard index_guard;  // removes the index when a signal ends the run
+};
+
+// The search string and the date of the last search or date prompt, offered again next time.
+struct PromptDefaults {
+    std::string search;     // upper case, no trailing blanks
+    std::string date_text;  // mmddyy as typed
+};
+
+struct Session {
+    explicit Session(kit::Screen& screen);
+
+    Frame frame;
+    FileNames names;
+    Settings settings;
+    LoadedCatalog catalog;
+    PromptDefaults prompts;
+    CriticalError critical;
+    kit::HelpDefinition help;
+    bool help_defined = false;
+};
+
+} // namespace tarv::workbench
