@@ -17,9 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 class PrintingReporter : public tarv::Reporter {
 public:
-    void file_error(std::string_view name, std::string_view verb) override {
-        std::printf("file error: %.*s %.*s\n", static_cast<int>(verb.size()), verb.data(),
-                    static_cast<int>(name.size()), name.data());
+    void file_error(std::string_view name, tarv::FileVerb verb) override {
+        std::printf("%s\n", tarv::file_error_message(name, verb).c_str());
     }
     void notice(std::string_view message) override {
         std::printf("%.*s\n", static_cast<int>(message.size()), message.data());

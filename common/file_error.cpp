@@ -2,13 +2,17 @@
 
 namespace tarv {
 
-std::string file_error_message(std::string_view file_name, std::string_view verb)
-{
+std::string_view verb_stem(FileVerb verb) {
+    constexpr std::string_view kStems[] = {"open", "read", "writ"};
+    return kStems[static_cast<int>(verb)];
+}
+
+std::string file_error_message(std::string_view file_name, FileVerb verb) {
     std::string message = "ERROR ";
-    message.append(verb);
+    message.append(verb_stem(verb));
     message.append("ing ");
     message.append(file_name);
-    if (verb == "writ")
+    if (verb == FileVerb::Write)
         message.append(". Disk full?");
     return message;
 }

@@ -4,8 +4,13 @@
 
 namespace tarv {
 
-// The file-error message: "ERROR %sing %s", or "ERROR %sing %s. Disk full?" for the verb
-// "writ". Verbs in use: "open", "read", "writ".
-std::string file_error_message(std::string_view file_name, std::string_view verb);
+// What was being done to a file when it failed.
+enum class FileVerb { Open, Read, Write };
+
+// The verb's stem as the message uses it: "open", "read", "writ".
+std::string_view verb_stem(FileVerb verb);
+
+// The file-error message: "ERROR %sing %s", with ". Disk full?" after a failed write.
+std::string file_error_message(std::string_view file_name, FileVerb verb);
 
 } // namespace tarv

@@ -39,7 +39,7 @@ int IndexRecord::open(const std::string& file, Mode mode, Reporter& reporter)
     close();
     const bool opened = mode == Mode::Read ? reader_.open(file) : writer_.open(file);
     if (!opened) {
-        reporter.file_error(file, "open");
+        reporter.file_error(file, FileVerb::Open);
         return 1;
     }
     read_failed_ = false;

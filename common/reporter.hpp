@@ -4,13 +4,15 @@
 
 #include <string_view>
 
+#include "common/file_error.hpp"
+
 namespace tarv {
 
 class Reporter {
 public:
     virtual ~Reporter() = default;
-    // The file-error message for a file and a verb ("open", "read", "writ").
-    virtual void file_error(std::string_view file_name, std::string_view verb) = 0;
+    // The file-error message for a file and what failed on it.
+    virtual void file_error(std::string_view file_name, FileVerb verb) = 0;
     // A warning or notice (the workbench's error pop-up).
     virtual void notice(std::string_view message) = 0;
     // A template failed to load: the loaded catalog is given up.

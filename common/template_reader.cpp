@@ -86,7 +86,7 @@ int read_template(platform::TextReader& stream, std::string_view name, TemplateT
         if (status == platform::ReadStatus::End)
             break;
         if (status == platform::ReadStatus::Error) {
-            reporter.file_error(name, "read");
+            reporter.file_error(name, FileVerb::Read);
             stream.close();
             return 1;
         }

@@ -10,7 +10,7 @@ void ConsoleReporter::line(std::string_view message) {
         std::fputc('\n', out_);
 }
 
-void ConsoleReporter::file_error(std::string_view file_name, std::string_view verb) {
+void ConsoleReporter::file_error(std::string_view file_name, FileVerb verb) {
     had_file_error_ = true;
     line(file_error_message(file_name, verb));
 }

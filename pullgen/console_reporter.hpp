@@ -12,7 +12,7 @@ class ConsoleReporter : public Reporter {
 public:
     explicit ConsoleReporter(std::FILE* out) : out_(out) {}
 
-    void file_error(std::string_view file_name, std::string_view verb) override;
+    void file_error(std::string_view file_name, FileVerb verb) override;
     void notice(std::string_view message) override;
     // Writes a message as one line (a message that ends with a line end keeps just that one).
     void line(std::string_view message);

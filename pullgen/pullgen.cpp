@@ -35,7 +35,7 @@ int load_template(TemplateTable& table, ConsoleReporter& reporter) {
     const FileSpec spec = FileSpec::from_full_name(*found);
     platform::TextReader stream;
     if (!stream.open(spec.full_name)) {
-        reporter.file_error(spec.full_name, "open");
+        reporter.file_error(spec.full_name, FileVerb::Open);
         return kStatusFileError;
     }
     if (read_template(stream, spec.full_name, table, reporter) != 0)
@@ -62,23 +62,23 @@ int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
     }
     platform::TextWriter list;
     if (!list.open(destination)) {
-        reporter.file_error(destination, "open");
+        reporter.file_error(destination, FileVerb::Open);
         return kStatusFileError;
     }
     platform::TextReader catalog;
     if (!catalog.open(source)) {
-        reporter.file_error(source, "open");
+        reporter.file_error(source, FileVerb::Open);
         return kStatusFileError;
     }
     ConversionCounts counts;
     const ConversionResult result = convert_catalog(catalog, list, table, counts);
     catalog.close();
     if (result == ConversionResult::ReadFailed) {
-        reporter.file_error(source, "read");
+        reporter.file_error(source, FileVerb::Read);
         return kStatusFileError;
     }
     if (!list.close() || result == ConversionResult::WriteFailed) {
-        reporter.file_error(destination, "writ");
+        reporter.file_error(destination, FileVerb::Write);
         return kStatusFileError;
     }
     if (counts.found == 0) {

@@ -237,7 +237,7 @@ void browse_view(const ViewContext& view, Selection selection) {
         return;
     platform::TextReader catalog;
     if (!catalog.open(view.names.catalog.full_name)) {
-        reporter.file_error(view.names.catalog.full_name, "open");
+        reporter.file_error(view.names.catalog.full_name, FileVerb::Open);
         return;
     }
     const kit::WindowHandle window = screen.open_window(

@@ -101,7 +101,7 @@ int read_config(FileNames& names, Settings& settings, Reporter& reporter) {
         if (status == platform::ReadStatus::End)
             return 0;
         if (status == platform::ReadStatus::Error) {
-            reporter.file_error(names.config.full_name, "read");
+            reporter.file_error(names.config.full_name, FileVerb::Read);
             return 1;
         }
         apply_line(target, clean_line(line.text));
@@ -132,7 +132,7 @@ int write_config(const FileNames& names, const Settings& settings, Reporter& rep
         }
     }
     if (!out.close() || !written) {
-        reporter.file_error(names.config.full_name, "writ");
+        reporter.file_error(names.config.full_name, FileVerb::Write);
         return 1;
     }
     return 0;

@@ -22,7 +22,7 @@ int fetch_page(const CatalogSource& source, const IndexRecord& record, const Sel
     page.search_text.clear();
     if (record.offset < 0 || !source.catalog.seek(static_cast<std::uint64_t>(record.offset))) {
         page.lines.clear();
-        reporter.file_error(source.catalog_name, "read");
+        reporter.file_error(source.catalog_name, FileVerb::Read);
         return kPageReadError;
     }
     platform::TextLine line;
@@ -32,7 +32,7 @@ int fetch_page(const CatalogSource& source, const IndexRecord& record, const Sel
             break;
         if (status == platform::ReadStatus::Error) {
             page.lines.resize(used);
-            reporter.file_error(source.catalog_name, "read");
+            reporter.file_error(source.catalog_name, FileVerb::Read);
             return kPageReadError;
         }
         const std::string_view text = clean_line(line.text);

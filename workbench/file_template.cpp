@@ -14,7 +14,7 @@ CommandResult file_template(Frame& frame, FileNames& names, const Settings& sett
     write_config(names, settings, reporter);
     platform::TextReader stream;
     if (!stream.open(names.template_file.full_name)) {
-        reporter.file_error(names.template_file.full_name, "open");
+        reporter.file_error(names.template_file.full_name, FileVerb::Open);
         return CommandResult::Failed;
     }
     // A faulty template gives up the loaded catalog (through the reporter).

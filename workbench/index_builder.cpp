@@ -50,7 +50,7 @@ int Scan::scan_lines() {
     for (;;) {
         const platform::ReadStatus status = catalog_.read_line(line, kCatalogLineMax);
         if (status == platform::ReadStatus::Error) {
-            build_.reporter.file_error(build_.names.catalog.full_name, "read");
+            build_.reporter.file_error(build_.names.catalog.full_name, FileVerb::Read);
             return kBuildFileFailed;
         }
         if (status == platform::ReadStatus::End)
@@ -76,7 +76,7 @@ int Scan::take_entry() {
     if (written == kRecordWrongLength)
         return reject();
     if (written < 0) {
-        build_.reporter.file_error(build_.names.index.full_name, "writ");
+        build_.reporter.file_error(build_.names.index.full_name, FileVerb::Write);
         return kBuildWriteFailed;
     }
     if (++outcome_.entries % kCountInterval == 0)
@@ -101,7 +101,7 @@ IndexBuildOutcome build_index(const IndexBuild& build) {
     }
     platform::TextReader catalog;
     if (!catalog.open(build.names.catalog.full_name)) {
-        build.reporter.file_error(build.names.catalog.full_name, "open");
+        build.reporter.file_error(build.names.catalog.full_name, FileVerb::Open);
         outcome.result = kBuildFileFailed;
         return outcome;
     }
@@ -110,7 +110,7 @@ IndexBuildOutcome build_index(const IndexBuild& build) {
     Scan scan(build, catalog, outcome);
     outcome.result = scan.run();
     if (outcome.result == kBuildDone && build.index.close() != 0) {
-        build.reporter.file_error(build.names.index.full_name, "writ");
+        build.reporter.file_error(build.names.index.full_name, FileVerb::Write);
         outcome.result = kBuildWriteFailed;
     }
     if (outcome.result != kBuildDone)

@@ -6,7 +6,7 @@ int read_next_record(IndexRecord& index, const std::string& index_name, Reporter
     if (index.read_next())
         return kRecordRead;
     if (index.read_failed()) {
-        reporter.file_error(index_name, "read");
+        reporter.file_error(index_name, FileVerb::Read);
         return kRecordReadError;
     }
     return kRecordEnd;

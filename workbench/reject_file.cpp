@@ -47,20 +47,20 @@ CopyResult copy_entry(const RejectRequest& request, platform::TextWriter& out) {
 
 bool RejectFile::append(const RejectRequest& request, Reporter& reporter) {
     if (!out_.is_open() && !out_.open(name_, platform::TextWriter::Mode::Append)) {
-        reporter.file_error(name_, "open");
+        reporter.file_error(name_, FileVerb::Open);
         return false;
     }
     if (!out_.write(reject_header(request.now, request.catalog_name))) {
-        reporter.file_error(name_, "writ");
+        reporter.file_error(name_, FileVerb::Write);
         return false;
     }
     const CopyResult copied = copy_entry(request, out_);
     if (copied == CopyResult::ReadFailed) {
-        reporter.file_error(request.catalog_name, "read");
+        reporter.file_error(request.catalog_name, FileVerb::Read);
         return false;
     }
     if (copied == CopyResult::WriteFailed) {
-        reporter.file_error(name_, "writ");
+        reporter.file_error(name_, FileVerb::Write);
         return false;
     }
     return true;
@@ -69,7 +69,7 @@ bool RejectFile::append(const RejectRequest& request, Reporter& reporter) {
 bool RejectFile::close(Reporter& reporter) {
     if (!out_.is_open() || out_.close())
         return true;
-    reporter.file_error(name_, "writ");
+    reporter.file_error(name_, FileVerb::Write);
     return false;
 }
 

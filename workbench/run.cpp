@@ -46,7 +46,7 @@ int start_up(Session& session, const StartOptions& options) {
         return 1;
     platform::TextReader stream;
     if (!stream.open(names.template_file.full_name)) {
-        reporter.file_error(names.template_file.full_name, "open");
+        reporter.file_error(names.template_file.full_name, FileVerb::Open);
         return 1;
     }
     if (read_template(stream, names.template_file.full_name, session.catalog.table, reporter) != 0)

@@ -6,7 +6,7 @@
 
 namespace tarv::workbench {
 
-void WorkbenchReporter::file_error(std::string_view file_name, std::string_view verb) {
+void WorkbenchReporter::file_error(std::string_view file_name, FileVerb verb) {
     show_file_error(frame_.screen, file_error_message(file_name, verb));
 }
 

@@ -11,7 +11,7 @@ class WorkbenchReporter : public Reporter {
 public:
     // Without a loaded catalog, a template failure has nothing to give up.
     WorkbenchReporter(Frame& frame, LoadedCatalog* catalog) : frame_(frame), catalog_(catalog) {}
-    void file_error(std::string_view file_name, std::string_view verb) override;
+    void file_error(std::string_view file_name, FileVerb verb) override;
     void notice(std::string_view message) override;
     void catalog_given_up() override;
 

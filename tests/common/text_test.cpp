@@ -163,9 +163,9 @@ TEST(TextUpper, UpperCasesLettersOnly)
 
 TEST(FileErrorMessage, VerbFirstAndDiskFullForWrites)
 {
-    EXPECT_EQ(file_error_message("C:\\CAT\\LIB5.CAT", "open"), "ERROR opening C:\\CAT\\LIB5.CAT");
-    EXPECT_EQ(file_error_message("TARVIX.$", "read"), "ERROR reading TARVIX.$");
-    EXPECT_EQ(file_error_message("TARVIX.$", "writ"), "ERROR writing TARVIX.$. Disk full?");
+    EXPECT_EQ(file_error_message("C:\\CAT\\LIB5.CAT", FileVerb::Open), "ERROR opening C:\\CAT\\LIB5.CAT");
+    EXPECT_EQ(file_error_message("TARVIX.$", FileVerb::Read), "ERROR reading TARVIX.$");
+    EXPECT_EQ(file_error_message("TARVIX.$", FileVerb::Write), "ERROR writing TARVIX.$. Disk full?");
 }
 
 } // namespace
