@@ -11,7 +11,8 @@ namespace tarv::workbench {
 
 namespace {
 
-constexpr std::size_t kConfigLineMax = 80;
+// Lines are read in pieces of this size and joined: names on this host have no length limit.
+constexpr std::size_t kConfigPieceMax = 4096;
 
 struct Target {
     FileNames& names;
@@ -29,7 +30,9 @@ void set_index_directory(Target& t, std::string_view value) {
 }
 
 void set_template(Target& t, std::string_view value) {
-    t.names.template_file = FileSpec::from_full_name(value);
+    // No name: the standard template beside the program.
+    t.names.template_file =
+        value.empty() ? t.names.conversion_template : FileSpec::from_full_name(value);
 }
 
 void set_lines(Target& t, std::string_view value) {
@@ -95,16 +98,24 @@ int read_config(FileNames& names, Settings& settings, Reporter& reporter) {
         return 0;
     }
     Target target{names, settings};
-    platform::TextLine line;
+    platform::TextLine piece;
+    std::string line;
     for (;;) {
-        const platform::ReadStatus status = in.read_line(line, kConfigLineMax);
-        if (status == platform::ReadStatus::End)
-            return 0;
+        const platform::ReadStatus status = in.read_line(piece, kConfigPieceMax);
         if (status == platform::ReadStatus::Error) {
             reporter.file_error(names.config.full_name, FileVerb::Read);
             return 1;
         }
-        apply_line(target, clean_line(line.text));
+        if (status == platform::ReadStatus::End) {
+            if (!line.empty())
+                apply_line(target, clean_line(std::string_view(line)));
+            return 0;
+        }
+        line.append(piece.text);
+        if (piece.has_end || in.at_end()) {
+            apply_line(target, clean_line(std::string_view(line)));
+            line.clear();
+        }
     }
 }
 

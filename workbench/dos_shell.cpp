@@ -12,7 +12,7 @@ void dos_shell(kit::Screen& screen) {
     screen.show_caret();
     // The shell gets the terminal itself; the line goes to it once the screen is handed over.
     screen.suspend();
-    std::fputs("Type EXIT to return to TARVEN.\n\n", stdout);
+    std::fputs("Type exit to return to TARVEN.\n\n", stdout);
     std::fflush(stdout);
     const std::string shell = platform::command_interpreter();
     platform::run_and_wait({shell}, platform::ChildTerminal::Shared);

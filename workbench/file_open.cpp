@@ -42,11 +42,12 @@ CommandResult file_open(Frame& frame, FileNames& names, const Settings& settings
     if (save_prompt(catalog) == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
     catalog.saved = true;
-    catalog.entry_count = 0;
     char same_time = settings.same_time;  // not asked when opening
     if (path_window(frame, " OPEN CATALOG ", PathMode::Open, names.catalog, same_time) ==
         kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
+    // The catalog loaded so far stays loaded, with its count, until another one is scanned.
+    catalog.entry_count = 0;
     StatusLine status(frame);
     status.clear_catalog_name();
     WorkbenchReporter reporter(frame, &catalog);

@@ -41,7 +41,8 @@ kit::DialogResult path_window(Frame& frame, std::string_view title, PathMode mod
         fatal_error_exit(screen, "Error opening file path/name window.");
     draw_shadow(screen);
     screen.set_title(title, {}, 0x74);
-    screen.write_text(" Path: " + catalog.path + "\r\n File: " + catalog.file_name);
+    // Only the labels: the form draws the names in their fields, which scroll over long ones.
+    screen.write_text(" Path:\r\n File:");
     if (save)
         screen.write_text("\r\n Use same file time?");
 
@@ -73,8 +74,7 @@ kit::DialogResult template_path_window(Frame& frame, FileSpec& template_file) {
     if (w == 0)
         fatal_error_exit(screen, "Error opening template path/name window.");
     draw_shadow(screen);
-    screen.write_text(" Path:     " + template_file.path + "\r\n Template: " +
-                      template_file.file_name);
+    screen.write_text(" Path:\r\n Template:");
     kit::Form form(screen, 0x70, 0x1F);
     form.add_field(name_field(0, 11, &template_file.path, kPathMask));
     kit::FieldDef file = name_field(1, 11, &template_file.file_name, kFileMask);

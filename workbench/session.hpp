@@ -27,6 +27,7 @@ struct Frame {
     int cols = 80;
     kit::WindowHandle background = 0;
     kit::WindowHandle menu_bar = 0;
+    int catalog_name_width = 0;  // columns the catalog name took on the status line
 };
 
 // The catalog the index was built from: the template it is read with, its counts and flags.

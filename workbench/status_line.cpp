@@ -1,5 +1,6 @@
 #include "workbench/status_line.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,13 +15,17 @@ constexpr int kCatalogNameWidth = 12;
 } // namespace
 
 void StatusLine::clear_catalog_name() {
+    // A host name may be longer than the 12 columns of a DOS one: clear all it took.
+    const int width = std::max(kCatalogNameWidth, frame_.catalog_name_width);
     frame_.screen.print_in(frame_.background, frame_.rows - 1, 1, kStatusAttr,
-                           std::string(kCatalogNameWidth, ' '));
+                           std::string(static_cast<std::size_t>(width), ' '));
+    frame_.catalog_name_width = 0;
 }
 
 void StatusLine::show_catalog_name(std::string_view file_name) {
     clear_catalog_name();
     frame_.screen.print_in(frame_.background, frame_.rows - 1, 1, kStatusAttr, file_name);
+    frame_.catalog_name_width = static_cast<int>(file_name.size());
 }
 
 void StatusLine::show_catalog(const LoadedCatalog& catalog, const FileNames& names) {

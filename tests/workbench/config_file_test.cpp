@@ -121,6 +121,22 @@ TEST_F(ConfigFile, WritesAllEightLinesAndReadsThemBack) {
     EXPECT_EQ(read_back.lines_per_page, 66);
 }
 
+TEST_F(ConfigFile, LongNamesSurviveAndAnEmptyTemplateIsTheStandardOne) {
+    const std::string deep = "/" + std::string(150, 'D') + "/CATALOG-WORKBENCH/";
+    EXPECT_EQ(read("PATH=" + deep + "LIB.CAT\r\nTPL=" + deep + "OWN.TPL\r\nLINES=58"), 0);
+    EXPECT_EQ(names.catalog.full_name, deep + "LIB.CAT");
+    EXPECT_EQ(names.template_file.full_name, deep + "OWN.TPL");
+    EXPECT_EQ(settings.lines_per_page, 58);
+    ASSERT_EQ(write_config(names, settings, reporter), 0);
+    FileNames again = name_files({dir.path() + "/bin/", dir.path() + "/home/", std::nullopt});
+    EXPECT_EQ(read_config(again, settings, reporter), 0);
+    EXPECT_EQ(again.catalog.full_name, deep + "LIB.CAT");
+    EXPECT_EQ(again.template_file.full_name, deep + "OWN.TPL");
+
+    EXPECT_EQ(read("TPL=\r\n"), 0);
+    EXPECT_EQ(names.template_file.full_name, shown("bin/TARVSTD.TPL"));
+}
+
 TEST_F(ConfigFile, WriteFailuresAreReported) {
     names.config = FileSpec::from_full_name(dir / "no/such/dir/TARVEN.CFG");
     EXPECT_EQ(write_config(names, settings, reporter), 1);
