@@ -54,6 +54,8 @@ public:
     // file keeps its exact seconds (and fraction); otherwise the seconds are the bits times two.
     bool set_dos_stamp(const DosStamp& stamp) const;
     std::optional<FileTime> time() const { return file_time(fd_); }
+    // Sets the modification time in full precision.
+    bool set_time(const FileTime& time) const { return set_file_time(fd_, time); }
 
 private:
     int fd_ = -1;

@@ -3,6 +3,7 @@
 // failures and tells the menu how it ended; it takes the parts of the session it works on.
 
 #include "kit/dialog_result.hpp"
+#include "workbench/edit_context.hpp"
 #include "workbench/session.hpp"
 #include "workbench/view_context.hpp"
 
@@ -15,19 +16,19 @@ enum class CommandResult {
 };
 
 // File menu.
-CommandResult file_open(Frame& frame, FileNames& names, const Settings& settings,
-                        LoadedCatalog& catalog);
-CommandResult file_template(Frame& frame, FileNames& names, const Settings& settings,
-                            LoadedCatalog& catalog);
+CommandResult file_open(const EditContext& edit);
+CommandResult file_save(const EditContext& edit);
+CommandResult file_convert(const EditContext& edit);
+CommandResult file_template(const EditContext& edit);
 void about(kit::Screen& screen);
 void dos_shell(kit::Screen& screen);
 
 // The save prompt, put up while the index holds changes the catalog file does not: Escaped
-// gives up the action that asked; Accepted when the catalog has been saved or its changes given
-// up.
-kit::DialogResult save_prompt(LoadedCatalog& catalog);
+// gives up the action that asked; Accepted when the catalog has been saved (Y, whatever the
+// save's outcome) or its changes given up (N).
+kit::DialogResult save_prompt(const EditContext& edit);
 // Exit: false when the save prompt was left with Esc (the program goes on).
-bool exit_requested(LoadedCatalog& catalog);
+bool exit_requested(const EditContext& edit);
 
 // View menu.
 CommandResult view_browse(const ViewContext& view);

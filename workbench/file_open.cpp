@@ -37,9 +37,12 @@ private:
 
 } // namespace
 
-CommandResult file_open(Frame& frame, FileNames& names, const Settings& settings,
-                        LoadedCatalog& catalog) {
-    if (save_prompt(catalog) == kit::DialogResult::Escaped)
+CommandResult file_open(const EditContext& edit) {
+    Frame& frame = edit.frame;
+    FileNames& names = edit.names;
+    const Settings& settings = edit.settings;
+    LoadedCatalog& catalog = edit.catalog;
+    if (save_prompt(edit) == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
     catalog.saved = true;
     char same_time = settings.same_time;  // not asked when opening

@@ -6,12 +6,14 @@
 
 namespace tarv::workbench {
 
-CommandResult file_template(Frame& frame, FileNames& names, const Settings& settings,
-                            LoadedCatalog& catalog) {
+CommandResult file_template(const EditContext& edit) {
+    Frame& frame = edit.frame;
+    FileNames& names = edit.names;
+    LoadedCatalog& catalog = edit.catalog;
     if (template_path_window(frame, names.template_file) == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
     WorkbenchReporter reporter(frame, &catalog);
-    write_config(names, settings, reporter);
+    write_config(names, edit.settings, reporter);
     platform::TextReader stream;
     if (!stream.open(names.template_file.full_name)) {
         reporter.file_error(names.template_file.full_name, FileVerb::Open);

@@ -18,8 +18,11 @@ using Operation = void (*)(Session&);
 
 // The commands as the menu runs them: each gets the parts of the session it works on.
 ViewContext view_of(Session& s) { return {s.frame, s.names, s.catalog, s.settings, s.critical}; }
-void run_open(Session& s) { file_open(s.frame, s.names, s.settings, s.catalog); }
-void run_template(Session& s) { file_template(s.frame, s.names, s.settings, s.catalog); }
+EditContext edit_of(Session& s) { return {s.frame, s.names, s.settings, s.catalog}; }
+void run_open(Session& s) { file_open(edit_of(s)); }
+void run_save(Session& s) { file_save(edit_of(s)); }
+void run_convert(Session& s) { file_convert(edit_of(s)); }
+void run_template(Session& s) { file_template(edit_of(s)); }
 void run_about(Session& s) { about(s.frame.screen); }
 void run_browse(Session& s) { view_browse(view_of(s)); }
 void run_search(Session& s) { view_search(view_of(s), s.prompts); }
@@ -43,8 +46,8 @@ constexpr kit::Key kAltO = kit::alt_key('o'), kAltS = kit::alt_key('s'), kAltP =
 
 constexpr ItemRow kFileItems[] = {
     {0, 0, "Open        (ALT-O)", 'O', 101, ClosesPullDown, run_open, kAltO, 621},
-    {1, 0, "Save        (ALT-S)", 'S', 102, ClosesPullDown, nullptr, kAltS, 622},
-    {2, 0, "Convert", 'C', 103, ClosesPullDown, nullptr, 0, 623},
+    {1, 0, "Save        (ALT-S)", 'S', 102, ClosesPullDown, run_save, kAltS, 622},
+    {2, 0, "Convert", 'C', 103, ClosesPullDown, run_convert, 0, 623},
     {3, 0, "Template", 'T', 104, ClosesPullDown, run_template, 0, 624},
     {4, 0, "Print       (ALT-P)", 'P', 105, ClosesPullDown, nullptr, kAltP, 625},
     {5, 0, "Print using (ALT-U)", 'u', 106, ClosesPullDown, nullptr, kAltU, 626},
@@ -132,7 +135,8 @@ kit::MenuItem make_item(Session& session, const ItemRow& row) {
     if (row.tag == kTagExit) {
         // Esc at the save prompt keeps the pull-down open; otherwise the program ends.
         item.action = [&session] {
-            return exit_requested(session.catalog) ? kit::ItemResult::Leave : kit::ItemResult::Stay;
+            return exit_requested(edit_of(session)) ? kit::ItemResult::Leave
+                                                    : kit::ItemResult::Stay;
         };
     } else if (operation != nullptr) {
         item.action = [&session, operation] {

@@ -1,15 +1,46 @@
+#include <string>
+
+#include "kit/key_input.hpp"
 #include "workbench/commands.hpp"
+#include "workbench/screen_services.hpp"
 
 namespace tarv::workbench {
 
-kit::DialogResult save_prompt(LoadedCatalog& catalog) {
-    // Nothing changes an index yet but a new scan, so the catalog on disk always holds it.
-    catalog.saved = true;
+namespace {
+
+// Y, N or Esc, upper-cased; other keys are ignored.
+char read_answer(kit::Screen& screen) {
+    for (;;) {
+        const kit::Key key = kit::wait_key_value(screen);
+        const char letter = kit::key_letter(key);
+        if (letter == kit::key_letter(kit::key::Esc))
+            return 0;
+        if (letter == 'Y' || letter == 'N')
+            return letter;
+    }
+}
+
+} // namespace
+
+kit::DialogResult save_prompt(const EditContext& edit) {
+    if (edit.catalog.saved)
+        return kit::DialogResult::Accepted;
+    kit::Screen& screen = edit.frame.screen;
+    const kit::WindowHandle w =
+        open_message(screen, 3, 0, kit::border::Single, 0x71, 0x71,
+                     edit.names.catalog.file_name + " not saved.  Save it now? (Y/N)");
+    draw_shadow(screen);
+    const char answer = read_answer(screen);
+    screen.close_window(w);
+    if (answer == 0)
+        return kit::DialogResult::Escaped;
+    if (answer == 'Y')
+        file_save(edit);
     return kit::DialogResult::Accepted;
 }
 
-bool exit_requested(LoadedCatalog& catalog) {
-    return save_prompt(catalog) != kit::DialogResult::Escaped;
+bool exit_requested(const EditContext& edit) {
+    return save_prompt(edit) != kit::DialogResult::Escaped;
 }
 
 } // namespace tarv::workbench

@@ -1,0 +1,34 @@
+#pragma once
+// The two header lines of an entry in the standard layout, built from its index record: what
+// Convert writes in place of an entry's old header.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/index_record.hpp"
+#include "common/template_table.hpp"
+
+namespace tarv::workbench {
+
+// The standard template's six field locations sorted by header line, then column; equal
+// locations keep the template's order (LIB, ID, NAME, BYTES, COUNT, DATE).
+struct HeaderLayout {
+    struct Place {
+        Field field;
+        FieldLocation location;
+    };
+    std::array<Place, kFieldCount> places;
+};
+
+HeaderLayout sorted_layout(const TemplateTable& standard);
+
+// The header lines are this wide before trailing blanks go.
+inline constexpr std::size_t kConvertedLineWidth = 80;
+
+// The record's header in the layout: line 1, line 2 and an empty line, each ended with
+// `line_end`. Parts of a field that would fall outside the 80 columns are left out.
+std::string converted_header(const HeaderLayout& layout, const IndexRecord& record,
+                             std::string_view line_end);
+
+} // namespace tarv::workbench

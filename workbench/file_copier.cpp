@@ -1,0 +1,38 @@
+#include "workbench/file_copier.hpp"
+
+#include "platform/binary_copy.hpp"
+#include "platform/file_ops.hpp"
+#include "platform/file_replace.hpp"
+
+namespace tarv::workbench {
+
+bool copy_file_reported(const std::string& from, const std::string& to, Reporter& reporter) {
+    switch (platform::copy_file(from, to)) {
+    case platform::CopyResult::Ok:
+        return true;
+    case platform::CopyResult::OpenSourceFailed:
+        reporter.file_error(from, FileVerb::Open);
+        return false;
+    case platform::CopyResult::OpenDestinationFailed:
+        reporter.file_error(to, FileVerb::Open);
+        return false;
+    case platform::CopyResult::ReadFailed:
+        reporter.file_error(from, FileVerb::Read);
+        return false;
+    case platform::CopyResult::WriteFailed:
+        reporter.file_error(to, FileVerb::Write);
+        return false;
+    }
+    return false;
+}
+
+bool put_in_place(const std::string& scratch, const std::string& target, Reporter& reporter) {
+    if (platform::replace_file(scratch, target))
+        return true;
+    if (!copy_file_reported(scratch, target, reporter))
+        return false;
+    platform::remove_file(scratch);
+    return true;
+}
+
+} // namespace tarv::workbench
