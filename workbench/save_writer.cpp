@@ -12,11 +12,14 @@ namespace tarv::workbench {
 namespace {
 
 constexpr long kCountInterval = 50;
+// The header lines and the line after them, which the scan never takes for an entry's start.
+constexpr long kLinesNeverFirst = 3;
 constexpr std::string_view kDefaultLineEnd = "\r\n";
 
 // Copies one entry: from the record's offset up to the line before the next line the entry
-// markers recognise (lines are read in the same pieces as the index was built from, so an entry
-// ends exactly where the scan found the next one), or to the end of the catalog.
+// markers recognise, or to the end of the catalog. Lines are read in the same pieces as the
+// index was built from, and looked at as the scan looks at them: the two header lines and the
+// line that closes them never begin an entry, so no line between two indexed entries is lost.
 class EntryCopier {
 public:
     EntryCopier(const SaveJob& job, platform::TextReader& catalog, ByteSink& sink)
@@ -83,8 +86,7 @@ bool EntryCopier::copy(const IndexRecord& record) {
             return false;
         if (status == platform::ReadStatus::End)
             return true;
-        // Every line after the entry's first is looked at, also right after a skipped header.
-        if (lines_read > 0 && is_entry_first_line(job_.table, clean_line(line.text)))
+        if (lines_read >= kLinesNeverFirst && is_entry_first_line(job_.table, clean_line(line.text)))
             return true;
         if (!write(line.raw))
             return false;
