@@ -30,6 +30,10 @@ kit::DialogResult save_prompt(const EditContext& edit);
 // Exit: false when the save prompt was left with Esc (the program goes on).
 bool exit_requested(const EditContext& edit);
 
+// The Sort dialog (the index sorted by up to four keys) and Delete duplicates.
+CommandResult sort_catalog(const EditContext& edit, SortKeyFields& keys);
+CommandResult delete_duplicates(const EditContext& edit);
+
 // View menu.
 CommandResult view_browse(const ViewContext& view);
 CommandResult view_search(const ViewContext& view, PromptDefaults& prompts);

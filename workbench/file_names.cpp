@@ -29,6 +29,7 @@ FileNames name_files(const StartDirectories& dirs) {
     names.template_file = in_directory(dirs.program, kTemplateFileName);
     names.conversion_template = names.template_file;
     names.index = in_directory(dirs.temp ? *dirs.temp : dirs.writable, kIndexFileName);
+    names.program_directory = dirs.program;
     return names;
 }
 

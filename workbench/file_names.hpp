@@ -24,6 +24,7 @@ struct FileNames {
     FileSpec work;                  // the index's name with ".$$W"
     FileSpec destination;           // of Extract and Move
     FileSpec help;                  // TARVEN.HLP
+    std::string program_directory;  // where the sorter is looked for first
 };
 
 // Where the names start from: the program's own directory (read-only data: the standard

@@ -23,6 +23,8 @@ void run_open(Session& s) { file_open(edit_of(s)); }
 void run_save(Session& s) { file_save(edit_of(s)); }
 void run_convert(Session& s) { file_convert(edit_of(s)); }
 void run_template(Session& s) { file_template(edit_of(s)); }
+void run_sort(Session& s) { sort_catalog(edit_of(s), s.sort_keys); }
+void run_duplicates(Session& s) { delete_duplicates(edit_of(s)); }
 void run_about(Session& s) { about(s.frame.screen); }
 void run_browse(Session& s) { view_browse(view_of(s)); }
 void run_search(Session& s) { view_search(view_of(s), s.prompts); }
@@ -69,7 +71,7 @@ constexpr ItemRow kDeleteItems[] = {
     {2, 0, "Delete non-matching", 'n', 403, ClosesPullDown, nullptr, 0, 653},
     {3, 0, "Delete Newer", 'w', 404, ClosesPullDown, nullptr, 0, 654},
     {4, 0, "Delete Older", 'O', 405, ClosesPullDown, nullptr, 0, 655},
-    {5, 0, "Delete duplicates", 'u', 406, ClosesPullDown, nullptr, 0, 656},
+    {5, 0, "Delete duplicates", 'u', 406, ClosesPullDown, run_duplicates, 0, 656},
 };
 
 constexpr ItemRow kExtractItems[] = {
@@ -108,7 +110,7 @@ constexpr PullDownRow kMoveMenu{1, 50, 7, 70, 40, kMoveItems};
 constexpr BarRow kBarItems[] = {
     {{0, 1, " File ", 'F', 1, OpensPullDown, nullptr, 0, 51}, &kFileMenu},
     {{0, 10, " View ", 'V', 3, OpensPullDown, nullptr, 0, 52}, &kViewMenu},
-    {{0, 19, " Sort ", 'S', 2, 0, nullptr, kCtrlS, 641}, nullptr},
+    {{0, 19, " Sort ", 'S', 2, 0, run_sort, kCtrlS, 641}, nullptr},
     {{0, 28, " Delete ", 'D', 2, OpensPullDown, nullptr, 0, 54}, &kDeleteMenu},
     {{0, 39, " Extract ", 'E', 2, OpensPullDown, nullptr, 0, 55}, &kExtractMenu},
     {{0, 51, " Move ", 'M', 2, OpensPullDown, nullptr, 0, 56}, &kMoveMenu},

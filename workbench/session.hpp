@@ -14,6 +14,7 @@
 #include "workbench/critical_error.hpp"
 #include "workbench/file_names.hpp"
 #include "workbench/settings.hpp"
+#include "workbench/sort_keys.hpp"
 
 namespace tarv::workbench {
 
@@ -56,6 +57,7 @@ struct Session {
     Settings settings;
     LoadedCatalog catalog;
     PromptDefaults prompts;
+    SortKeyFields sort_keys = kInitialSortKeys;
     CriticalError critical;
     kit::HelpDefinition help;
     bool help_defined = false;

@@ -1,0 +1,69 @@
+// The Sort dialog: up to four keys chosen by letter, and the index sorted by them.
+
+#include "kit/form.hpp"
+#include "workbench/commands.hpp"
+#include "workbench/screen_services.hpp"
+#include "workbench/sort_command.hpp"
+
+namespace tarv::workbench {
+
+namespace {
+
+constexpr const char* kSortText =
+    "Select up to four sort keys followed by  A (Ascending) or D (Descending):\r\n\r\n"
+    "    N - File name\r\n    E - File extension\r\n    D - Upload date\r\n"
+    "    I - Uploader ID\r\n    L - Library number\r\n    F - File type\r\n"
+    "    C - Download count\r\n    S - File size\r\n\r\n";
+constexpr int kKeyRow = 12;
+constexpr int kKeyColumns[] = {1, 4, 7, 10};
+
+// Edits the four key fields; they change only when the form is accepted.
+kit::DialogResult read_key_fields(kit::Screen& screen, SortKeyFields& keys) {
+    SortKeyFields edited = keys;
+    screen.print_at(kKeyRow, 0, 0x70,
+                    " " + edited[0] + " " + edited[1] + " " + edited[2] + " " + edited[3]);
+    kit::Form form(screen, 0x70, 0x1F);
+    for (std::size_t i = 0; i < edited.size(); ++i) {
+        kit::FieldDef field;
+        field.row = kKeyRow;
+        field.col = kKeyColumns[i];
+        field.buffer = &edited[i];
+        field.mask = i == 0 ? "<NDLCSEIFT><AD>" : "<NDLCSEIFT ><AD >";
+        field.conversion = kit::Conversion::Upper;
+        form.add_field(field);
+    }
+    kit::DialogResult result;
+    {
+        const kit::ScreenStateGuard keep(screen);
+        screen.show_caret();
+        result = form.read();
+    }
+    if (result == kit::DialogResult::Accepted) {
+        for (std::string& key : edited)
+            key.resize(2, ' ');
+        keys = edited;
+    }
+    return result;
+}
+
+} // namespace
+
+CommandResult sort_catalog(const EditContext& edit, SortKeyFields& keys) {
+    if (!edit.catalog.loaded)
+        return CommandResult::Cancelled;
+    kit::Screen& screen = edit.frame.screen;
+    const kit::WindowHandle w = open_message(screen, 15, 43, kit::border::Single, 0x71, 0x70, "");
+    draw_shadow(screen);
+    screen.set_title(" SORT CATALOG ", {}, 0x74);
+    screen.write_text(kSortText);
+    const kit::DialogResult read = read_key_fields(screen, keys);
+    if (read == kit::DialogResult::Escaped) {
+        screen.close_window(w);
+        return CommandResult::Cancelled;
+    }
+    const bool sorted = sort_index(edit, sort_arguments(keys));
+    screen.close_window(w);
+    return sorted ? CommandResult::Done : CommandResult::Failed;
+}
+
+} // namespace tarv::workbench
