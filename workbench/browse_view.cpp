@@ -6,6 +6,7 @@
 #include "kit/key_input.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/entry_page.hpp"
+#include "workbench/entry_page_view.hpp"
 #include "workbench/index_reader.hpp"
 #include "workbench/page_printer.hpp"
 #include "workbench/prompts.hpp"
@@ -17,7 +18,6 @@ namespace tarv::workbench {
 
 namespace {
 
-constexpr std::uint8_t kViewAttr = 0x1E;
 
 struct StatusText {
     const char* text;
@@ -64,17 +64,6 @@ ViewKey view_key(kit::Key key) {
     return ViewKey::None;
 }
 
-std::string expand_tabs(const std::string& line) {
-    std::string out;
-    for (const char c : line) {
-        if (c == '\t')
-            out.append(8 - out.size() % 8, ' ');
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 class BrowseView {
 public:
     BrowseView(const ViewContext& view, Selection selection)
@@ -91,7 +80,6 @@ private:
     void status(const StatusText& text);
     Step poll_keys();
     Step wait_on_page();
-    void show_page(long number);
     bool jump(ViewKey key);
     // Whether to look at the keyboard before the next record: while a selection searches, a
     // few times a second, so a long search still answers Esc, T and B. A plain browse waits
@@ -114,14 +102,6 @@ void BrowseView::status(const StatusText& text) {
     status_.show_at(frame_.cols / 2 - 19, text.text, text.attr);
 }
 
-void BrowseView::show_page(long number) {
-    kit::Screen& screen = frame_.screen;
-    screen.clear_window();
-    status_.show_current_entry(number);
-    int row = 0;
-    for (const std::string& line : page_.lines)
-        screen.print_at(row++, 0, kViewAttr, expand_tabs(line));
-}
 
 bool BrowseView::time_to_poll() {
     if (!selection_.on)
@@ -215,7 +195,7 @@ void BrowseView::run(IndexRecord& index, platform::TextReader& catalog) {
         if (fetched == kPageReadError)
             return;
         if (fetched == kQualifies) {
-            show_page(current_);
+            show_entry_page(frame_, page_, current_);
             if (selection_.on)
                 status(kKeysLine);
             last_shown_ = current_;
@@ -240,15 +220,11 @@ void browse_view(const ViewContext& view, Selection selection) {
         reporter.file_error(view.names.catalog.full_name, FileVerb::Open);
         return;
     }
-    const kit::WindowHandle window = screen.open_window(
-        {1, 0, frame.rows - 2, frame.cols - 1, kit::border::None, kViewAttr, kViewAttr});
-    if (window == 0)
-        fatal_error_exit(screen, "Error opening view window.");
+    const kit::WindowHandle window = open_view_window(frame);
     BrowseView(view, std::move(selection)).run(index, catalog);
-    StatusLine status(frame);
-    status.show_at(frame.cols / 2 - 21, "                F1 - HELP                   ", 0x17);
+    restore_help_text(frame);
     screen.close_window(window);
-    status.clear_current_entry();
+    StatusLine(frame).clear_current_entry();
 }
 
 CommandResult view_browse(const ViewContext& view) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "workbench/commands.hpp"
+#include "workbench/edit_commands.hpp"
 #include "workbench/screen_services.hpp"
 
 namespace tarv::workbench {
@@ -25,6 +26,18 @@ void run_convert(Session& s) { file_convert(edit_of(s)); }
 void run_template(Session& s) { file_template(edit_of(s)); }
 void run_sort(Session& s) { sort_catalog(edit_of(s), s.sort_keys); }
 void run_duplicates(Session& s) { delete_duplicates(edit_of(s)); }
+
+// The Delete, Extract and Move commands, one instance per menu item.
+template <EditOperation operation, SelectionMode mode, Criterion criterion>
+void run_edit(Session& s) {
+    edit_entries(edit_of(s), s.prompts, s.critical, {operation, mode, criterion});
+}
+constexpr auto kDel = EditOperation::Delete;
+constexpr auto kExt = EditOperation::Extract;
+constexpr auto kMov = EditOperation::Move;
+constexpr auto kSelect = SelectionMode::Select;
+constexpr auto kMatching = SelectionMode::Matching;
+constexpr auto kNonMatching = SelectionMode::NonMatching;
 void run_about(Session& s) { about(s.frame.screen); }
 void run_browse(Session& s) { view_browse(view_of(s)); }
 void run_search(Session& s) { view_search(view_of(s), s.prompts); }
@@ -66,28 +79,28 @@ constexpr ItemRow kViewItems[] = {
 };
 
 constexpr ItemRow kDeleteItems[] = {
-    {0, 0, "Select", 'S', 401, ClosesPullDown, nullptr, 0, 651},
-    {1, 0, "Delete matching", 'm', 402, ClosesPullDown, nullptr, 0, 652},
-    {2, 0, "Delete non-matching", 'n', 403, ClosesPullDown, nullptr, 0, 653},
-    {3, 0, "Delete Newer", 'w', 404, ClosesPullDown, nullptr, 0, 654},
-    {4, 0, "Delete Older", 'O', 405, ClosesPullDown, nullptr, 0, 655},
+    {0, 0, "Select", 'S', 401, ClosesPullDown, run_edit<kDel, kSelect, Criterion::None>, 0, 651},
+    {1, 0, "Delete matching", 'm', 402, ClosesPullDown, run_edit<kDel, kMatching, Criterion::Search>, 0, 652},
+    {2, 0, "Delete non-matching", 'n', 403, ClosesPullDown, run_edit<kDel, kNonMatching, Criterion::Search>, 0, 653},
+    {3, 0, "Delete Newer", 'w', 404, ClosesPullDown, run_edit<kDel, kMatching, Criterion::Newer>, 0, 654},
+    {4, 0, "Delete Older", 'O', 405, ClosesPullDown, run_edit<kDel, kMatching, Criterion::Older>, 0, 655},
     {5, 0, "Delete duplicates", 'u', 406, ClosesPullDown, run_duplicates, 0, 656},
 };
 
 constexpr ItemRow kExtractItems[] = {
-    {0, 0, "Select", 'S', 501, ClosesPullDown, nullptr, 0, 661},
-    {1, 0, "Extract matching", 'm', 502, ClosesPullDown, nullptr, 0, 662},
-    {2, 0, "Extract non-matching", 'n', 503, ClosesPullDown, nullptr, 0, 663},
-    {3, 0, "Extract Newer", 'w', 504, ClosesPullDown, nullptr, 0, 664},
-    {4, 0, "Extract Older", 'O', 505, ClosesPullDown, nullptr, 0, 665},
+    {0, 0, "Select", 'S', 501, ClosesPullDown, run_edit<kExt, kSelect, Criterion::None>, 0, 661},
+    {1, 0, "Extract matching", 'm', 502, ClosesPullDown, run_edit<kExt, kMatching, Criterion::Search>, 0, 662},
+    {2, 0, "Extract non-matching", 'n', 503, ClosesPullDown, run_edit<kExt, kNonMatching, Criterion::Search>, 0, 663},
+    {3, 0, "Extract Newer", 'w', 504, ClosesPullDown, run_edit<kExt, kMatching, Criterion::Newer>, 0, 664},
+    {4, 0, "Extract Older", 'O', 505, ClosesPullDown, run_edit<kExt, kMatching, Criterion::Older>, 0, 665},
 };
 
 constexpr ItemRow kMoveItems[] = {
-    {0, 0, "Select", 'S', 601, ClosesPullDown, nullptr, 0, 671},
-    {1, 0, "Move matching", 'M', 602, ClosesPullDown, nullptr, 0, 672},
-    {2, 0, "Move non-matching", 'n', 603, ClosesPullDown, nullptr, 0, 673},
-    {3, 0, "Move Newer", 'w', 604, ClosesPullDown, nullptr, 0, 674},
-    {4, 0, "Move Older", 'O', 605, ClosesPullDown, nullptr, 0, 675},
+    {0, 0, "Select", 'S', 601, ClosesPullDown, run_edit<kMov, kSelect, Criterion::None>, 0, 671},
+    {1, 0, "Move matching", 'M', 602, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Search>, 0, 672},
+    {2, 0, "Move non-matching", 'n', 603, ClosesPullDown, run_edit<kMov, kNonMatching, Criterion::Search>, 0, 673},
+    {3, 0, "Move Newer", 'w', 604, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Newer>, 0, 674},
+    {4, 0, "Move Older", 'O', 605, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Older>, 0, 675},
 };
 
 struct PullDownRow {

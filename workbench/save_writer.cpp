@@ -1,10 +1,9 @@
 #include "workbench/save_writer.hpp"
 
-#include "common/entry_recognition.hpp"
-#include "common/entry_scanner.hpp"
 #include "common/index_record.hpp"
 #include "common/text.hpp"
 #include "platform/text_stream.hpp"
+#include "workbench/entry_lines.hpp"
 #include "workbench/index_reader.hpp"
 
 namespace tarv::workbench {
@@ -12,34 +11,29 @@ namespace tarv::workbench {
 namespace {
 
 constexpr long kCountInterval = 50;
-// The header lines and the line after them, which the scan never takes for an entry's start.
-constexpr long kLinesNeverFirst = 3;
 constexpr std::string_view kDefaultLineEnd = "\r\n";
 
-// Copies one entry: from the record's offset up to the line before the next line the entry
-// markers recognise, or to the end of the catalog. Lines are read in the same pieces as the
-// index was built from, and looked at as the scan looks at them: the two header lines and the
-// line that closes them never begin an entry, so no line between two indexed entries is lost.
+// Copies one entry, byte for byte; in convert mode its two header lines are replaced.
 class EntryCopier {
 public:
     EntryCopier(const SaveJob& job, platform::TextReader& catalog, ByteSink& sink)
-        : job_(job), catalog_(catalog), sink_(sink) {}
+        : job_(job), lines_(catalog, job.table), sink_(sink) {}
 
     bool copy(const IndexRecord& record);
 
 private:
-    bool read(platform::TextLine& line, platform::ReadStatus& status);
+    bool next(platform::TextLine& line, EntryLine& status);
     bool write(std::string_view bytes);
-    bool write_converted_header(const IndexRecord& record, std::string_view line_end);
+    bool replace_header(const IndexRecord& record, platform::TextLine& line, EntryLine& status);
 
     const SaveJob& job_;
-    platform::TextReader& catalog_;
+    EntryLines lines_;
     ByteSink& sink_;
 };
 
-bool EntryCopier::read(platform::TextLine& line, platform::ReadStatus& status) {
-    status = catalog_.read_line(line, kCatalogLineMax);
-    if (status != platform::ReadStatus::Error)
+bool EntryCopier::next(platform::TextLine& line, EntryLine& status) {
+    status = lines_.next(line);
+    if (status != EntryLine::ReadError)
         return true;
     job_.reporter.file_error(job_.source_name, FileVerb::Read);
     return false;
@@ -52,45 +46,39 @@ bool EntryCopier::write(std::string_view bytes) {
     return false;
 }
 
-bool EntryCopier::write_converted_header(const IndexRecord& record, std::string_view line_end) {
-    return write(converted_header(*job_.convert, record, line_end));
+// Reads the old header lines and writes the converted ones. They end as the old ones did, so
+// the saved catalog keeps one line-end style.
+bool EntryCopier::replace_header(const IndexRecord& record, platform::TextLine& line,
+                                 EntryLine& status) {
+    std::string line_end;
+    while (lines_.count() < 2) {
+        if (!next(line, status))
+            return false;
+        if (status == EntryLine::End)
+            break;
+        if (line_end.empty() && line.has_end)
+            line_end = line.raw.substr(line.text.size());
+    }
+    return write(converted_header(*job_.convert, record,
+                                  line_end.empty() ? kDefaultLineEnd : line_end));
 }
 
 bool EntryCopier::copy(const IndexRecord& record) {
-    if (record.offset < 0 || !catalog_.seek(static_cast<std::uint64_t>(record.offset))) {
+    if (!lines_.start(record.offset)) {
         job_.reporter.file_error(job_.source_name, FileVerb::Read);
         return false;
     }
     platform::TextLine line;
-    platform::ReadStatus status = platform::ReadStatus::Line;
-    long lines_read = 0;
-    // In convert mode the old header lines are read first; the new header takes the line end
-    // they had, so the saved catalog keeps one line-end style.
-    if (job_.convert != nullptr) {
-        std::string line_end;
-        for (; lines_read < 2; ++lines_read) {
-            if (!read(line, status))
-                return false;
-            if (status == platform::ReadStatus::End)
-                break;
-            if (line_end.empty() && line.has_end)
-                line_end = line.raw.substr(line.text.size());
-        }
-        if (!write_converted_header(record, line_end.empty() ? kDefaultLineEnd : line_end))
+    EntryLine status = EntryLine::Line;
+    if (job_.convert != nullptr && !replace_header(record, line, status))
+        return false;
+    while (status != EntryLine::End) {
+        if (!next(line, status))
             return false;
-        if (status == platform::ReadStatus::End)
-            return true;
-    }
-    for (;; ++lines_read) {
-        if (!read(line, status))
-            return false;
-        if (status == platform::ReadStatus::End)
-            return true;
-        if (lines_read >= kLinesNeverFirst && is_entry_first_line(job_.table, clean_line(line.text)))
-            return true;
-        if (!write(line.raw))
+        if (status == EntryLine::Line && !write(line.raw))
             return false;
     }
+    return true;
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "workbench/destination_prompt.hpp"
+
+#include "common/text.hpp"
+#include "kit/form.hpp"
+#include "workbench/config_file.hpp"
+#include "workbench/screen_services.hpp"
+#include "workbench/workbench_reporter.hpp"
+
+namespace tarv::workbench {
+
+namespace {
+
+// As wide as the search-string prompt, so the 40-position field fits inside.
+constexpr int kWindowWidth = 44;
+
+kit::DialogResult read_destination(kit::Screen& screen, std::string& path) {
+    const kit::WindowHandle w = open_message(screen, 4, kWindowWidth, kit::border::Single, 0x71,
+                                             0x70, " Destination file:                   ");
+    draw_shadow(screen);
+    kit::FieldDef field;
+    field.row = 1;
+    field.col = 1;
+    field.buffer = &path;
+    field.mask = std::string(40, '*');
+    field.conversion = kit::Conversion::Upper;
+    kit::Form form(screen, 0x70, 0x1F);
+    form.add_field(field);
+    kit::DialogResult result;
+    {
+        const kit::ScreenStateGuard keep(screen);
+        screen.show_caret();
+        result = form.read();
+    }
+    screen.close_window(w);
+    return result;
+}
+
+} // namespace
+
+kit::DialogResult destination_prompt(const EditContext& edit, platform::TextWriter& out) {
+    WorkbenchReporter reporter(edit.frame, &edit.catalog);
+    for (;;) {
+        std::string path = edit.names.destination.full_name;
+        if (read_destination(edit.frame.screen, path) == kit::DialogResult::Escaped)
+            return kit::DialogResult::Escaped;
+        out.close();
+        edit.names.destination = FileSpec::from_full_name(trimmed(path));
+        if (out.open(edit.names.destination.full_name, platform::TextWriter::Mode::Append)) {
+            write_config(edit.names, edit.settings, reporter);
+            return kit::DialogResult::Accepted;
+        }
+        reporter.file_error(edit.names.destination.full_name, FileVerb::Open);
+    }
+}
+
+} // namespace tarv::workbench

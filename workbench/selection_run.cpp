@@ -1,0 +1,313 @@
+#include "workbench/selection_run.hpp"
+
+#include <cstdio>
+
+#include "kit/key_input.hpp"
+#include "platform/file_ops.hpp"
+#include "workbench/entry_appender.hpp"
+#include "workbench/entry_page_view.hpp"
+#include "workbench/file_copier.hpp"
+#include "workbench/index_reader.hpp"
+#include "workbench/page_printer.hpp"
+#include "workbench/screen_services.hpp"
+#include "workbench/status_line.hpp"
+#include "workbench/workbench_reporter.hpp"
+
+namespace tarv::workbench {
+
+namespace {
+
+constexpr const char* kProcessing = "                    Processing...                ";
+
+struct OperationTexts {
+    EditOperation operation;
+    const char* verb;
+    const char* select_prompt;  // at C/2-22
+    const char* other_prompt;   // at C/2-26
+};
+
+constexpr OperationTexts kTexts[] = {
+    {EditOperation::Extract, "Extract", "   Extract? (Y/N)   ESC-Abandon   END-Done",
+     "Extract? (Y/N)  A-Extract all  ESC-Abandon  END-Done"},
+    {EditOperation::Move, "Mov", "    Move? (Y/N)   ESC-Abandon   END-Done",
+     "   Move? (Y/N)  A-Move all  ESC-Abandon  END-Done"},
+    {EditOperation::Delete, "Delet", "   Delete? (Y/N)   ESC-Abandon   END-Done",
+     " Delete? (Y/N)  A-Delete all  ESC-Abandon  END-Done"},
+};
+
+const OperationTexts& texts_of(EditOperation operation) {
+    for (const OperationTexts& t : kTexts) {
+        if (t.operation == operation)
+            return t;
+    }
+    return kTexts[0];
+}
+
+class SelectionRun {
+public:
+    explicit SelectionRun(const SelectionRunSetup& setup)
+        : setup_(setup),
+          edit_(setup.edit),
+          frame_(setup.edit.frame),
+          screen_(setup.edit.frame.screen),
+          status_(setup.edit.frame),
+          reporter_(setup.edit.frame, &setup.edit.catalog),
+          texts_(texts_of(setup.operation)),
+          removes_(setup.operation != EditOperation::Extract),
+          appends_(setup.operation != EditOperation::Delete),
+          saved_count_(setup.edit.catalog.entry_count) {}
+
+    CommandResult run();
+
+private:
+    enum class Step { Next, Finish, Abandon, WriteFailure, ErrorEnd };
+    enum class Ask { Apply, Abandon, Done };
+
+    bool open_files();
+    Step loop();
+    Step take_record(long number);
+    Ask ask(long number);
+    Step apply();
+    bool keep_record();
+    void show_processing() { status_.show_at(frame_.cols / 2 - 26, kProcessing, 0x13); }
+    void close_files();
+    CommandResult finish(bool abandoned);
+    CommandResult error_end();
+    void begin_taking_all();
+
+    const SelectionRunSetup& setup_;
+    const EditContext& edit_;
+    Frame& frame_;
+    kit::Screen& screen_;
+    StatusLine status_;
+    WorkbenchReporter reporter_;
+    const OperationTexts& texts_;
+    const bool removes_;  // delete and move write a new index
+    const bool appends_;  // extract and move write to the destination
+    const long saved_count_;
+
+    IndexRecord index_;
+    IndexRecord work_;
+    platform::TextReader catalog_;
+    EntryPage page_;
+    kit::WindowHandle window_ = 0;  // the view window, or the message window after A
+    char answer_ = 'N';
+    bool done_ = false;
+    long taken_ = 0;
+};
+
+bool SelectionRun::open_files() {
+    const FileNames& names = edit_.names;
+    if (index_.open(names.index.full_name, IndexRecord::Mode::Read, reporter_) != 0)
+        return false;
+    if (!catalog_.open(names.catalog.full_name)) {
+        reporter_.file_error(names.catalog.full_name, FileVerb::Open);
+        return false;
+    }
+    return !removes_ || work_.open(names.work.full_name, IndexRecord::Mode::Write, reporter_) == 0;
+}
+
+CommandResult SelectionRun::run() {
+    if (!open_files()) {
+        close_files();
+        if (removes_)
+            platform::remove_file(edit_.names.work.full_name);
+        return CommandResult::Failed;
+    }
+    window_ = open_view_window(frame_);
+    show_processing();
+    switch (loop()) {
+    case Step::Abandon:
+        return finish(true);
+    case Step::WriteFailure:
+        reporter_.file_error(edit_.names.work.full_name, FileVerb::Write);
+        return error_end();
+    case Step::ErrorEnd:
+        return error_end();
+    default:
+        return finish(false);
+    }
+}
+
+SelectionRun::Step SelectionRun::loop() {
+    for (long number = 1;; ++number) {
+        const int read = read_next_record(index_, edit_.names.index.full_name, reporter_);
+        if (read == kRecordReadError)
+            return Step::ErrorEnd;
+        if (read != kRecordRead)
+            return Step::Finish;
+        const Step step = take_record(number);
+        if (step != Step::Next)
+            return step;
+    }
+}
+
+SelectionRun::Step SelectionRun::take_record(long number) {
+    if (done_) {
+        answer_ = 'N';
+        return apply();
+    }
+    const CatalogSource source{catalog_, edit_.names.catalog.full_name, edit_.catalog.table,
+                               static_cast<std::size_t>(frame_.rows - 3)};
+    const int fetched = fetch_page(source, index_, setup_.selection, page_, reporter_);
+    if (fetched == kPageReadError)
+        return Step::ErrorEnd;
+    if (fetched != kQualifies) {
+        if (removes_ && !keep_record())
+            return Step::WriteFailure;
+        return Step::Next;
+    }
+    if (answer_ == 'A')
+        return apply();
+    switch (ask(number)) {
+    case Ask::Abandon:
+        return Step::Abandon;
+    case Ask::Done:
+        done_ = true;
+        answer_ = 'N';
+        break;
+    case Ask::Apply:
+        break;
+    }
+    return apply();
+}
+
+SelectionRun::Ask SelectionRun::ask(long number) {
+    const bool select_mode = setup_.selection.mode == SelectionMode::Select;
+    for (;;) {
+        show_entry_page(frame_, page_, number);
+        if (select_mode)
+            status_.show_at(frame_.cols / 2 - 22, texts_.select_prompt, 0x1F);
+        else
+            status_.show_at(frame_.cols / 2 - 26, texts_.other_prompt, 0x1F);
+        const kit::Key key = kit::wait_key_value(screen_);
+        show_processing();
+        const char letter = kit::key_letter(key);
+        if (letter == kit::key_letter(kit::key::Esc))
+            return Ask::Abandon;
+        if (letter == 0 && kit::key_scan(key) == kit::key_scan(kit::key::End))
+            return Ask::Done;
+        if (letter == 'A' && !select_mode) {
+            begin_taking_all();
+            return Ask::Apply;
+        }
+        if (letter == 'P')
+            print_page(page_.lines, edit_.settings.port, setup_.critical, reporter_);
+        if (letter == 'Y' || letter == 'N') {
+            answer_ = letter;
+            return Ask::Apply;
+        }
+    }
+}
+
+// A: the view closes; a message says what goes on while the rest is taken without asking.
+void SelectionRun::begin_taking_all() {
+    screen_.close_window(window_);
+    restore_help_text(frame_);
+    const Selection& s = setup_.selection;
+    const char* format = s.newer || s.older ? "%sing entries by date range."
+                         : s.mode == SelectionMode::NonMatching
+                             ? "%sing entries not containing search string."
+                             : "%sing entries containing search string.";
+    char text[96];
+    std::snprintf(text, sizeof text, format, texts_.verb);
+    window_ = open_message(screen_, 3, 0, kit::border::Single, 0x2F, 0x2F, text);
+    draw_shadow(screen_);
+    screen_.present();
+    answer_ = 'A';
+}
+
+bool SelectionRun::keep_record() {
+    work_.set_from_text(index_.record_text);
+    const int written = work_.format_and_write();
+    return written >= 0 && written != kRecordWrongLength;
+}
+
+SelectionRun::Step SelectionRun::apply() {
+    if (answer_ == 'N')
+        return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+    ++taken_;
+    --edit_.catalog.entry_count;
+    if (removes_)
+        status_.show_entry_count(edit_.catalog.entry_count);
+    if (appends_) {
+        EntryLines lines(catalog_, edit_.catalog.table);
+        const AppendResult appended = append_entry(lines, index_.offset, *setup_.destination);
+        if (appended == AppendResult::ReadFailed) {
+            reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
+            return Step::ErrorEnd;
+        }
+        if (appended == AppendResult::WriteFailed) {
+            reporter_.file_error(edit_.names.destination.full_name, FileVerb::Write);
+            return Step::ErrorEnd;
+        }
+    }
+    return Step::Next;
+}
+
+void SelectionRun::close_files() {
+    index_.close();
+    catalog_.close();
+    work_.close();
+    if (setup_.destination != nullptr)
+        setup_.destination->close();
+}
+
+CommandResult SelectionRun::finish(bool abandoned) {
+    LoadedCatalog& catalog = edit_.catalog;
+    restore_help_text(frame_);
+    screen_.close_window(window_);
+    status_.clear_current_entry();
+    const bool work_written = !removes_ || work_.close() == 0;
+    close_files();
+    if (abandoned || taken_ == 0) {
+        platform::remove_file(edit_.names.work.full_name);
+        taken_ = 0;
+        catalog.entry_count = saved_count_;
+    } else if (removes_) {
+        if (!work_written) {
+            reporter_.file_error(edit_.names.work.full_name, FileVerb::Write);
+            platform::remove_file(edit_.names.work.full_name);
+            catalog.entry_count = saved_count_;
+            status_.show_entry_count(saved_count_);
+            return CommandResult::Failed;
+        }
+        if (!put_in_place(edit_.names.work.full_name, edit_.names.index.full_name, reporter_))
+            fatal_error_exit(screen_, "Unable to continue due to preceeding error.");
+    }
+    if (!removes_)
+        catalog.entry_count = saved_count_;
+    status_.show_entry_count(catalog.entry_count);
+    catalog.entry_total = catalog.entry_count;
+    if (taken_ > 0 && removes_)
+        catalog.saved = false;
+    char text[48];
+    std::snprintf(text, sizeof text, "%sed %ld entries.", texts_.verb, taken_);
+    const kit::WindowHandle w = open_message(screen_, 3, 0, kit::border::Single, 0x71, 0x70, text);
+    draw_shadow(screen_);
+    kit::wait_key_value(screen_);
+    screen_.close_window(w);
+    if (catalog.entry_count == 0) {
+        catalog.loaded = false;
+        catalog.saved = true;
+    }
+    return CommandResult::Done;
+}
+
+CommandResult SelectionRun::error_end() {
+    close_files();
+    if (removes_)
+        platform::remove_file(edit_.names.work.full_name);
+    screen_.close_window(window_);
+    restore_help_text(frame_);
+    status_.clear_current_entry();
+    edit_.catalog.entry_count = saved_count_;
+    status_.show_entry_count(saved_count_);
+    return CommandResult::Failed;
+}
+
+} // namespace
+
+CommandResult run_selection(const SelectionRunSetup& setup) { return SelectionRun(setup).run(); }
+
+} // namespace tarv::workbench
