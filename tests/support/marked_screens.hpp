@@ -28,19 +28,19 @@ inline MarkedScreen find_marked_screen(const kit::TestBackend& backend, std::str
         return {nullptr, "mark #" + std::string(mark) + " is not in the key script"};
     if (*step >= backend.steps_read()) {
         return {nullptr, "the run never reached mark #" + std::string(mark) + " (it read " +
-                             std::to_string(backend.steps_read()) + " keys, the mark stands before key " +
-                             std::to_string(*step + 1) + ")"};
+                             std::to_string(backend.steps_read()) +
+                             " keys, the mark stands before key " + std::to_string(*step + 1) + ")"};
     }
     return {&backend.screen_at_step(*step), {}};
 }
 
-// The screen at a mark; a missing one fails the test and reads as an empty grid.
-inline const kit::Grid& screen_at(const kit::TestBackend& backend, std::string_view mark) {
-    static const kit::Grid none;
+// A copy of the screen at a mark; a missing one fails the test and reads as a blank screen, so
+// the checks that follow look at cells that exist.
+inline kit::Grid screen_at(const kit::TestBackend& backend, std::string_view mark) {
     const MarkedScreen found = find_marked_screen(backend, mark);
     if (found.grid == nullptr) {
         ADD_FAILURE() << found.problem;
-        return none;
+        return kit::Grid(backend.rows(), backend.cols());
     }
     return *found.grid;
 }

@@ -21,7 +21,8 @@ class ShowsMatcher : public ::testing::MatcherInterface<const MarkedRow&> {
 public:
     explicit ShowsMatcher(::testing::Matcher<const std::string&> text) : text_(std::move(text)) {}
 
-    bool MatchAndExplain(const MarkedRow& row, ::testing::MatchResultListener* listener) const override {
+    bool MatchAndExplain(const MarkedRow& row,
+                         ::testing::MatchResultListener* listener) const override {
         if (!row.text)
             return false;  // the problem is printed with the row
         return text_.MatchAndExplain(*row.text, listener);
@@ -49,7 +50,8 @@ inline ::testing::Matcher<const MarkedRow&> Shows(::testing::Matcher<const std::
 
 // Whether any screen in place when a key was read showed the text somewhere; a failure prints
 // the last of them.
-inline ::testing::AssertionResult ever_showed(const kit::TestBackend& backend, std::string_view text) {
+inline ::testing::AssertionResult ever_showed(const kit::TestBackend& backend,
+                                              std::string_view text) {
     const std::size_t steps = backend.steps_read();
     for (std::size_t i = 0; i < steps; ++i) {
         const kit::Grid& grid = backend.screen_at_step(i);

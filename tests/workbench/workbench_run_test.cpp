@@ -114,7 +114,8 @@ TEST_F(Workbench, EmptySearchStringFindsEveryEntry) {
 TEST_F(Workbench, NewerAndOlderLeaveOutTheLimitDate) {
     EXPECT_EQ(wb.run("Alt-O Enter V N '020893' Enter #found PgUp #after-pgup Esc Esc Alt-X"), 0);
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      3")));
-    EXPECT_THAT(wb.row("after-pgup", 0), Shows(HasSubstr("Entry      3")));  // nothing newer before it
+    // Nothing newer before it.
+    EXPECT_THAT(wb.row("after-pgup", 0), Shows(HasSubstr("Entry      3")));
 
     EXPECT_EQ(wb.run("Alt-O Enter V O '020893' Enter #found PgDn #after-pgdn Esc Esc Alt-X"), 0);
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      1")));
@@ -201,7 +202,8 @@ TEST_F(Workbench, TemplatesGoodAndMissing) {
     write_file(wb.dir / "OTHER.TPL", read_file(wb.dir / "TARVSTD.TPL"));
     EXPECT_EQ(wb.run("Alt-O Enter F T Tab Enter Enter #template-read Alt-X"), 0);
     EXPECT_THAT(read_file(wb.dir / "TARVEN.CFG"), HasSubstr("TPL=" + wb.shown("OTHER.TPL") + "\r\n"));
-    EXPECT_THAT(wb.row("template-read", 24), Shows(HasSubstr("     3 Entries")));  // the catalog stays loaded
+    // The catalog stays loaded.
+    EXPECT_THAT(wb.row("template-read", 24), Shows(HasSubstr("     3 Entries")));
 
     std::filesystem::remove(wb.dir / "OTHER.TPL");
     write_file(wb.dir / "TARVEN.CFG", "PATH=" + wb.dir / "LIB.CAT" + "\r\n");
