@@ -53,7 +53,9 @@ protected:
         return redate::run(screen, parameter, [] { return clock_at(2000, 6, 15, 10, 30); });
     }
     // Row r of the screen shown when the key after #mark was read, for Shows.
-    test::MarkedRow row(std::string_view mark, int r) const { return test::row_at(backend, mark, r); }
+    test::MarkedRow row(std::string_view mark, int r) const {
+        return test::row_at(backend, mark, r);
+    }
 };
 
 TEST_F(RedateFlow, PlainFileShowsItsStampAndTakesTheNewOne) {
