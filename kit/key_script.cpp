@@ -65,9 +65,58 @@ bool parse_token(std::string_view token, std::vector<ScriptStep>& steps) {
     return false;
 }
 
+bool is_mark_name_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
+}
+
+// A token "#name" (a lone "#" is the key #): records the mark before the next step.
+bool parse_mark(std::string_view token, KeyScript& out, std::string& error) {
+    const std::string_view name = token.substr(1);
+    for (const char c : name) {
+        if (!is_mark_name_char(c)) {
+            error = "bad mark name in script: " + std::string(token);
+            return false;
+        }
+    }
+    for (const ScriptMark& mark : out.marks) {
+        if (mark.name == name) {
+            error = "mark given twice in script: " + std::string(token);
+            return false;
+        }
+    }
+    out.marks.push_back({std::string(name), out.steps.size()});
+    return true;
+}
+
+bool is_mark(std::string_view token) {
+    return token.size() > 1 && token[0] == '#';
+}
+
+// Quoted text from the opening quote at `i`; `i` ends after the closing quote.
+bool parse_quoted(std::string_view script, std::size_t& i, std::vector<ScriptStep>& steps,
+                  std::string& error) {
+    std::string text;
+    ++i;
+    while (i < script.size() && script[i] != '\'') {
+        if (script[i] == '\\' && i + 1 < script.size())
+            ++i;
+        text += script[i++];
+    }
+    if (i >= script.size()) {
+        error = "unterminated quote in key script";
+        return false;
+    }
+    ++i;
+    for (const char c : utf8_to_cp437(text))
+        steps.push_back({Event::of_key(char_key(static_cast<std::uint8_t>(c))), 0, 0});
+    return true;
+}
+
 } // namespace
 
-bool parse_key_script(std::string_view script, std::vector<ScriptStep>& steps, std::string& error) {
+bool parse_key_script(std::string_view script, KeyScript& out, std::string& error) {
+    out = {};
     std::size_t i = 0;
     while (i < script.size()) {
         if (script[i] == ' ' || script[i] == '\t' || script[i] == '\n') {
@@ -75,29 +124,24 @@ bool parse_key_script(std::string_view script, std::vector<ScriptStep>& steps, s
             continue;
         }
         if (script[i] == '\'') {
-            std::string text;
-            ++i;
-            while (i < script.size() && script[i] != '\'') {
-                if (script[i] == '\\' && i + 1 < script.size())
-                    ++i;
-                text += script[i++];
-            }
-            if (i >= script.size()) {
-                error = "unterminated quote in key script";
+            if (!parse_quoted(script, i, out.steps, error))
                 return false;
-            }
-            ++i;
-            for (const char c : utf8_to_cp437(text))
-                steps.push_back({Event::of_key(char_key(static_cast<std::uint8_t>(c))), 0, 0});
             continue;
         }
         const auto end = script.find_first_of(" \t\n", i);
         const auto token = script.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
-        if (!parse_token(token, steps)) {
+        i += token.size();
+        if (is_mark(token)) {
+            if (!parse_mark(token, out, error))
+                return false;
+        } else if (!parse_token(token, out.steps)) {
             error = "unknown key in script: " + std::string(token);
             return false;
         }
-        i += token.size();
+    }
+    if (!out.marks.empty() && out.marks.back().step == out.steps.size()) {
+        error = "no key after mark #" + out.marks.back().name + " in script";
+        return false;
     }
     return true;
 }

@@ -19,11 +19,21 @@ TestBackend::TestBackend(std::string_view script, int rows, int cols)
 }
 
 bool TestBackend::push(std::string_view script) {
-    std::vector<ScriptStep> steps;
-    if (!parse_key_script(script, steps, error_))
+    KeyScript parsed;
+    if (!parse_key_script(script, parsed, error_))
         return false;
-    steps_.insert(steps_.end(), steps.begin(), steps.end());
+    const std::size_t first = at_step_.size() + steps_.size();
+    for (ScriptMark& mark : parsed.marks)
+        marks_.insert_or_assign(std::move(mark.name), first + mark.step);
+    steps_.insert(steps_.end(), parsed.steps.begin(), parsed.steps.end());
     return true;
+}
+
+std::optional<std::size_t> TestBackend::mark_step(std::string_view name) const {
+    const auto it = marks_.find(name);
+    if (it == marks_.end())
+        return std::nullopt;
+    return it->second;
 }
 
 std::string TestBackend::text(int r, int col, int count) const {

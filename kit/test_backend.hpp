@@ -2,12 +2,16 @@
 // A back end without a terminal: keys come from a script, and what the kit presented can be read
 // back as text rows and attributes. When the script has run out every read answers
 // key::EndOfInput, so a dialog ends instead of waiting for ever; a loop that keeps asking after
-// that is a fault, and the back end stops the test with a message.
+// that is a fault, and the back end stops the test with a message. Every screen in place when a
+// step was read is kept, so a test can look at it by step number or by a mark of the script.
 
 #include "kit/backend.hpp"
 #include "kit/key_script.hpp"
 
 #include <deque>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +23,7 @@ public:
     explicit TestBackend(std::string_view script = {}, int rows = 25, int cols = 80);
 
     // Adds keys at the end of the script; false (with error()) for a script that cannot be read.
+    // A mark names the step after it; a mark pushed again names its new place from then on.
     bool push(std::string_view script);
     const std::string& error() const { return error_; }
 
@@ -42,6 +47,9 @@ public:
     std::uint8_t attr(int r, int c) const { return screen_.at(r, c).attr; }
     // The screen as it was presented when the n-th scripted step (0-based) was read.
     const Grid& screen_at_step(std::size_t n) const { return at_step_.at(n); }
+    // The step a mark of the script stands before, counted over everything pushed; whether the
+    // run got that far is for the caller to compare with steps_read().
+    std::optional<std::size_t> mark_step(std::string_view name) const;
     std::size_t steps_read() const { return at_step_.size(); }
     std::size_t steps_left() const { return steps_.size(); }
     int bells() const { return bells_; }
@@ -57,6 +65,7 @@ private:
     Grid screen_;
     Caret caret_;
     std::vector<Grid> at_step_;
+    std::map<std::string, std::size_t, std::less<>> marks_;
     int reads_after_end_ = 0;
     int bells_ = 0;
     int suspends_ = 0;

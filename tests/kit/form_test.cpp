@@ -1,10 +1,13 @@
 #include "kit/form.hpp"
 #include "kit/test_backend.hpp"
+#include "support/marked_screens.hpp"
 
 #include <gtest/gtest.h>
 
 namespace tarv::kit {
 namespace {
+
+using test::screen_at;
 
 TEST(Mask, EachCodeAcceptsItsCharacters) {
     struct Case {
@@ -169,15 +172,15 @@ TEST_F(FormTest, CheckRunsOnAcceptOnlyForTheCurrentField) {
 }
 
 TEST_F(FormTest, DrawsFieldsInTheirAttributesAndPlacesTheCaret) {
-    backend.push("Tab '3' Esc");
+    backend.push("#at-tab Tab #at-3 '3' Esc");
     Form form = make();
     form.read();
-    const Grid& at_tab = backend.screen_at_step(0);
+    const Grid at_tab = screen_at(backend, "at-tab");
     // Inside of the window starts at row 6, column 6.
     EXPECT_EQ(at_tab.at(6, 7).attr, 0x1F);
     EXPECT_EQ(at_tab.at(6, 10).attr, 0x71);
     EXPECT_EQ(at_tab.at(6, 7).ch, '1');
-    const Grid& at_3 = backend.screen_at_step(1);
+    const Grid at_3 = screen_at(backend, "at-3");
     EXPECT_EQ(at_3.at(6, 10).attr, 0x1F);
     EXPECT_EQ(at_3.at(6, 7).attr, 0x71);
     // After the read every field is in the field attribute again.
@@ -229,13 +232,13 @@ TEST_F(FormTest, UpperCaseConversionAndClearOnType) {
 
 TEST_F(FormTest, PathFieldsScrollOverLongerText) {
     std::string path = "/HOME/USER/A/VERY/LONG/PATH/";
-    backend.push("End 'X' Enter");
+    backend.push("End #at-end 'X' Enter");
     Form form(screen, 0x70, 0x1F);
     form.add_field({0, 1, &path, "FFFFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {}, {}, 0});
     EXPECT_EQ(form.read(), DialogResult::Accepted);
     EXPECT_EQ(path, "/HOME/USER/A/VERY/LONG/PATH/X");  // nothing cut
     // While at the end, the field showed the text's tail in its 10 cells.
-    const Grid& shown = backend.screen_at_step(1);
+    const Grid shown = screen_at(backend, "at-end");
     EXPECT_EQ(shown.row_bytes(6).substr(7, 10), "ONG/PATH/ ");
     // After the read it shows the start again.
     screen.present();

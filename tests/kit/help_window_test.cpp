@@ -3,6 +3,7 @@
 #include "kit/help_fixture.hpp"
 #include "kit/key_input.hpp"
 #include "kit/test_backend.hpp"
+#include "support/marked_screens.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,8 @@ protected:
         ASSERT_TRUE(backend.push(script)) << backend.error();
         show_help(screen, def, category);
     }
-    const Grid& at(std::size_t step) const { return backend.screen_at_step(step); }
+    // The screen as it stood when the key after #mark was read.
+    Grid at(std::string_view mark) const { return test::screen_at(backend, mark); }
 };
 
 TEST_F(HelpWindowTest, F1ShowsTheCurrentCategoryAndLeavesEverythingAsItWas) {
@@ -83,10 +85,10 @@ TEST_F(HelpWindowTest, F1ShowsTheCurrentCategoryAndLeavesEverythingAsItWas) {
     screen.set_caret(2, 5);
     screen.show_caret();
     screen.set_help_category(621);
-    backend.push("F1 Esc x");
+    backend.push("F1 #help Esc x");
     EXPECT_EQ(wait_key(screen), 'x');
 
-    const Grid& shown = at(1);
+    const Grid shown = at("help");
     EXPECT_EQ(cells(shown, 3, 36, 8), "[ Help ]");  // centred on the top border
     EXPECT_EQ(cells(shown, 3, 8, 1), "\xDA");
     EXPECT_EQ(cells(shown, 21, 71, 1), "\xD9");
@@ -113,73 +115,78 @@ TEST_F(HelpWindowTest, TheCaretIsHiddenWhileHelpIsOpen) {
 }
 
 TEST_F(HelpWindowTest, PagesMoveWithPgUpAndPgDnAndTheIndicatorSaysWhichWay) {
-    show(622, "PgUp PgDn PgDn PgDn PgUp Esc");
+    show(622, "#first PgUp #after-pgup PgDn #page-2 PgDn #page-3 PgDn #still-page-3 PgUp #back "
+              "Esc");
     struct Step {
-        std::size_t step;
+        const char* mark;
         const char* text;
         std::string indicator;
     };
     const Step steps[] = {
-        {0, "Save page 1", line_run(5) + "PgDn"},
-        {1, "Save page 1", line_run(5) + "PgDn"},  // PgUp on the first page does nothing
-        {2, "Save page 2", "PgUp/PgDn"},
-        {3, "Save page 3 Open", line_run(5) + "PgUp"},
-        {4, "Save page 3 Open", line_run(5) + "PgUp"},  // PgDn on the last page does nothing
-        {5, "Save page 2", "PgUp/PgDn"},
+        {"first", "Save page 1", line_run(5) + "PgDn"},
+        // PgUp on the first page does nothing
+        {"after-pgup", "Save page 1", line_run(5) + "PgDn"},
+        {"page-2", "Save page 2", "PgUp/PgDn"},
+        {"page-3", "Save page 3 Open", line_run(5) + "PgUp"},
+        // PgDn on the last page does nothing
+        {"still-page-3", "Save page 3 Open", line_run(5) + "PgUp"},
+        {"back", "Save page 2", "PgUp/PgDn"},
     };
     for (const auto& s : steps) {
-        EXPECT_EQ(text_row(at(s.step), 0), s.text) << "step " << s.step;
-        EXPECT_EQ(indicator(at(s.step)), s.indicator) << "step " << s.step;
-        EXPECT_EQ(at(s.step).at(21, 60).attr, 0x3F);
+        EXPECT_EQ(text_row(at(s.mark), 0), s.text) << "#" << s.mark;
+        EXPECT_EQ(indicator(at(s.mark)), s.indicator) << "#" << s.mark;
+        EXPECT_EQ(at(s.mark).at(21, 60).attr, 0x3F) << "#" << s.mark;
     }
-    EXPECT_EQ(at(3), at(4));
+    EXPECT_EQ(at("page-3"), at("still-page-3"));
 }
 
 TEST_F(HelpWindowTest, AOnePageCategoryShowsPlainBorderAndAnEmptyOneAnEmptyWindow) {
-    show(624, "Esc");
-    EXPECT_EQ(indicator(at(0)), line_run(9));
-    show(626, "PgDn Esc");
+    show(624, "#one-page Esc");
+    EXPECT_EQ(indicator(at("one-page")), line_run(9));
+    show(626, "PgDn #empty Esc");
     for (int row = 0; row < 17; ++row)
-        EXPECT_EQ(text_row(at(2), row), "") << row;
-    EXPECT_EQ(indicator(at(2)), line_run(9));
+        EXPECT_EQ(text_row(at("empty"), row), "") << row;
+    EXPECT_EQ(indicator(at("empty")), line_run(9));
 }
 
 TEST_F(HelpWindowTest, CaretsAndLongLinesShowAsRead) {
-    show(627, "Esc");
-    EXPECT_EQ(text_row(at(0), 0), "2^8 is 256");
+    show(627, "#shown Esc");
+    EXPECT_EQ(text_row(at("shown"), 0), "2^8 is 256");
     // 75 + 4 characters and CR LF: the first 79 bytes are one line (the window shows 62 of them),
     // the CR LF left over is a line of its own, and empty.
-    EXPECT_EQ(text_row(at(0), 1), std::string(62, 'L'));
-    EXPECT_EQ(text_row(at(0), 2), "");
-    EXPECT_EQ(indicator(at(0)), line_run(9));
+    EXPECT_EQ(text_row(at("shown"), 1), std::string(62, 'L'));
+    EXPECT_EQ(text_row(at("shown"), 2), "");
+    EXPECT_EQ(indicator(at("shown")), line_run(9));
 }
 
 TEST_F(HelpWindowTest, CrossReferencesAreFollowedWithKeysAndTheMouse) {
-    show(621, "Right Enter Esc");
-    EXPECT_EQ(at(1).at(kTextTop + 1, kTextLeft + 13).attr, 0x4E);  // Right moved the bar
-    EXPECT_EQ(at(1).at(kTextTop + 1, kTextLeft + 4).attr, 0x3E);
-    EXPECT_EQ(text_row(at(2), 0), "Template text");
+    show(621, "Right #moved Enter #followed Esc");
+    EXPECT_EQ(at("moved").at(kTextTop + 1, kTextLeft + 13).attr, 0x4E);  // Right moved the bar
+    EXPECT_EQ(at("moved").at(kTextTop + 1, kTextLeft + 4).attr, 0x3E);
+    EXPECT_EQ(text_row(at("followed"), 0), "Template text");
 
-    show(621, "Enter PgDn PgDn Enter Esc");  // Save, to its last page, back to Open
-    EXPECT_EQ(text_row(at(4), 0), "Save page 1");
-    EXPECT_EQ(text_row(at(6), 0), "Save page 3 Open");
-    EXPECT_EQ(text_row(at(7), 0), "Open reads a catalog.");
-    EXPECT_EQ(indicator(at(7)), line_run(9));
+    // Save, to its last page, back to Open
+    show(621, "Enter #save PgDn PgDn #save-end Enter #open-again Esc");
+    EXPECT_EQ(text_row(at("save"), 0), "Save page 1");
+    EXPECT_EQ(text_row(at("save-end"), 0), "Save page 3 Open");
+    EXPECT_EQ(text_row(at("open-again"), 0), "Open reads a catalog.");
+    EXPECT_EQ(indicator(at("open-again")), line_run(9));
 
-    show(621, "Click(5,24) Esc");  // "Template" stands at columns 22-29 of row 5
-    EXPECT_EQ(text_row(at(9), 0), "Template text");
-    show(621, "Click(5,30) Click(4,10) Esc");  // beside the reference, and on plain text
-    EXPECT_EQ(text_row(at(12), 0), "Open reads a catalog.");
+    show(621, "Click(5,24) #clicked Esc");  // "Template" stands at columns 22-29 of row 5
+    EXPECT_EQ(text_row(at("clicked"), 0), "Template text");
+    // Beside the reference, and on plain text.
+    show(621, "Click(5,30) Click(4,10) #missed Esc");
+    EXPECT_EQ(text_row(at("missed"), 0), "Open reads a catalog.");
 }
 
 TEST_F(HelpWindowTest, AMissingCrossReferenceSaysSoAndShowsTheCategoryFromItsStart) {
-    show(625, "PgDn Enter x Esc");
-    EXPECT_EQ(text_row(at(1), 0), "see Nowhere here");
-    EXPECT_EQ(text_row(at(2), 0), "Help category not found:  Nowhere");
-    EXPECT_EQ(text_row(at(2), 1), "Press a key to continue.");
-    EXPECT_EQ(at(2).at(kTextTop, kTextLeft).attr, 0x30);
-    EXPECT_EQ(text_row(at(3), 0), "first page");
-    EXPECT_EQ(indicator(at(3)), line_run(5) + "PgDn");
+    show(625, "PgDn #page-2 Enter #not-found x #restarted Esc");
+    EXPECT_EQ(text_row(at("page-2"), 0), "see Nowhere here");
+    EXPECT_EQ(text_row(at("not-found"), 0), "Help category not found:  Nowhere");
+    EXPECT_EQ(text_row(at("not-found"), 1), "Press a key to continue.");
+    EXPECT_EQ(at("not-found").at(kTextTop, kTextLeft).attr, 0x30);
+    EXPECT_EQ(text_row(at("restarted"), 0), "first page");
+    EXPECT_EQ(indicator(at("restarted")), line_run(5) + "PgDn");
 }
 
 TEST_F(HelpWindowTest, FailuresAreMessagesInTheWindow) {
@@ -206,9 +213,8 @@ TEST_F(HelpWindowTest, FailuresAreMessagesInTheWindow) {
             std::remove(path.c_str());
         else
             test::write_file(path, c.file);
-        const std::size_t before = backend.steps_read();
-        show(c.category, "x Esc");
-        const Grid& shown = at(before);
+        show(c.category, "#message x Esc");  // each case moves the mark to its own keys
+        const Grid shown = at("message");
         const std::string all = text_row(shown, 0) + text_row(shown, 1) + text_row(shown, 2);
         EXPECT_EQ(all.substr(0, c.first.size()), c.first) << c.category;
         EXPECT_NE(all.find("Press a key to continue."), std::string::npos) << c.category;
@@ -228,17 +234,18 @@ TEST_F(HelpWindowTest, TheStackIsAskedWhenNoCategoryIsCurrentAndDefiningNoFileRe
     screen.push_help_category(622);
     screen.push_help_category(0);
     screen.set_help_category(0);
-    backend.push("F1 Esc x");
+    backend.push("F1 #help Esc x");
     EXPECT_EQ(wait_key(screen), 'x');
-    EXPECT_EQ(text_row(at(1), 0), "Save page 1");
+    EXPECT_EQ(text_row(at("help"), 0), "Save page 1");
 
     HelpDefinition missing = def;
     missing.path = dir / "missing.hlp";
     define_help(screen, missing);  // names are upper-cased when help is defined
     screen.set_help_category(1);
-    backend.push("F1 x y");
+    backend.push("F1 #no-file x y");
     EXPECT_EQ(wait_key(screen), 'y');
-    const std::string said = text_row(at(4), 0) + text_row(at(4), 1) + text_row(at(4), 2);
+    const Grid no_file = at("no-file");
+    const std::string said = text_row(no_file, 0) + text_row(no_file, 1) + text_row(no_file, 2);
     EXPECT_EQ(said.rfind("Help file not found:  ", 0), 0u) << said;
     EXPECT_NE(said.find("/MISSING.HLP"), std::string::npos) << said;
 

@@ -50,10 +50,11 @@ TEST(Keys, WaitForAKeyCodes) {
 }
 
 TEST(KeyScript, ReadsNamesTextClicksAndSizes) {
-    std::vector<ScriptStep> steps;
+    KeyScript script;
     std::string error;
-    ASSERT_TRUE(parse_key_script("Alt-O Down Enter 'ab\\'c' Esc y 0x3B00 Click(3,10) Resize(30,100)", steps, error))
+    ASSERT_TRUE(parse_key_script("Alt-O Down Enter 'ab\\'c' Esc y 0x3B00 Click(3,10) Resize(30,100)", script, error))
         << error;
+    const auto& steps = script.steps;
     ASSERT_EQ(steps.size(), 12u);
     EXPECT_TRUE(steps[0].event.is_key(0x1800));
     EXPECT_TRUE(steps[1].event.is_key(key::Down));
@@ -70,15 +71,46 @@ TEST(KeyScript, ReadsNamesTextClicksAndSizes) {
     EXPECT_EQ(steps[11].event.type, Event::Type::Resize);
     EXPECT_EQ(steps[11].rows, 30);
     EXPECT_EQ(steps[11].cols, 100);
+    EXPECT_TRUE(script.marks.empty());
+}
+
+TEST(KeyScript, MarksNameTheStepAfterThemAndCostNoKey) {
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(parse_key_script("#start Alt-O 'a#b' #typed # Enter #after-hash_2 Click(1,1)", script, error))
+        << error;
+    ASSERT_EQ(script.steps.size(), 7u);
+    EXPECT_TRUE(script.steps[2].event.is_key(char_key('#')));  // inside quotes: typed text
+    EXPECT_TRUE(script.steps[4].event.is_key(char_key('#')));  // alone: the key #
+    ASSERT_EQ(script.marks.size(), 3u);
+    EXPECT_EQ(script.marks[0].name, "start");
+    EXPECT_EQ(script.marks[0].step, 0u);
+    EXPECT_EQ(script.marks[1].name, "typed");
+    EXPECT_EQ(script.marks[1].step, 4u);
+    EXPECT_EQ(script.marks[2].name, "after-hash_2");
+    EXPECT_EQ(script.marks[2].step, 6u);
 }
 
 TEST(KeyScript, RefusesWhatItCannotRead) {
-    std::vector<ScriptStep> steps;
-    std::string error;
-    EXPECT_FALSE(parse_key_script("Enter Bogus", steps, error));
-    EXPECT_NE(error.find("Bogus"), std::string::npos);
-    EXPECT_FALSE(parse_key_script("'open", steps, error));
-    EXPECT_FALSE(parse_key_script("Click(1)", steps, error));
+    struct Case {
+        const char* script;
+        const char* named;  // what the message must name
+    };
+    const Case cases[] = {
+        {"Enter Bogus", "Bogus"},
+        {"'open", "quote"},
+        {"Click(1)", "Click(1)"},
+        {"#a Enter #b! Esc", "#b!"},
+        {"#same Enter #same Esc", "#same"},
+        {"Enter #end", "#end"},  // a mark with no key after it names no screen
+        {"##", "##"},
+    };
+    for (const auto& c : cases) {
+        KeyScript script;
+        std::string error;
+        EXPECT_FALSE(parse_key_script(c.script, script, error)) << c.script;
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.script << ": " << error;
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "kit/menu.hpp"
 #include "kit/test_backend.hpp"
+#include "support/marked_screens.hpp"
 
 #include <gtest/gtest.h>
 
 namespace tarv::kit {
 namespace {
+
+using test::screen_at;
 
 // A bar like the workbench's: File and View open pull-downs, Sort acts from the bar.
 class MenuTest : public ::testing::Test {
@@ -111,13 +114,13 @@ TEST_F(MenuTest, AnActionCanKeepThePullDownOpenOrLeave) {
 }
 
 TEST_F(MenuTest, DrawsHotLettersSelectionBarAndShadow) {
-    run("Enter Down Esc Esc");
-    const Grid& bar_only = backend.screen_at_step(0);
+    run("#bar Enter #pulled Down #moved Esc Esc");
+    const Grid bar_only = screen_at(backend, "bar");
     EXPECT_EQ(bar_only.row_bytes(0).substr(0, 25), "  File     View     Sort ");
     EXPECT_EQ(bar_only.at(0, 1).attr, 0x4F);   // the selected item
     EXPECT_EQ(bar_only.at(0, 11).attr, 0x74);  // V, the hot letter of " View "
     EXPECT_EQ(bar_only.at(0, 12).attr, 0x70);
-    const Grid& pulled = backend.screen_at_step(1);
+    const Grid pulled = screen_at(backend, "pulled");
     // The selection bar spans the pull-down's inside: bar width 40 clipped to 20.
     EXPECT_EQ(pulled.row_bytes(2).substr(1, 20), " Open        (ALT-O)");
     EXPECT_EQ(pulled.at(2, 1).attr, 0x4F);
@@ -129,7 +132,7 @@ TEST_F(MenuTest, DrawsHotLettersSelectionBarAndShadow) {
     // Shadow right of and below the pull-down.
     EXPECT_EQ(pulled.at(3, 22).attr, 0x07);
     EXPECT_EQ(pulled.at(8, 5).attr, 0x07);
-    const Grid& moved = backend.screen_at_step(2);
+    const Grid moved = screen_at(backend, "moved");
     EXPECT_EQ(moved.at(3, 1).attr, 0x4F);
     EXPECT_EQ(moved.at(2, 2).attr, 0x74);  // O of Open, no longer selected
 }

@@ -1,6 +1,7 @@
 #include "kit/file_pick_list.hpp"
 #include "kit/pick_list.hpp"
 #include "kit/test_backend.hpp"
+#include "support/marked_screens.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace tarv::kit {
 namespace {
+
+using test::screen_at;
 
 const std::vector<std::string> kPorts = {"LPT1", "LPT2", "COM1", "COM2", "COM3"};
 
@@ -38,10 +41,10 @@ TEST(PickList, KeysAndClicksChooseEntries) {
 }
 
 TEST(PickList, DrawsEntriesWithTheSelectionBar) {
-    TestBackend backend("Esc");
+    TestBackend backend("#shown Esc");
     Screen screen(backend);
     pick_list(screen, port_window(), kPorts, 1);
-    const Grid& shown = backend.screen_at_step(0);
+    const Grid shown = screen_at(backend, "shown");
     EXPECT_EQ(shown.row_bytes(9).substr(39, 6), " LPT1 ");
     EXPECT_EQ(shown.row_bytes(10).substr(39, 6), " LPT2 ");
     EXPECT_EQ(shown.at(10, 40).attr, 0x4F);
@@ -54,11 +57,11 @@ TEST(PickList, ManyEntriesGoInColumnsAndScroll) {
     for (int i = 0; i < 40; ++i)
         names.push_back("F" + std::to_string(100 + i));
     // Inside 4 rows x 20 columns: entries 6 wide, 3 per row, 12 on the window.
-    TestBackend backend("PgDn PgDn Down Enter");
+    TestBackend backend("PgDn PgDn #after-pgdn Down Enter");
     Screen screen(backend);
     const int chosen = pick_list(screen, {{0, 0, 5, 21, border::Single, 7, 7}, 0x4F, {}, {}}, names, 0);
     EXPECT_EQ(chosen, 27);
-    const Grid& after_pgdn = backend.screen_at_step(2);
+    const Grid after_pgdn = screen_at(backend, "after-pgdn");
     EXPECT_EQ(after_pgdn.row_bytes(4).substr(1, 18), " F124  F125  F126 ");
 }
 
@@ -73,12 +76,12 @@ TEST(FilePickList, EntersDirectoriesAndPicksAFile) {
     PickListLayout layout{{8, 5, 21, 72, border::Single, 0x71, 0x70}, 0x4F, {}, {}};
 
     // The list starts on the first entry after "..": the directory CAT.
-    TestBackend backend("Enter 'l' Enter");
+    TestBackend backend("Enter #in-cat 'l' Enter");
     Screen screen(backend);
     const auto r = file_pick_list(screen, root + "*.CAT", layout);
     ASSERT_EQ(r.status, FilePickStatus::Picked);
     EXPECT_EQ(r.full_name, root + "CAT/LIB5.CAT");
-    const Grid& in_cat = backend.screen_at_step(1);
+    const Grid in_cat = screen_at(backend, "in-cat");
     const std::string listed = in_cat.row_bytes(9);
     EXPECT_NE(listed.find("../"), std::string::npos);
     EXPECT_NE(listed.find("LIB1.CAT"), std::string::npos);

@@ -2,11 +2,14 @@
 #include "kit/key_input.hpp"
 #include "kit/message_window.hpp"
 #include "kit/test_backend.hpp"
+#include "support/marked_screens.hpp"
 
 #include <gtest/gtest.h>
 
 namespace tarv::kit {
 namespace {
+
+using test::screen_at;
 
 TEST(MessageWindow, PlacedOnThe25By80FrameAndAsWideAsItsText) {
     struct Case {
@@ -69,12 +72,12 @@ TEST(ErrorPopup, SitsBelowOrAboveTheCursorAndRings) {
         {5, 70, 7, 62},     // moved left to end before the last column: 17 wide, ends at 78
     };
     for (const auto& c : cases) {
-        TestBackend backend("x");
+        TestBackend backend("#shown x");
         Screen screen(backend);
         screen.set_caret(c.row, c.col);
         error_popup(screen, "Invalid path.");
         ASSERT_EQ(backend.steps_read(), 1u);
-        const Grid& shown = backend.screen_at_step(0);
+        const Grid shown = screen_at(backend, "shown");
         EXPECT_EQ(shown.at(c.top, c.left).ch, 0xDA) << c.row << "," << c.col;
         EXPECT_EQ(shown.at(c.top + 2, c.left + 16).ch, 0xD9) << c.row << "," << c.col;
         EXPECT_EQ(shown.at(c.top + 1, c.left + 2).ch, 'I');
@@ -89,11 +92,11 @@ TEST(ErrorPopup, SitsBelowOrAboveTheCursorAndRings) {
 }
 
 TEST(ErrorPopup, TitleIsCentredOnTheTopBorder) {
-    TestBackend backend("x");
+    TestBackend backend("#shown x");
     Screen screen(backend);
     screen.set_caret(0, 0);
     error_popup(screen, "Invalid path.");
-    const Grid& shown = backend.screen_at_step(0);
+    const Grid shown = screen_at(backend, "shown");
     TestBackend view;
     view.present(shown, {});
     EXPECT_EQ(view.text(2, 0, 17), "┌───[ Error ]───┐");

@@ -3,8 +3,11 @@
 #include "kit/test_backend.hpp"
 #include "redate/redate.hpp"
 #include "stamp_helpers.hpp"
+#include "support/marked_screens.hpp"
+#include "support/screen_checks.hpp"
 #include "support/temp_dir.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,7 +17,11 @@ namespace {
 
 using test::LocalTime;
 using test::mtime;
+using test::screen_at;
 using test::set_mtime;
+using test::Shows;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 platform::DosStamp clock_at(int year, int month, int day, int hour, int minute) {
     return {static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day),
@@ -45,29 +52,28 @@ protected:
         EXPECT_TRUE(backend.push(keys)) << backend.error();
         return redate::run(screen, parameter, [] { return clock_at(2000, 6, 15, 10, 30); });
     }
-    // Row r of the screen shown when the n-th key was read, without trailing blanks.
-    std::string row_at(std::size_t n, int r) {
-        kit::TestBackend view;
-        view.present(backend.screen_at_step(n), {});
-        return view.trimmed(r);
+    // Row r of the screen shown when the key after #mark was read, for Shows.
+    test::MarkedRow row(std::string_view mark, int r) const {
+        return test::row_at(backend, mark, r);
     }
 };
 
 TEST_F(RedateFlow, PlainFileShowsItsStampAndTakesTheNewOne) {
     const auto path = file("a.txt", {1995, 3, 3, 14, 7, 31});
-    const Outcome out = run("a.txt", "'1231052359' Enter");
+    const Outcome out = run("a.txt", "#form '123105235' #last-digit '9' Enter");
     EXPECT_EQ(out.status, 0);
     EXPECT_TRUE(out.keep_screen);
     // The window on rows 10-14, centred: the title is 19 wide, the window 23.
-    EXPECT_EQ(row_at(0, 10), "                            ┌─────────────────────┐");
-    EXPECT_EQ(row_at(0, 11), "                            │ A.TXT               │");
-    EXPECT_EQ(row_at(0, 12), "                            │ Now: 03/03/95 14:07 │");
-    EXPECT_EQ(row_at(0, 13), "                            │ New:   /  /     :   │");
-    EXPECT_EQ(row_at(0, 14), "                            └─────────────────────┘");
-    EXPECT_EQ(backend.screen_at_step(0).at(11, 30).attr, 0x71);
-    EXPECT_EQ(backend.screen_at_step(0).at(10, 28).attr, 0x70);
-    EXPECT_EQ(backend.screen_at_step(0).at(13, 35).attr, 0x1F);  // the month field being edited
-    EXPECT_EQ(row_at(9, 13), "                            │ New: 12/31/05 23:5  │");
+    EXPECT_THAT(row("form", 10), Shows("                            ┌─────────────────────┐"));
+    EXPECT_THAT(row("form", 11), Shows("                            │ A.TXT               │"));
+    EXPECT_THAT(row("form", 12), Shows("                            │ Now: 03/03/95 14:07 │"));
+    EXPECT_THAT(row("form", 13), Shows("                            │ New:   /  /     :   │"));
+    EXPECT_THAT(row("form", 14), Shows("                            └─────────────────────┘"));
+    const kit::Grid& form = screen_at(backend, "form");
+    EXPECT_EQ(form.at(11, 30).attr, 0x71);
+    EXPECT_EQ(form.at(10, 28).attr, 0x70);
+    EXPECT_EQ(form.at(13, 35).attr, 0x1F);  // the month field being edited
+    EXPECT_THAT(row("last-digit", 13), Shows("                            │ New: 12/31/05 23:5  │"));
     EXPECT_EQ(mtime(path), (LocalTime{2005, 12, 31, 23, 59, 31}));  // the seconds stay
     EXPECT_EQ(backend.trimmed(0), "File A.TXT");
     EXPECT_EQ(backend.trimmed(1), "File date/time now set to 12/31/05 23:59");
@@ -79,15 +85,15 @@ TEST_F(RedateFlow, PatternGoesThroughEveryMatchOfferingTheLastValues) {
     const auto a = file("a.txt", {1990, 1, 1, 0, 0, 0});
     const auto b = file("b.TXT", {1991, 1, 1, 0, 0, 0});
     const auto other = file("c.dat", {1992, 1, 1, 0, 0, 0});
-    const Outcome out = run("*.txt", "'0102030405' Enter Enter");
+    const Outcome out = run("*.txt", "#first '0102030405' Enter #second Enter");
     EXPECT_EQ(out.status, 0);
     // The first form offers the clock's values; the second the values accepted for the first.
-    EXPECT_EQ(row_at(0, 11), "                            │ A.TXT               │");
-    EXPECT_EQ(row_at(0, 13), "                            │ New: 06/15/00 10:30 │");
-    EXPECT_EQ(row_at(11, 11), "                            │ B.TXT               │");
-    EXPECT_EQ(row_at(11, 13), "                            │ New: 01/02/03 04:05 │");
+    EXPECT_THAT(row("first", 11), Shows("                            │ A.TXT               │"));
+    EXPECT_THAT(row("first", 13), Shows("                            │ New: 06/15/00 10:30 │"));
+    EXPECT_THAT(row("second", 11), Shows("                            │ B.TXT               │"));
+    EXPECT_THAT(row("second", 13), Shows("                            │ New: 01/02/03 04:05 │"));
     // The first file's message shows under the second window.
-    EXPECT_EQ(row_at(11, 0), "File A.TXT");
+    EXPECT_THAT(row("second", 0), Shows("File A.TXT"));
     EXPECT_EQ(mtime(a), (LocalTime{2003, 1, 2, 4, 5, 0}));
     EXPECT_EQ(mtime(b), (LocalTime{2003, 1, 2, 4, 5, 0}));
     EXPECT_EQ(mtime(other), (LocalTime{1992, 1, 1, 0, 0, 0}));
@@ -98,12 +104,12 @@ TEST_F(RedateFlow, PatternGoesThroughEveryMatchOfferingTheLastValues) {
 TEST_F(RedateFlow, EscLeavesTheStampAndTheRunGoesOn) {
     const auto a = file("a.txt", {1990, 1, 1, 0, 0, 0});
     const auto b = file("b.txt", {1991, 1, 1, 0, 0, 0});
-    const Outcome out = run("?.TXT", "'12' Esc Enter");
+    const Outcome out = run("?.TXT", "'12' Esc #second Enter");
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(mtime(a), (LocalTime{1990, 1, 1, 0, 0, 0}));
     // Esc kept the values the fields had: the second form offers the clock's.
-    EXPECT_EQ(row_at(3, 13), "                            │ New: 06/15/00 10:30 │");
-    EXPECT_EQ(row_at(3, 0), "Operation aborted, A.TXT date not changed.");
+    EXPECT_THAT(row("second", 13), Shows("                            │ New: 06/15/00 10:30 │"));
+    EXPECT_THAT(row("second", 0), Shows("Operation aborted, A.TXT date not changed."));
     EXPECT_EQ(mtime(b), (LocalTime{2000, 6, 15, 10, 30, 0}));
 }
 
@@ -175,9 +181,9 @@ TEST_F(RedateFlow, DirectoriesAndHiddenFilesAreNotMatched) {
 TEST_F(RedateFlow, PatternWithADirectoryPrefix) {
     ASSERT_EQ(::mkdir((dir / "Sub").c_str(), 0755), 0);
     const auto a = file("Sub/x.txt", {1990, 1, 1, 0, 0, 0});
-    const Outcome out = run("sub/*.*", "Enter");
+    const Outcome out = run("sub/*.*", "#form Enter");
     EXPECT_EQ(out.status, 0);
-    EXPECT_EQ(row_at(0, 11), "                            │ SUB/X.TXT           │");
+    EXPECT_THAT(row("form", 11), Shows("                            │ SUB/X.TXT           │"));
     EXPECT_EQ(mtime(a), (LocalTime{2000, 6, 15, 10, 30, 0}));
 }
 
@@ -188,12 +194,11 @@ TEST_F(RedateFlow, LongPathIsShortenedFromTheLeft) {
         ASSERT_EQ(::mkdir((dir / sub).c_str(), 0755), 0);
     }
     const auto path = file(sub + "/file.txt", {1990, 1, 1, 0, 0, 0});
-    const Outcome out = run(path, "Esc");
+    const Outcome out = run(path, "#form Esc");
     EXPECT_EQ(out.status, 0);
-    const std::string title = row_at(0, 11);
-    EXPECT_EQ(title.substr(0, 7), "│ ...");
-    EXPECT_NE(title.find("/FILE.TXT │"), std::string::npos);
-    EXPECT_EQ(backend.screen_at_step(0).at(11, 79).ch, 0xB3);  // the right border still shows
+    EXPECT_THAT(row("form", 11), Shows(StartsWith("│ ...")));
+    EXPECT_THAT(row("form", 11), Shows(HasSubstr("/FILE.TXT │")));
+    EXPECT_EQ(screen_at(backend, "form").at(11, 79).ch, 0xB3);  // the right border still shows
 }
 
 } // namespace

@@ -2,11 +2,17 @@
 // Runs the whole workbench on the kit's test back end, in a program directory of its own.
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/text.hpp"
 #include "kit/screen.hpp"
 #include "kit/test_backend.hpp"
+#include "support/marked_screens.hpp"
+#include "support/screen_checks.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/run.hpp"
 
@@ -22,7 +28,9 @@ public:
 
     // Runs the workbench on a script of keys; the exit status.
     int run(const std::string& script, int rows = 25, int cols = 80) {
-        backend = std::make_unique<kit::TestBackend>(script, rows, cols);
+        backend = std::make_unique<kit::TestBackend>("", rows, cols);
+        if (!backend->push(script))
+            ADD_FAILURE() << backend->error();
         kit::Screen screen(*backend);
         workbench::StartOptions options;
         options.args = args;
@@ -37,24 +45,12 @@ public:
     }
     std::string shown(const std::string& name) const { return upper(dir / name); }
 
-    // A row of the screen as it stood when the n-th key of the script was read (so it shows
-    // what the keys before it did), trailing blanks dropped.
-    std::string row_at(std::size_t step, int row) const {
-        std::string text = backend->screen_at_step(step).row_text(row);
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        return text;
-    }
+    // A row of the screen as it stood when the key after #mark in the script was read (so it
+    // shows what the keys before the mark did), for EXPECT_THAT(..., Shows(...)).
+    MarkedRow row(std::string_view mark, int row) const { return row_at(*backend, mark, row); }
     // Whether any screen presented while the script ran showed the text.
-    bool ever_showed(const std::string& text) const {
-        for (std::size_t i = 0; i < backend->steps_read(); ++i) {
-            const kit::Grid& g = backend->screen_at_step(i);
-            for (int r = 0; r < g.rows(); ++r) {
-                if (g.row_text(r).find(text) != std::string::npos)
-                    return true;
-            }
-        }
-        return false;
+    ::testing::AssertionResult ever_showed(std::string_view text) const {
+        return test::ever_showed(*backend, text);
     }
 
     TempDir dir;

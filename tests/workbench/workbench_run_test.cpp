@@ -1,12 +1,17 @@
 // The workbench end to end on the kit's test back end.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/scoped_env.hpp"
+#include "support/screen_checks.hpp"
 #include "workbench_fixture.hpp"
 
 namespace tarv::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kCatalog =
     "Captured library catalog\r\n"
@@ -32,32 +37,29 @@ protected:
         write_file(wb.dir / "LIB.CAT", kCatalog);
         wb.configure_catalog("LIB.CAT");
     }
-    bool contains(const std::string& row, const std::string& text) const {
-        return row.find(text) != std::string::npos;
-    }
     WorkbenchRun wb;
 };
 
 TEST_F(Workbench, StartsWithItsScreenAndEndsThroughExit) {
-    EXPECT_EQ(wb.run("Esc Esc Esc Alt-X"), 0);
-    EXPECT_EQ(wb.row_at(0, 0), "  File     View     Sort     Delete     Extract     Move");
-    EXPECT_TRUE(contains(wb.row_at(0, 24), "F1 - HELP"));
-    EXPECT_TRUE(contains(wb.row_at(3, 24), "     0 Entries"));
+    EXPECT_EQ(wb.run("#started Esc Esc Esc #escaped Alt-X"), 0);
+    EXPECT_THAT(wb.row("started", 0), Shows("  File     View     Sort     Delete     Extract     Move"));
+    EXPECT_THAT(wb.row("started", 24), Shows(HasSubstr("F1 - HELP")));
+    EXPECT_THAT(wb.row("escaped", 24), Shows(HasSubstr("     0 Entries")));
     EXPECT_EQ(wb.backend->trimmed(10), "");  // the screen is cleared at the end
 }
 
 TEST_F(Workbench, EscapeRedrawsTheScreenAsOftenAsPressed) {
     std::string script;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 299; ++i)
         script += "Esc ";
-    EXPECT_EQ(wb.run(script + "Alt-X"), 0);
-    EXPECT_TRUE(contains(wb.row_at(299, 24), "F1 - HELP"));
+    EXPECT_EQ(wb.run(script + "#last-esc Esc Alt-X"), 0);  // 300 in all
+    EXPECT_THAT(wb.row("last-esc", 24), Shows(HasSubstr("F1 - HELP")));
 }
 
 TEST_F(Workbench, OpenBuildsTheIndexAndExitDeletesIt) {
-    EXPECT_EQ(wb.run("Alt-O Enter Alt-X"), 0);
-    EXPECT_TRUE(contains(wb.row_at(2, 24), "LIB.CAT"));
-    EXPECT_TRUE(contains(wb.row_at(2, 24), "     3 Entries"));
+    EXPECT_EQ(wb.run("Alt-O Enter #opened Alt-X"), 0);
+    EXPECT_THAT(wb.row("opened", 24), Shows(HasSubstr("LIB.CAT")));
+    EXPECT_THAT(wb.row("opened", 24), Shows(HasSubstr("     3 Entries")));
     EXPECT_FALSE(std::filesystem::exists(wb.dir / "TARVIX.$"));
     const std::string config = read_file(wb.dir / "TARVEN.CFG");
     EXPECT_EQ(config.substr(0, config.find("\r\n")), "PATH=" + wb.shown("LIB.CAT"));
@@ -67,36 +69,36 @@ TEST_F(Workbench, OpenReportsRejectsAndMismatches) {
     write_file(wb.dir / "LIB.CAT", kCatalog + "[7123]         Lib: 7\r\nBAD/Bin\r\n\r\n");
     EXPECT_EQ(wb.run("Alt-O Enter Enter Alt-X"), 0);
     EXPECT_TRUE(wb.ever_showed("WARNING 1 entries rejected. Copied to " + wb.shown("TARVEN.REJ")));
-    EXPECT_TRUE(contains(read_file(wb.dir / "TARVEN.REJ"), "[7123]         Lib: 7\r\nBAD/Bin\r\n"));
+    EXPECT_THAT(read_file(wb.dir / "TARVEN.REJ"), HasSubstr("[7123]         Lib: 7\r\nBAD/Bin\r\n"));
 
     write_file(wb.dir / "LIB.CAT", "no entries in here\r\n");
-    EXPECT_EQ(wb.run("Alt-O Enter Enter Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter #opened Enter Alt-X"), 0);
     EXPECT_TRUE(wb.ever_showed("No entries loaded. Catalog/template mismatch?"));
-    EXPECT_TRUE(contains(wb.row_at(2, 24), "     0 Entries"));
+    EXPECT_THAT(wb.row("opened", 24), Shows(HasSubstr("     0 Entries")));
 }
 
 TEST_F(Workbench, BrowseKeysAtBothEnds) {
     // Open, View/Browse; PgUp on entry 1, End, PgDn on the last, Home.
-    EXPECT_EQ(wb.run("Alt-O Enter V B PgUp End PgDn Home t Esc Esc Alt-X"), 0);
-    const std::size_t browse = 4;  // the step at which the first page is on screen
-    EXPECT_TRUE(contains(wb.row_at(browse, 0), "Entry      1"));
-    EXPECT_EQ(wb.row_at(browse, 2), "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93");
-    EXPECT_EQ(wb.row_at(browse, 6), "      archive handling.");
-    EXPECT_EQ(wb.row_at(browse, 7), "");  // the next entry's first line is not on the page
-    EXPECT_TRUE(contains(wb.row_at(browse, 24), "PgDn - Next   PgUp - Prev   ESC - Exit"));
-    EXPECT_TRUE(contains(wb.row_at(browse + 1, 0), "Entry      1"));  // after PgUp
-    EXPECT_TRUE(contains(wb.row_at(browse + 2, 0), "Entry      3"));  // after End
-    EXPECT_TRUE(contains(wb.row_at(browse + 3, 0), "Entry      3"));  // after PgDn
-    EXPECT_TRUE(contains(wb.row_at(browse + 4, 0), "Entry      1"));  // after Home
-    EXPECT_TRUE(contains(wb.row_at(browse + 5, 0), "Entry      1"));  // after t
-    EXPECT_FALSE(contains(wb.row_at(browse + 6, 0), "Entry"));        // left with Esc
+    EXPECT_EQ(wb.run("Alt-O Enter V B #browse PgUp #after-pgup End #after-end PgDn #after-pgdn "
+                     "Home #after-home t #after-t Esc #left Esc Alt-X"),
+              0);
+    EXPECT_THAT(wb.row("browse", 0), Shows(HasSubstr("Entry      1")));
+    EXPECT_THAT(wb.row("browse", 2), Shows("ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93"));
+    EXPECT_THAT(wb.row("browse", 6), Shows("      archive handling."));
+    EXPECT_THAT(wb.row("browse", 7), Shows(""));  // the next entry's first line is not on the page
+    EXPECT_THAT(wb.row("browse", 24), Shows(HasSubstr("PgDn - Next   PgUp - Prev   ESC - Exit")));
+    EXPECT_THAT(wb.row("after-pgup", 0), Shows(HasSubstr("Entry      1")));
+    EXPECT_THAT(wb.row("after-end", 0), Shows(HasSubstr("Entry      3")));
+    EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      3")));
+    EXPECT_THAT(wb.row("after-home", 0), Shows(HasSubstr("Entry      1")));
+    EXPECT_THAT(wb.row("after-t", 0), Shows(HasSubstr("Entry      1")));
+    EXPECT_THAT(wb.row("left", 0), Shows(Not(HasSubstr("Entry"))));
 }
 
 TEST_F(Workbench, SearchFindsTextAcrossLineBreaks) {
-    EXPECT_EQ(wb.run("Alt-O Enter V S 'for archive' Enter PgDn Esc Esc Alt-X"), 0);
-    const std::size_t found = 4 + 11 + 1;  // after Alt-O Enter V S, the text and Enter
-    EXPECT_TRUE(contains(wb.row_at(found, 0), "Entry      1"));
-    EXPECT_TRUE(contains(wb.row_at(found + 1, 0), "Entry      1"));  // no later match
+    EXPECT_EQ(wb.run("Alt-O Enter V S 'for archive' Enter #found PgDn #after-pgdn Esc Esc Alt-X"), 0);
+    EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      1")));
+    EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      1")));  // no later match
 }
 
 TEST_F(Workbench, SearchThatFindsNothingSaysSo) {
@@ -105,18 +107,19 @@ TEST_F(Workbench, SearchThatFindsNothingSaysSo) {
 }
 
 TEST_F(Workbench, EmptySearchStringFindsEveryEntry) {
-    EXPECT_EQ(wb.run("Alt-O Enter V S Enter PgDn PgDn Esc Esc Alt-X"), 0);
-    EXPECT_TRUE(contains(wb.row_at(7, 0), "Entry      3"));
+    EXPECT_EQ(wb.run("Alt-O Enter V S Enter PgDn PgDn #third Esc Esc Alt-X"), 0);
+    EXPECT_THAT(wb.row("third", 0), Shows(HasSubstr("Entry      3")));
 }
 
 TEST_F(Workbench, NewerAndOlderLeaveOutTheLimitDate) {
-    EXPECT_EQ(wb.run("Alt-O Enter V N '020893' Enter PgUp Esc Esc Alt-X"), 0);
-    EXPECT_TRUE(contains(wb.row_at(11, 0), "Entry      3"));
-    EXPECT_TRUE(contains(wb.row_at(12, 0), "Entry      3"));  // nothing newer before it
+    EXPECT_EQ(wb.run("Alt-O Enter V N '020893' Enter #found PgUp #after-pgup Esc Esc Alt-X"), 0);
+    EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      3")));
+    // Nothing newer before it.
+    EXPECT_THAT(wb.row("after-pgup", 0), Shows(HasSubstr("Entry      3")));
 
-    EXPECT_EQ(wb.run("Alt-O Enter V O '020893' Enter PgDn Esc Esc Alt-X"), 0);
-    EXPECT_TRUE(contains(wb.row_at(11, 0), "Entry      1"));
-    EXPECT_TRUE(contains(wb.row_at(12, 0), "Entry      1"));
+    EXPECT_EQ(wb.run("Alt-O Enter V O '020893' Enter #found PgDn #after-pgdn Esc Esc Alt-X"), 0);
+    EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      1")));
+    EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      1")));
 }
 
 TEST_F(Workbench, PrintsAnEntryPageToThePort) {
@@ -142,17 +145,17 @@ TEST_F(Workbench, AboutShowsTheVersion) {
 
 TEST_F(Workbench, DosShellRunsTheInterpreterAndComesBack) {
     ScopedEnv comspec("COMSPEC", "/bin/true");
-    EXPECT_EQ(wb.run("F D Alt-X"), 0);
+    EXPECT_EQ(wb.run("F D #back Alt-X"), 0);
     EXPECT_EQ(wb.backend->suspends(), 1);
     EXPECT_EQ(wb.backend->resumes(), 1);
-    EXPECT_TRUE(contains(wb.row_at(2, 24), "F1 - HELP"));  // the screen is drawn again
+    EXPECT_THAT(wb.row("back", 24), Shows(HasSubstr("F1 - HELP")));  // the screen is drawn again
 }
 
 TEST_F(Workbench, HelpShowsTheHighlightedItemOrTheCommandOfTheDialog) {
-    EXPECT_EQ(wb.run("F Down F1 Esc Esc Alt-O F1 Esc Esc Alt-X"), 0);
-    EXPECT_TRUE(contains(wb.row_at(3, 3), "[ Help ]"));
-    EXPECT_TRUE(contains(wb.row_at(3, 4), "SAVE"));   // on the highlighted item
-    EXPECT_TRUE(contains(wb.row_at(7, 4), "OPEN"));   // in the Open dialog
+    EXPECT_EQ(wb.run("F Down F1 #item-help Esc Esc Alt-O F1 #dialog-help Esc Esc Alt-X"), 0);
+    EXPECT_THAT(wb.row("item-help", 3), Shows(HasSubstr("[ Help ]")));
+    EXPECT_THAT(wb.row("item-help", 4), Shows(HasSubstr("SAVE")));     // on the highlighted item
+    EXPECT_THAT(wb.row("dialog-help", 4), Shows(HasSubstr("OPEN")));   // in the Open dialog
 }
 
 TEST_F(Workbench, EveryMenuOpensByItsLetterAndEveryHotKeyIsTaken) {
@@ -176,10 +179,10 @@ TEST_F(Workbench, EveryMenuOpensByItsLetterAndEveryHotKeyIsTaken) {
 TEST_F(Workbench, FilePickListFillsBothFieldsOfThePathWindow) {
     // The list opens on the File field with the first file highlighted.
     write_file(wb.dir / "OTHER.CAT", "");
-    EXPECT_EQ(wb.run("Alt-O Tab Right Enter Esc Alt-X"), 0);
-    EXPECT_TRUE(contains(wb.row_at(2, 9), "LIB.CAT      OTHER.CAT"));
-    EXPECT_TRUE(contains(wb.row_at(4, 4), "Path: " + wb.shown("").substr(0, 20)));
-    EXPECT_TRUE(contains(wb.row_at(4, 5), "File: OTHER.CAT"));
+    EXPECT_EQ(wb.run("Alt-O Tab #listed Right Enter #picked Esc Alt-X"), 0);
+    EXPECT_THAT(wb.row("listed", 9), Shows(HasSubstr("LIB.CAT      OTHER.CAT")));
+    EXPECT_THAT(wb.row("picked", 4), Shows(HasSubstr("Path: " + wb.shown("").substr(0, 20))));
+    EXPECT_THAT(wb.row("picked", 5), Shows(HasSubstr("File: OTHER.CAT")));
 }
 
 TEST_F(Workbench, MissingHelpFileIsReportedInTheHelpWindow) {
@@ -197,9 +200,10 @@ TEST_F(Workbench, RetryAtThePrinterPromptAsksAgainUntilAbort) {
 
 TEST_F(Workbench, TemplatesGoodAndMissing) {
     write_file(wb.dir / "OTHER.TPL", read_file(wb.dir / "TARVSTD.TPL"));
-    EXPECT_EQ(wb.run("Alt-O Enter F T Tab Enter Enter Alt-X"), 0);
-    EXPECT_TRUE(contains(read_file(wb.dir / "TARVEN.CFG"), "TPL=" + wb.shown("OTHER.TPL") + "\r\n"));
-    EXPECT_TRUE(contains(wb.row_at(7, 24), "     3 Entries"));  // the catalog stays loaded
+    EXPECT_EQ(wb.run("Alt-O Enter F T Tab Enter Enter #template-read Alt-X"), 0);
+    EXPECT_THAT(read_file(wb.dir / "TARVEN.CFG"), HasSubstr("TPL=" + wb.shown("OTHER.TPL") + "\r\n"));
+    // The catalog stays loaded.
+    EXPECT_THAT(wb.row("template-read", 24), Shows(HasSubstr("     3 Entries")));
 
     std::filesystem::remove(wb.dir / "OTHER.TPL");
     write_file(wb.dir / "TARVEN.CFG", "PATH=" + wb.dir / "LIB.CAT" + "\r\n");
@@ -238,18 +242,19 @@ TEST_F(Workbench, TemplateEscapeChangesNothingAndAFaultyOneGivesUpTheCatalog) {
 
     // The pick list of templates opens on the Template field; BAD.TPL comes first.
     write_file(wb.dir / "BAD.TPL", "-[,1\r\n");
-    EXPECT_EQ(wb.run("Alt-O Enter F T Tab Enter Enter Enter Alt-X"), 0);
-    EXPECT_TRUE(contains(wb.row_at(5, 9), "BAD.TPL"));
+    EXPECT_EQ(wb.run("Alt-O Enter F T Tab #templates Enter Enter Enter #given-up Alt-X"), 0);
+    EXPECT_THAT(wb.row("templates", 9), Shows(HasSubstr("BAD.TPL")));
     EXPECT_TRUE(wb.ever_showed("Missing or zero value in template."));
-    EXPECT_TRUE(contains(wb.row_at(8, 24), "     0 Entries"));
-    EXPECT_FALSE(contains(wb.row_at(8, 24), "LIB.CAT"));
-    EXPECT_TRUE(contains(read_file(wb.dir / "TARVEN.CFG"), "TPL=" + wb.shown("BAD.TPL") + "\r\n"));
+    EXPECT_THAT(wb.row("given-up", 24), Shows(HasSubstr("     0 Entries")));
+    EXPECT_THAT(wb.row("given-up", 24), Shows(Not(HasSubstr("LIB.CAT"))));
+    EXPECT_THAT(read_file(wb.dir / "TARVEN.CFG"), HasSubstr("TPL=" + wb.shown("BAD.TPL") + "\r\n"));
 }
 
 TEST_F(Workbench, SmallScreenIsRefusedPlainly) {
-    EXPECT_EQ(wb.run("x Resize(25,80) Alt-X", 24, 80), 0);
-    EXPECT_TRUE(contains(wb.row_at(0, 0), "TARVEN needs a screen of at least 80 columns and 25 rows"));
-    EXPECT_TRUE(contains(wb.row_at(2, 24), "F1 - HELP"));
+    EXPECT_EQ(wb.run("#too-small x Resize(25,80) #resized Alt-X", 24, 80), 0);
+    EXPECT_THAT(wb.row("too-small", 0),
+                Shows(HasSubstr("TARVEN needs a screen of at least 80 columns and 25 rows")));
+    EXPECT_THAT(wb.row("resized", 24), Shows(HasSubstr("F1 - HELP")));
 }
 
 } // namespace
