@@ -1,5 +1,6 @@
 // Save, Convert and the save prompt end to end on the kit's test back end.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -15,6 +16,8 @@ namespace tarv::test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
 
 const std::string kCatalog =
     "[71234,567]    Lib: 7\r\n"
@@ -47,10 +50,7 @@ protected:
         ASSERT_TRUE(file.set_time(when));
     }
     std::string config() const { return read_file(wb.dir / "TARVEN.CFG"); }
-    // The status line as the last key (Alt-X) found it.
-    std::string status_line_before_exit() const {
-        return wb.backend->screen_at_step(wb.backend->steps_read() - 1).row_text(24);
-    }
+
     bool no_scratch_left() const {
         for (const auto& e : fs::directory_iterator(wb.dir.path())) {
             const std::string name = e.path().filename().string();
@@ -63,11 +63,11 @@ protected:
 };
 
 TEST_F(SaveCommand, SaveUnderANewNameLoadsItAndLeavesTheOldFile) {
-    EXPECT_EQ(wb.run("Alt-O Enter Alt-S Tab Ctrl-Y 'new.cat' Enter Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter Alt-S Tab Ctrl-Y 'new.cat' Enter #saved Alt-X"), 0);
     EXPECT_EQ(read_file(wb.dir / "NEW.CAT"), kCatalog);
     EXPECT_EQ(read_file(wb.dir / "LIB.CAT"), kCatalog);
     EXPECT_TRUE(config().starts_with("PATH=" + wb.shown("NEW.CAT") + "\r\n"));
-    EXPECT_NE(status_line_before_exit().find(" NEW.CAT"), std::string::npos);
+    EXPECT_THAT(wb.row("saved", 24), Shows(HasSubstr(" NEW.CAT")));
     EXPECT_TRUE(no_scratch_left());
 }
 
@@ -88,11 +88,11 @@ TEST_F(SaveCommand, SameTimeKeepsTheCatalogsStampOrTakesTheSavesOwn) {
 TEST_F(SaveCommand, EscInTheDialogChangesNothing) {
     EXPECT_EQ(wb.run("Alt-O Enter Alt-X"), 0);
     const std::string opened = config();
-    EXPECT_EQ(wb.run("Alt-O Enter Alt-S Tab Ctrl-Y 'X' Tab 'N' Esc Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter Alt-S Tab Ctrl-Y 'X' Tab 'N' Esc #left Alt-X"), 0);
     EXPECT_EQ(config(), opened);
     EXPECT_EQ(read_file(wb.dir / "LIB.CAT"), kCatalog);
     EXPECT_FALSE(fs::exists(wb.dir / "X"));
-    EXPECT_NE(status_line_before_exit().find("LIB.CAT"), std::string::npos);
+    EXPECT_THAT(wb.row("left", 24), Shows(HasSubstr("LIB.CAT")));
 }
 
 TEST_F(SaveCommand, ATemporaryNameThatIsTheSourceItselfIsNotUsed) {
@@ -109,7 +109,7 @@ TEST_F(SaveCommand, AFullDiskDuringTheWriteLeavesTheCatalogAndItsName) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit small{256, RLIM_INFINITY};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int status = wb.run("Alt-O Enter Alt-S Tab Ctrl-Y 'NEW.CAT' Enter Enter Alt-X");
+    const int status = wb.run("Alt-O Enter Alt-S Tab Ctrl-Y 'NEW.CAT' Enter Enter #failed Alt-X");
     const rlimit large{RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &large);
     EXPECT_EQ(status, 0);
@@ -117,9 +117,7 @@ TEST_F(SaveCommand, AFullDiskDuringTheWriteLeavesTheCatalogAndItsName) {
     EXPECT_EQ(read_file(wb.dir / "LIB.CAT"), kCatalog);
     EXPECT_FALSE(fs::exists(wb.dir / "NEW.CAT"));
     EXPECT_TRUE(no_scratch_left());
-    const std::string status_line = status_line_before_exit();
-    EXPECT_NE(status_line.find("LIB.CAT"), std::string::npos) << status_line;
-    EXPECT_NE(status_line.find("     3 Entries"), std::string::npos) << status_line;
+    EXPECT_THAT(wb.row("failed", 24), Shows(AllOf(HasSubstr("LIB.CAT"), HasSubstr("     3 Entries"))));
 }
 
 TEST_F(SaveCommand, ConvertRewritesTheHeadersAndMakesTheStandardTemplateCurrent) {
@@ -130,21 +128,22 @@ TEST_F(SaveCommand, ConvertRewritesTheHeadersAndMakesTheStandardTemplateCurrent)
                                    "   Title: tools\r\n");
     write_file(wb.dir / "TARVEN.CFG",
                "PATH=" + wb.dir / "LIB.CAT" + "\r\nTPL=" + wb.dir / "OLD.TPL" + "\r\n");
-    EXPECT_EQ(wb.run("Alt-O Enter F C Enter Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter F C Enter #converted Alt-X"), 0);
     EXPECT_EQ(read_file(wb.dir / "LIB.CAT"),
               "[71234,567]    Lib:12\r\n"
               "TOOLS.ZIP/Bin   Bytes:  34567, Count:  123, 07-Feb-93\r\n"
               "\r\n"
               "   Title: tools\r\n");
     EXPECT_NE(config().find("TPL=" + wb.shown("TARVSTD.TPL") + "\r\n"), std::string::npos);
-    EXPECT_NE(status_line_before_exit().find("     1 Entries"), std::string::npos);
+    EXPECT_THAT(wb.row("converted", 24), Shows(HasSubstr("     1 Entries")));
 }
 
 // The save prompt on its own: nothing else changes an index yet.
 class SavePrompt : public ::testing::Test {
 protected:
     kit::DialogResult ask(const std::string& keys) {
-        backend = std::make_unique<kit::TestBackend>(keys);
+        backend = std::make_unique<kit::TestBackend>("");
+        EXPECT_TRUE(backend->push(keys)) << backend->error();
         kit::Screen screen(*backend);
         workbench::Session session(screen);
         session.names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
@@ -161,13 +160,13 @@ protected:
 };
 
 TEST_F(SavePrompt, AsksOnlyWithChangesAndGivesUpOnlyOnEsc) {
-    EXPECT_EQ(ask("x N"), kit::DialogResult::Accepted);
-    EXPECT_NE(backend->screen_at_step(0).row_text(12).find("LIB.CAT not saved.  Save it now? (Y/N)"),
-              std::string::npos);
+    EXPECT_EQ(ask("#asked x N"), kit::DialogResult::Accepted);
+    EXPECT_THAT(row_at(*backend, "asked", 12),
+                Shows(HasSubstr("LIB.CAT not saved.  Save it now? (Y/N)")));
     EXPECT_EQ(ask("Esc"), kit::DialogResult::Escaped);
     // Y runs Save, whose dialog is left here with Esc: the prompt is answered all the same.
-    EXPECT_EQ(ask("y Esc"), kit::DialogResult::Accepted);
-    EXPECT_TRUE(backend->screen_at_step(1).row_text(3).find("SAVE CATALOG") != std::string::npos);
+    EXPECT_EQ(ask("y #dialog Esc"), kit::DialogResult::Accepted);
+    EXPECT_THAT(row_at(*backend, "dialog", 3), Shows(HasSubstr("SAVE CATALOG")));
     saved = true;
     EXPECT_EQ(ask(""), kit::DialogResult::Accepted);
     EXPECT_EQ(backend->steps_read(), 0u);

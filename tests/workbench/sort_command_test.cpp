@@ -1,6 +1,7 @@
 // The Sort dialog and duplicate removal, with the real sorter and with one that records what it
 // was given.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@ namespace tarv::test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
 std::string entry(const std::string& id, const std::string& lib, const std::string& name_cell,
                   const std::string& size, const std::string& date) {
@@ -62,9 +64,7 @@ protected:
         fs::permissions(wb.dir / "recseq", fs::perms::owner_all);
     }
     std::string catalog() const { return read_file(wb.dir / "LIB.CAT"); }
-    std::string status_line_before_exit() const {
-        return wb.backend->screen_at_step(wb.backend->steps_read() - 1).row_text(24);
-    }
+
     WorkbenchRun wb;
 };
 
@@ -108,10 +108,10 @@ TEST_F(SortCommand, DuplicatesKeepTheHighestLibraryAndDifferentSizes) {
 }
 
 TEST_F(SortCommand, NoDuplicatesLeaveNothingToSaveAndEscDoesNothing) {
-    EXPECT_EQ(wb.run("Alt-O Enter D u Enter Enter Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter D u Enter Enter #done Alt-X"), 0);
     EXPECT_TRUE(wb.ever_showed("0 entries deleted."));
     EXPECT_FALSE(wb.ever_showed("not saved"));
-    EXPECT_NE(status_line_before_exit().find("     3 Entries"), std::string::npos);
+    EXPECT_THAT(wb.row("done", 24), Shows(HasSubstr("     3 Entries")));
 
     record_arguments();
     EXPECT_EQ(wb.run("Alt-O Enter D u Esc Alt-X"), 0);
