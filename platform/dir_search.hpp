@@ -17,8 +17,8 @@ namespace tarv::platform {
 bool match_dos_pattern(std::string_view pattern, std::string_view name);
 
 // Find-first / find-next: the regular, non-hidden (no leading dot) files of the pattern's
-// directory whose names match it, in name order (see list_directory). The directory part of the pattern (up to the
-// last '\', '/' or ':') is a DOS-style name resolved against the disk.
+// directory whose names match it, in name order (see list_directory). The directory part of the
+// pattern (up to the last '\', '/' or ':') is a DOS-style name resolved against the disk.
 class FileFinder {
 public:
     // Collects the matches and moves to the first; false when there is none.

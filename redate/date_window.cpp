@@ -117,7 +117,8 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     const NowTexts result = now_texts(now_set);
     const std::string when = result.month + "/" + result.day + "/" + result.year + " " + result.hour + ":" + result.minute;
     if (!set) {
-        const std::string failure = format("File %s\nFile date/time could not be changed, still ", shown(path)) + when + "\n";
+        const std::string failure =
+            format("File %s\nFile date/time could not be changed, still ", shown(path)) + when + "\n";
         state.failures += failure;
         screen.plain_write(failure);
         return WindowResult::NotSet;
