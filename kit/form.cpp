@@ -126,6 +126,17 @@ bool Form::leave_current() {
     return true;
 }
 
+bool Form::accept_checks() {
+    for (int i = 0; i < field_count(); ++i) {
+        const Field& f = fields_[static_cast<std::size_t>(i)];
+        if (i == current_ || !f.check_on_accept || !f.layout.check || f.layout.check(f.text) == 0)
+            continue;
+        enter(i);
+        return false;
+    }
+    return true;
+}
+
 void Form::move_to(int target, int pos) {
     if (target != current_) {
         if (!leave_current())
@@ -207,7 +218,7 @@ Form::Outcome Form::handle_key(Key k) {
     case key::Esc:
         return Outcome::Abandoned;
     case key::Enter:
-        return leave_current() ? Outcome::Accepted : Outcome::Continue;
+        return leave_current() && accept_checks() ? Outcome::Accepted : Outcome::Continue;
     case key::Tab:
     case key::Down:
         move_to((current_ + 1) % field_count(), 0);

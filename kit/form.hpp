@@ -54,6 +54,9 @@ public:
 
     // Adds a field; returns its number (0, 1, ...).
     int add_field(const FieldDef& layout);
+    // The field's check runs again when the form is accepted, wherever the cursor is (a check
+    // that depends on other fields); a refusal puts the cursor on the field's first character.
+    void check_on_accept(int field) { fields_.at(static_cast<std::size_t>(field)).check_on_accept = true; }
 
     // Runs the form: Escaped after Esc or when the input ended (every buffer as it was).
     DialogResult read();
@@ -79,6 +82,7 @@ private:
         std::string text;
         std::string original;
         bool changed = false;
+        bool check_on_accept = false;
     };
 
     enum class Outcome { Continue, Accepted, Abandoned };
@@ -89,6 +93,7 @@ private:
     void delete_at(int at);
     void clear_to_end();
     bool leave_current();
+    bool accept_checks();
     void move_to(int target, int pos);
     void enter(int field);
     void draw_field(int field);

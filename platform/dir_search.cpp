@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <compare>
 #include <memory>
 
 namespace tarv::platform {
@@ -13,25 +14,41 @@ namespace {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool glob(std::string_view p, std::string_view n) {
-    std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
-    while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == '?' || lower(p[pi]) == lower(n[ni]))) {
-            ++pi;
-            ++ni;
-        } else if (pi < p.size() && p[pi] == '*') {
-            star = pi++;
-            mark = ni;
-        } else if (star != std::string_view::npos) {
-            pi = star + 1;
-            ni = ++mark;
-        } else {
+// True when the '?' at p[at] ends its part of the pattern: only '?' and '*' follow it up to the
+// next '.' or the end. Such a '?' also matches no character, as DOS matched a short name.
+bool ends_its_part(std::string_view p, std::size_t at) {
+    for (std::size_t i = at; i < p.size() && p[i] != '.'; ++i)
+        if (p[i] != '?' && p[i] != '*')
             return false;
+    return true;
+}
+
+// '*' any run of characters, '?' any one (or none at the end of a part), other characters
+// without regard to case. matches[i][j] tells whether p[i..] matches n[j..]; it is filled from
+// the ends backwards.
+bool glob(std::string_view p, std::string_view n) {
+    const std::size_t width = n.size() + 1;
+    std::vector<char> matches((p.size() + 1) * width, 0);
+    auto at = [&](std::size_t i, std::size_t j) -> char& { return matches[i * width + j]; };
+    at(p.size(), n.size()) = 1;
+    for (std::size_t i = p.size(); i-- > 0;) {
+        const bool may_be_empty = p[i] == '*' || (p[i] == '?' && ends_its_part(p, i));
+        for (std::size_t j = width; j-- > 0;) {
+            const bool one = p[i] != '*' && j < n.size() && (p[i] == '?' || lower(p[i]) == lower(n[j])) &&
+                             at(i + 1, j + 1);
+            const bool many = p[i] == '*' && j < n.size() && at(i, j + 1);
+            at(i, j) = one || many || (may_be_empty && at(i + 1, j));
         }
     }
-    while (pi < p.size() && p[pi] == '*')
-        ++pi;
-    return pi == p.size();
+    return at(0, 0) != 0;
+}
+
+// Name order without regard to case, as the names are shown upper-cased; names that differ
+// only in case keep a fixed order.
+bool name_before(const std::string& a, const std::string& b) {
+    const auto folded = std::lexicographical_compare_three_way(
+        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lower(x) <=> lower(y); });
+    return folded != 0 ? folded < 0 : a < b;
 }
 
 struct DirCloser {
@@ -50,14 +67,15 @@ std::string disk_directory(const std::string& directory) {
 bool match_dos_pattern(std::string_view pattern, std::string_view name) {
     if (glob(pattern, name))
         return true;
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-        name.find('.') == std::string_view::npos)
-        return glob(pattern.substr(0, pattern.size() - 2), name);
-    // "NAME." names a file without an extension.
-    if (pattern.size() >= 2 && pattern.back() == '.' && pattern[pattern.size() - 2] != '.' &&
-        name.find('.') == std::string_view::npos)
-        return glob(pattern.substr(0, pattern.size() - 1), name);
-    return false;
+    // A name without a dot has an empty extension: a pattern whose extension may be empty
+    // ("*.*", "A.???", "NAME.") matches it by the part before its last dot.
+    const auto dot = pattern.rfind('.');
+    if (dot == std::string_view::npos || name.find('.') != std::string_view::npos)
+        return false;
+    const std::string_view extension = pattern.substr(dot + 1);
+    if (extension.find_first_not_of("?*") != std::string_view::npos)
+        return false;
+    return glob(pattern.substr(0, dot), name);
 }
 
 std::string directory_prefix(std::string_view name) {
@@ -107,7 +125,7 @@ std::optional<std::vector<DirEntry>> list_directory(const std::string& directory
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
         if (a.is_directory != b.is_directory)
             return a.is_directory;
-        return a.name < b.name;
+        return name_before(a.name, b.name);
     });
     return entries;
 }

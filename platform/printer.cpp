@@ -31,15 +31,17 @@ CriticalErrorHandler& handler() {
 
 } // namespace
 
-std::string printer_device(const std::string& port) {
-    const std::string variable = "TARVEN_" + port;
-    if (auto value = get_env(variable.c_str()); value && !value->empty())
-        return *value;
+PrinterDevice printer_device(const std::string& port, std::string_view override_prefix) {
+    if (!override_prefix.empty()) {
+        const std::string variable = std::string(override_prefix) + port;
+        if (auto value = get_env(variable.c_str()); value && !value->empty())
+            return {*value, !value->starts_with("/dev/")};
+    }
     for (const PortDevice& entry : kPortDevices) {
         if (port == entry.port)
-            return entry.device;
+            return {entry.device, false};
     }
-    return resolve_name(port);
+    return {resolve_name(port), true};
 }
 
 void set_critical_error_handler(CriticalErrorHandler h) { handler() = std::move(h); }
@@ -48,10 +50,14 @@ bool critical_error_handler_installed() { return static_cast<bool>(handler()); }
 
 PrinterStream::~PrinterStream() { close(); }
 
-bool PrinterStream::open(const std::string& port) {
+bool PrinterStream::open(const std::string& port, std::string_view override_prefix) {
+    return open(printer_device(port, override_prefix));
+}
+
+bool PrinterStream::open(const PrinterDevice& device) {
     close();
-    fd_ = ::open(printer_device(port).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY,
-                 0666);
+    const int create = device.may_create ? O_CREAT : 0;
+    fd_ = ::open(device.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | create, 0666);
     return fd_ >= 0;
 }
 

@@ -7,10 +7,19 @@
 
 namespace tarv::platform {
 
-// The host file behind a port name: LPT1 /dev/lp0, LPT2 /dev/lp1, COM1 /dev/ttyS0,
-// COM2 /dev/ttyS1, COM3 /dev/ttyS2; TARVEN_<PORT> in the environment overrides; any other name
-// is a file of that name.
-std::string printer_device(const std::string& port);
+// The host file behind a port name, and whether opening it may create it.
+struct PrinterDevice {
+    std::string path;
+    bool may_create = false;  // a plain file; a device is never created
+    friend bool operator==(const PrinterDevice&, const PrinterDevice&) = default;
+};
+
+// LPT1 /dev/lp0, LPT2 /dev/lp1, COM1 /dev/ttyS0, COM2 /dev/ttyS1, COM3 /dev/ttyS2: these are
+// devices, opened only when they exist. The program names its override variables by a prefix:
+// with "TARVEN_", TARVEN_LPT1=/tmp/out.prn sends LPT1's output to that file, which may be
+// created (unless it lies in /dev, where only devices live). An empty prefix looks up no
+// variable. Any other port name is a file of that name, which may be created.
+PrinterDevice printer_device(const std::string& port, std::string_view override_prefix);
 
 // Asked when a write to a device fails: true retries the write, false fails it.
 using CriticalErrorHandler = std::function<bool()>;
@@ -26,8 +35,10 @@ public:
     PrinterStream(const PrinterStream&) = delete;
     PrinterStream& operator=(const PrinterStream&) = delete;
 
-    // Opens the port's device for writing (a file is emptied). False when it cannot be opened.
-    bool open(const std::string& port);
+    // Opens the port's device (see printer_device) for writing; a file is emptied. False when it
+    // cannot be opened, as when the port's device does not exist.
+    bool open(const std::string& port, std::string_view override_prefix);
+    bool open(const PrinterDevice& device);
     bool is_open() const { return fd_ >= 0; }
     // Writes text, '\n' as CR LF, unbuffered. On a failed write the installed handler decides:
     // retry, or fail; without a handler the write fails.

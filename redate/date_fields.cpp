@@ -1,5 +1,7 @@
 #include "redate/date_fields.hpp"
 
+#include "common/calendar.hpp"
+
 #include <cstdio>
 
 namespace tarv::redate {
@@ -41,34 +43,29 @@ NewFields fields_from(const platform::DosStamp& stamp) {
 
 int DateChecks::month(const std::string& text) {
     last_month_ = number(text);
-    return last_month_ >= 1 && last_month_ <= 12 ? 0 : 1;
+    return valid_month(last_month_) ? 0 : 1;
 }
 
-int DateChecks::day(const std::string& text) const {
-    const int d = number(text);
-    int most = 31;
-    if (last_month_ == 2)
-        most = 29;
-    else if (last_month_ == 4 || last_month_ == 6 || last_month_ == 9 || last_month_ == 11)
-        most = 30;
-    return d >= 1 && d <= most ? 0 : 1;
+int DateChecks::day(const std::string& text, const std::string& year) const {
+    return valid_date(last_month_, number(text), full_year(year)) ? 0 : 1;
 }
 
 int DateChecks::hour(const std::string& text) {
-    const int h = number(text);
-    return h >= 0 && h <= 23 ? 0 : 1;
+    return valid_hour(number(text)) ? 0 : 1;
 }
 
 int DateChecks::minute(const std::string& text) {
-    const int m = number(text);
-    return m >= 0 && m <= 59 ? 0 : 1;
+    return valid_minute(number(text)) ? 0 : 1;
+}
+
+int full_year(const std::string& text) {
+    const int year = number(text);
+    return year < 80 ? 2000 + year : 1900 + year;
 }
 
 platform::DosStamp stamp_from(const NewFields& fields, const platform::DosStamp& old) {
-    int year = number(fields.year);
-    if (year < 80)
-        year += 100;
-    const auto date = static_cast<std::uint16_t>((((year - 80) & 0x7F) << 9) | ((number(fields.month) & 0x0F) << 5) |
+    const int years = full_year(fields.year) - 1980;
+    const auto date = static_cast<std::uint16_t>(((years & 0x7F) << 9) | ((number(fields.month) & 0x0F) << 5) |
                                                  (number(fields.day) & 0x1F));
     const auto time = static_cast<std::uint16_t>(((number(fields.hour) & 0x1F) << 11) |
                                                  ((number(fields.minute) & 0x3F) << 5) | (old.time & 0x1F));

@@ -24,18 +24,21 @@ NowTexts now_texts(const platform::DosStamp& stamp);
 // minute).
 NewFields fields_from(const platform::DosStamp& stamp);
 
-// The checks of the form: 0 accepts, 1 refuses. The day check depends on the month the month
-// check last saw.
+// The checks of the form: 0 accepts, 1 refuses. The day must exist in the month the month check
+// last saw, in the year of the year field's text (February 29 only in a leap year).
 class DateChecks {
 public:
     int month(const std::string& text);
-    int day(const std::string& text) const;
+    int day(const std::string& text, const std::string& year) const;
     static int hour(const std::string& text);
     static int minute(const std::string& text);
 
 private:
     int last_month_ = 0;
 };
+
+// The year of a two-digit year field: 00-79 mean 2000-2079, 80-99 mean 1980-1999; blank is 2000.
+int full_year(const std::string& text);
 
 // The stamp for the typed fields (a blank field counts as 0; years 00-79 mean 2000-2079), with
 // the seconds bits of the file's old stamp.

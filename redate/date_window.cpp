@@ -15,6 +15,8 @@ constexpr std::uint8_t kBorderAttr = 0x70;
 constexpr std::uint8_t kWindowAttr = 0x71;
 constexpr std::uint8_t kFieldAttr = 0x71;
 constexpr std::uint8_t kInputAttr = 0x1F;
+// The form's fields in the order they are added: month, day, year, hour, minute.
+constexpr int kYearField = 2;
 
 std::string format(const char* fmt, const std::string& a) {
     char buf[4096];
@@ -32,10 +34,36 @@ std::string padded(std::string text) {
     return text;
 }
 
-void restart_plain_screen(kit::Screen& screen) {
+// The plain screen cleared for a file's message, with the failures of the run so far on top:
+// they stay to the end.
+void restart_plain_screen(kit::Screen& screen, const RunState& state) {
     screen.set_text_attr(0x07);
     screen.clear_plain();
     screen.plain_goto(0, 0);
+    screen.plain_write(state.failures);
+}
+
+// The form of the New fields on window row 2; they hold what was typed when it is accepted.
+kit::DialogResult read_new_fields(kit::Screen& screen, RunState& state) {
+    NewFields& f = state.fields;
+    DateChecks& checks = state.checks;
+    kit::Form form(screen, kFieldAttr, kInputAttr);
+    using kit::Conversion;
+    using kit::EditMode;
+    form.add_field({2, 6, &f.month, "<01>#", Conversion::None, EditMode::FromBuffer,
+                    [&checks](const std::string& t) { return checks.month(t); }, {}, 0});
+    // The day is checked against the month and year as they stand, and again on Enter: the
+    // month or year may have changed after the day was left (12/31 becoming 02/31).
+    const int day = form.add_field({2, 9, &f.day, "<0123>#", Conversion::None, EditMode::FromBuffer,
+                                    [&checks, &form](const std::string& t) {
+                                        return checks.day(t, form.field_text(kYearField));
+                                    },
+                                    {}, 0});
+    form.check_on_accept(day);
+    form.add_field({2, 12, &f.year, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 0});
+    form.add_field({2, 15, &f.hour, "<012>#", Conversion::None, EditMode::FromBuffer, DateChecks::hour, {}, 0});
+    form.add_field({2, 18, &f.minute, "<012345>#", Conversion::None, EditMode::FromBuffer, DateChecks::minute, {}, 0});
+    return form.read();
 }
 
 } // namespace
@@ -56,7 +84,7 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     if (file.open(target.path))
         old = file.dos_stamp();
     if (!old) {
-        restart_plain_screen(screen);
+        restart_plain_screen(screen, state);
         screen.plain_write(format("\nCannot find %s\n\n", shown(target.not_found)));
         state.keep_screen = true;
         return WindowResult::NotFound;
@@ -69,26 +97,15 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     screen.write_text("\r\n New: " + padded(f.month) + "/" + padded(f.day) + "/" + padded(f.year) + " " +
                       padded(f.hour) + ":" + padded(f.minute));
 
-    DateChecks& checks = state.checks;
-    kit::Form form(screen, kFieldAttr, kInputAttr);
-    using kit::Conversion;
-    using kit::EditMode;
-    form.add_field({2, 6, &f.month, "<01>#", Conversion::None, EditMode::FromBuffer,
-                    [&checks](const std::string& t) { return checks.month(t); }, {}, 0});
-    form.add_field({2, 9, &f.day, "<0123>#", Conversion::None, EditMode::FromBuffer,
-                    [&checks](const std::string& t) { return checks.day(t); }, {}, 0});
-    form.add_field({2, 12, &f.year, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 0});
-    form.add_field({2, 15, &f.hour, "<012>#", Conversion::None, EditMode::FromBuffer, DateChecks::hour, {}, 0});
-    form.add_field({2, 18, &f.minute, "<012345>#", Conversion::None, EditMode::FromBuffer, DateChecks::minute, {}, 0});
     screen.show_caret();
-    const kit::DialogResult read = form.read();
+    const kit::DialogResult read = read_new_fields(screen, state);
     screen.hide_caret();
     state.keep_screen = true;
 
     if (read != kit::DialogResult::Accepted) {
         screen.close_window(window);
         file.close();
-        restart_plain_screen(screen);
+        restart_plain_screen(screen, state);
         screen.plain_write(format("Operation aborted, %s date not changed.\n", shown(path)));
         return WindowResult::Set;
     }
@@ -96,11 +113,14 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     const platform::DosStamp now_set = file.dos_stamp().value_or(*old);
     file.close();
     screen.close_window(window);
-    restart_plain_screen(screen);
+    restart_plain_screen(screen, state);
     const NowTexts result = now_texts(now_set);
     const std::string when = result.month + "/" + result.day + "/" + result.year + " " + result.hour + ":" + result.minute;
     if (!set) {
-        screen.plain_write(format("File %s\nFile date/time could not be changed, still ", shown(path)) + when + "\n");
+        const std::string failure =
+            format("File %s\nFile date/time could not be changed, still ", shown(path)) + when + "\n";
+        state.failures += failure;
+        screen.plain_write(failure);
         return WindowResult::NotSet;
     }
     screen.plain_write(format("File %s\nFile date/time now set to ", shown(path)) + when + "\n");

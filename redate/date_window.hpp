@@ -18,6 +18,7 @@ struct RunState {
     NewFields fields;
     DateChecks checks;
     bool keep_screen = false;
+    std::string failures;  // the messages of files whose stamp could not be set, kept to the end
 };
 
 struct Target {

@@ -1,5 +1,6 @@
 #include "redate/redate.hpp"
 
+#include "kit/cp437.hpp"
 #include "platform/dir_search.hpp"
 #include "redate/date_window.hpp"
 
@@ -25,8 +26,11 @@ int run_files(kit::Screen& screen, const std::string& name, const Clock& clock, 
     screen.set_text_attr(0x07);
     screen.clear_plain();
     platform::FileFinder finder;
-    if (!finder.first(name))
+    if (!finder.first(name)) {
+        screen.plain_write("\nNo files match " + kit::utf8_to_cp437(name) + ".\n\n");
+        state.keep_screen = true;
         return 1;
+    }
     int status = 0;
     do {
         const std::string path = prefix + finder.name();

@@ -19,7 +19,7 @@ void print_page(const std::vector<std::string>& lines, const std::string& port,
                 CriticalError& critical, Reporter& reporter) {
     critical.install();
     platform::PrinterStream printer;
-    if (!printer.open(port)) {
+    if (!printer.open(port, "TARVEN_")) {
         reporter.notice("Error opening " + port);
         critical.remove();
         return;

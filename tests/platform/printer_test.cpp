@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/printer.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -9,21 +11,40 @@ namespace {
 
 TEST(Printer, PortNamesMapToDevices) {
     test::ScopedEnv lpt1("TARVEN_LPT1", std::nullopt);
-    const std::pair<const char*, const char*> cases[] = {
-        {"LPT1", "/dev/lp0"},   {"LPT2", "/dev/lp1"},   {"COM1", "/dev/ttyS0"},
-        {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"}, {"/tmp/no-such-dir/OUT.PRN", "/tmp/no-such-dir/OUT.PRN"},
+    const std::pair<const char*, PrinterDevice> cases[] = {
+        {"LPT1", {"/dev/lp0", false}},   {"LPT2", {"/dev/lp1", false}},   {"COM1", {"/dev/ttyS0", false}},
+        {"COM2", {"/dev/ttyS1", false}}, {"COM3", {"/dev/ttyS2", false}},
+        {"/tmp/no-such-dir/OUT.PRN", {"/tmp/no-such-dir/OUT.PRN", true}},
     };
     for (const auto& [port, device] : cases)
-        EXPECT_EQ(printer_device(port), device) << port;
-    test::ScopedEnv override("TARVEN_LPT1", "/tmp/out.prn");
-    EXPECT_EQ(printer_device("LPT1"), "/tmp/out.prn");
+        EXPECT_EQ(printer_device(port, "TARVEN_"), device) << port;
+}
+
+TEST(Printer, TheProgramNamesItsOverrideVariables) {
+    test::ScopedEnv file("TARVEN_LPT1", "/tmp/out.prn");
+    test::ScopedEnv device("TARVEN_COM1", "/dev/ttyUSB0");
+    test::ScopedEnv other("OTHER_LPT1", "/tmp/other.prn");
+    EXPECT_EQ(printer_device("LPT1", "TARVEN_"), (PrinterDevice{"/tmp/out.prn", true}));
+    EXPECT_EQ(printer_device("COM1", "TARVEN_"), (PrinterDevice{"/dev/ttyUSB0", false}));
+    EXPECT_EQ(printer_device("LPT1", "OTHER_"), (PrinterDevice{"/tmp/other.prn", true}));
+    EXPECT_EQ(printer_device("LPT1", ""), (PrinterDevice{"/dev/lp0", false}));
+}
+
+TEST(Printer, AMissingDeviceIsNotCreated) {
+    test::TempDir dir;
+    PrinterStream printer;
+    EXPECT_FALSE(printer.open(PrinterDevice{dir / "lp0", false}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "lp0"));
+    // A plain file is created.
+    EXPECT_TRUE(printer.open(PrinterDevice{dir / "out.prn", true}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.prn"));
 }
 
 TEST(Printer, WritesTextWithCrLfToTheDevice) {
     test::TempDir dir;
     test::ScopedEnv device("TARVEN_LPT2", dir / "lpt2.prn");
     PrinterStream printer;
-    ASSERT_TRUE(printer.open("LPT2"));
+    ASSERT_TRUE(printer.open("LPT2", "TARVEN_"));
     EXPECT_TRUE(printer.write("one\ntwo\r\n\f"));
     printer.close();
     EXPECT_EQ(test::read_file(dir / "lpt2.prn"), "one\r\ntwo\r\r\n\f");
@@ -32,7 +53,7 @@ TEST(Printer, WritesTextWithCrLfToTheDevice) {
 TEST(Printer, DeviceErrorsAskTheHandler) {
     test::ScopedEnv device("TARVEN_COM1", "/dev/full");
     PrinterStream printer;
-    ASSERT_TRUE(printer.open("COM1"));
+    ASSERT_TRUE(printer.open("COM1", "TARVEN_"));
     EXPECT_FALSE(printer.write("lost"));  // no handler: the write fails
 
     int asked = 0;
@@ -47,7 +68,7 @@ TEST(Printer, DeviceErrorsAskTheHandler) {
 TEST(Printer, UnopenableDeviceFails) {
     test::ScopedEnv device("TARVEN_LPT1", "/no/such/dir/lpt1");
     PrinterStream printer;
-    EXPECT_FALSE(printer.open("LPT1"));
+    EXPECT_FALSE(printer.open("LPT1", "TARVEN_"));
     EXPECT_FALSE(printer.write("x"));
 }
 

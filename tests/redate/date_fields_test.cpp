@@ -24,18 +24,22 @@ TEST(DateFields, ChecksAcceptOnlyRealValues) {
     struct Case {
         const char* month;  // fed to the month check first
         const char* day;
+        const char* year;   // the year field's text when the day is checked
         int month_result, day_result;
     };
     const Case cases[] = {
-        {"01", "31", 0, 0}, {"12", "31", 0, 0}, {"00", "01", 1, 0}, {"13", "01", 1, 0},
-        {"02", "29", 0, 0}, {"02", "30", 0, 1}, {"04", "30", 0, 0}, {"04", "31", 0, 1},
-        {"06", "31", 0, 1}, {"09", "31", 0, 1}, {"11", "31", 0, 1}, {"07", "31", 0, 0},
-        {"01", "00", 0, 1}, {"01", "  ", 0, 1}, {"  ", "31", 1, 0},
+        {"01", "31", "95", 0, 0}, {"12", "31", "95", 0, 0}, {"00", "01", "95", 1, 1}, {"13", "01", "95", 1, 1},
+        {"02", "29", "04", 0, 0}, {"02", "30", "04", 0, 1}, {"04", "30", "95", 0, 0}, {"04", "31", "95", 0, 1},
+        {"06", "31", "95", 0, 1}, {"09", "31", "95", 0, 1}, {"11", "31", "95", 0, 1}, {"07", "31", "95", 0, 0},
+        {"01", "00", "95", 0, 1}, {"01", "  ", "95", 0, 1}, {"  ", "31", "95", 1, 1},
+        // February 29 only in a leap year; a blank year is 2000, 00-79 are 2000-2079.
+        {"02", "29", "05", 0, 1}, {"02", "29", "  ", 0, 0}, {"02", "29", "00", 0, 0}, {"02", "29", "96", 0, 0},
+        {"02", "29", "99", 0, 1}, {"02", "29", "76", 0, 0}, {"02", "28", "05", 0, 0},
     };
     for (const auto& c : cases) {
         DateChecks checks;
         EXPECT_EQ(checks.month(c.month), c.month_result) << c.month;
-        EXPECT_EQ(checks.day(c.day), c.day_result) << c.month << "/" << c.day;
+        EXPECT_EQ(checks.day(c.day, c.year), c.day_result) << c.month << "/" << c.day << "/" << c.year;
     }
     EXPECT_EQ(DateChecks::hour("23"), 0);
     EXPECT_EQ(DateChecks::hour("24"), 1);

@@ -163,12 +163,12 @@ TEST_F(RedateFlow, MissingFileEndsTheRunWithItsMessage) {
     EXPECT_EQ(backend.steps_read(), 0u);
 }
 
-TEST_F(RedateFlow, PatternWithoutMatchEndsSilently) {
+TEST_F(RedateFlow, PatternWithoutMatchSaysSo) {
     file("a.txt", {1990, 1, 1, 0, 0, 0});
     const Outcome out = run("*.cat", "");
     EXPECT_EQ(out.status, 1);
-    EXPECT_FALSE(out.keep_screen);
-    EXPECT_EQ(backend.screen().text(), std::string(24, '\n'));
+    EXPECT_TRUE(out.keep_screen);
+    EXPECT_EQ(backend.screen().text(), "\nNo files match *.CAT.\n" + std::string(22, '\n'));
 }
 
 TEST_F(RedateFlow, DirectoriesAndHiddenFilesAreNotMatched) {
