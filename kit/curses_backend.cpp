@@ -2,6 +2,7 @@
 
 #include "kit/cp437.hpp"
 #include "kit/curses_keys.hpp"
+#include "kit/monochrome.hpp"
 #include "platform/environment.hpp"
 #include "platform/signals.hpp"
 
@@ -225,11 +226,12 @@ void CursesBackend::draw_cell(int row, int col, Cell cell) {
     attr_t attrs = A_NORMAL;
     short pair = 0;
     if (options_.monochrome || colours_ == 0) {
-        if ((bg & 7) != 0)
+        const MonoStyle mono = monochrome_style(cell.attr);
+        if (mono.reverse)
             attrs |= A_REVERSE;
-        else if ((fg & 7) == 1)
+        if (mono.underline)
             attrs |= A_UNDERLINE;
-        if (fg & 8)
+        if (mono.bold)
             attrs |= A_BOLD;
     } else if (colours_ == 16) {
         pair = pair_for(curses_colour(fg), curses_colour(bg));
