@@ -3,6 +3,7 @@
 #include "kit/cp437.hpp"
 #include "kit/curses_keys.hpp"
 #include "kit/monochrome.hpp"
+#include "kit/terminal_type.hpp"
 #include "platform/environment.hpp"
 #include "platform/signals.hpp"
 
@@ -92,12 +93,18 @@ constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED;
 
 } // namespace
 
-std::unique_ptr<CursesBackend> CursesBackend::open() {
+OpenedBackend CursesBackend::open() {
+    using Reason = TerminalRefusal::Reason;
+    const std::string term = platform::get_env("TERM").value_or("");
     if (!platform::on_terminal())
-        return nullptr;
+        return TerminalRefusal{Reason::NotATerminal, term};
+    if (term.empty())
+        return TerminalRefusal{Reason::NoTerminalType, term};
+    if (const auto problem = terminal_type_problem(term))
+        return TerminalRefusal{*problem, term};
     std::unique_ptr<CursesBackend> backend(new CursesBackend());
     if (!backend->start())
-        return nullptr;
+        return TerminalRefusal{Reason::CannotStart, term};
     return backend;
 }
 
