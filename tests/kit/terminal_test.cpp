@@ -26,7 +26,8 @@ protected:
                                        const std::string& after = "") {
         auto t = std::make_unique<TmuxSession>(tmux, std::filesystem::path(dir.path()).string());
         // tmux gives its panes its own TERM: the program gets the type under test from the shell.
-        const std::string command = "TERM=" + term + " " + KIT_KEY_ECHO + "; echo EXIT=$?" + after + "; sleep 60";
+        const std::string command =
+            "TERM=" + term + " " + KIT_KEY_ECHO + "; echo EXIT=$?" + after + "; sleep 60";
         EXPECT_TRUE(t->start(command, lang, term))
             << t->error();
         EXPECT_TRUE(t->wait_for("key echo")) << t->screen();

@@ -104,7 +104,8 @@ TEST(TarvenTerminalType, TerminalsThatCannotCarryItAreRefusedWithTheReason) {
     for (const Case& c : cases) {
         TempDir dir;
         TmuxSession session(*found, dir.path());
-        const std::string command = std::string(c.term) + " " + TARV_BIN_DIR + "/tarven; echo \"STATUS=$?\"; sleep 30";
+        const std::string command =
+            std::string(c.term) + " " + TARV_BIN_DIR + "/tarven; echo \"STATUS=$?\"; sleep 30";
         ASSERT_TRUE(session.start(command, "C.UTF-8")) << session.error();
         EXPECT_TRUE(session.wait_for(c.message)) << c.term << "\n" << session.screen();
         EXPECT_TRUE(session.wait_for("STATUS=1")) << c.term << "\n" << session.screen();
