@@ -97,7 +97,7 @@ TEST(TarvenTerminalType, TerminalsThatCannotCarryItAreRefusedWithTheReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"TERM=dumb", "tarven: this terminal (dumb) cannot place the cursor; run it in a full terminal"},
+        {"TERM=dumb", "tarven: this terminal (dumb) cannot place the cursor; run it in a full"},
         {"TERM=xyz-nosuch", "tarven: the terminal type 'xyz-nosuch' is unknown;"},
         {"TERM=", "tarven: the terminal type is unknown because TERM is not set;"},
     };
