@@ -10,7 +10,6 @@ struct MonoStyle {
     bool reverse = false;
     bool bold = false;
     bool underline = false;
-    bool operator==(const MonoStyle&) const = default;
 };
 
 // A coloured background shows in reverse and a bright foreground in bold. Blue on black is

@@ -157,7 +157,8 @@ TEST_F(MenuTest, ItemChosenByItsLetterOrAClickIsHighlightedWhileItsActionRuns) {
         screen.next_event();
         return ItemResult::FollowFlags;
     };
-    for (const char* keys : {"Enter 'u' F1 'k' Esc", "Enter 'U' F1 'k' Esc", "Enter Click(3,5) F1 'k' Esc"}) {
+    for (const char* keys :
+         {"Enter 'u' F1 'k' Esc", "Enter 'U' F1 'k' Esc", "Enter Click(3,5) F1 'k' Esc"}) {
         asked.clear();
         const std::size_t first = backend.steps_read();
         run(keys);

@@ -94,7 +94,8 @@ TEST(ErrorPopup, SitsBelowTheTextOfTheMessageWindowUnderItWithoutItsLineEnd) {
         Screen screen(backend);
         // Rows 10-13, columns 28-51; the text ends on screen row 12 with "Please wait." at
         // columns 34-45, so the cursor stands at column 46.
-        message_window(screen, {4, 24, border::Single, 0x2F, 0x2F}, "Building index file.\n     Please wait.");
+        message_window(screen, {4, 24, border::Single, 0x2F, 0x2F},
+                       "Building index file.\n     Please wait.");
         error_popup(screen, message);
         ASSERT_EQ(backend.steps_read(), 1u);
         TestBackend view;
