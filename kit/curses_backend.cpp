@@ -2,6 +2,8 @@
 
 #include "kit/cp437.hpp"
 #include "kit/curses_keys.hpp"
+#include "kit/monochrome.hpp"
+#include "kit/terminal_type.hpp"
 #include "platform/environment.hpp"
 #include "platform/signals.hpp"
 
@@ -91,12 +93,18 @@ constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED;
 
 } // namespace
 
-std::unique_ptr<CursesBackend> CursesBackend::open() {
+OpenedBackend CursesBackend::open() {
+    using Reason = TerminalRefusal::Reason;
+    const std::string term = platform::get_env("TERM").value_or("");
     if (!platform::on_terminal())
-        return nullptr;
+        return TerminalRefusal{Reason::NotATerminal, term};
+    if (term.empty())
+        return TerminalRefusal{Reason::NoTerminalType, term};
+    if (const auto problem = terminal_type_problem(term))
+        return TerminalRefusal{*problem, term};
     std::unique_ptr<CursesBackend> backend(new CursesBackend());
     if (!backend->start())
-        return nullptr;
+        return TerminalRefusal{Reason::CannotStart, term};
     return backend;
 }
 
@@ -225,11 +233,12 @@ void CursesBackend::draw_cell(int row, int col, Cell cell) {
     attr_t attrs = A_NORMAL;
     short pair = 0;
     if (options_.monochrome || colours_ == 0) {
-        if ((bg & 7) != 0)
+        const MonoStyle mono = monochrome_style(cell.attr);
+        if (mono.reverse)
             attrs |= A_REVERSE;
-        else if ((fg & 7) == 1)
+        if (mono.underline)
             attrs |= A_UNDERLINE;
-        if (fg & 8)
+        if (mono.bold)
             attrs |= A_BOLD;
     } else if (colours_ == 16) {
         pair = pair_for(curses_colour(fg), curses_colour(bg));

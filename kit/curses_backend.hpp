@@ -6,16 +6,22 @@
 
 #include "kit/backend.hpp"
 #include "kit/key_decoder.hpp"
+#include "kit/terminal_refusal.hpp"
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace tarv::kit {
 
+class CursesBackend;
+using OpenedBackend = std::variant<std::unique_ptr<CursesBackend>, TerminalRefusal>;
+
 class CursesBackend : public Backend {
 public:
-    // Takes over the terminal; nothing when there is no usable terminal.
-    static std::unique_ptr<CursesBackend> open();
+    // Takes over the terminal, or says why it cannot: no terminal, a terminal type that is not
+    // set or not known, or one that cannot place the cursor.
+    static OpenedBackend open();
     ~CursesBackend() override;
     CursesBackend(const CursesBackend&) = delete;
     CursesBackend& operator=(const CursesBackend&) = delete;

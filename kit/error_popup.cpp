@@ -8,9 +8,18 @@ namespace tarv::kit {
 namespace {
 constexpr std::uint8_t kBoxAttr = 0x4F;
 constexpr std::uint8_t kTextAttr = 0x4E;
+
+// A message shared with the console programs ends in their line end; in the box that is no
+// character.
+std::string_view without_line_end(std::string_view message) {
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.remove_suffix(1);
+    return message;
+}
 } // namespace
 
-void error_popup(Screen& screen, std::string_view message) {
+void error_popup(Screen& screen, std::string_view full_message) {
+    const std::string_view message = without_line_end(full_message);
     const int width = static_cast<int>(message.size()) + 4;
     if (width > screen.cols() - 1)
         return;

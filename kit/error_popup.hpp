@@ -10,8 +10,9 @@ namespace tarv::kit {
 
 // Shows the box (three rows, four columns wider than the message, titled "[ Error ]"), two rows
 // below the cursor or four rows above it near the bottom of the screen, from the cursor's column
-// but ending before the last column; waits for a key; closes it and puts the cursor back. Shows
-// nothing when the message does not fit on the screen.
+// but ending before the last column; waits for a key; closes it and puts the cursor back. A line
+// end at the message's end is left out. Shows nothing when the message does not fit on the
+// screen.
 void error_popup(Screen& screen, std::string_view message);
 
 } // namespace tarv::kit

@@ -165,12 +165,15 @@ private:
     }
 
     // Chooses the selected item of a level; for a bar item that opens a pull-down, runs it
-    // (and its neighbours as the user moves along).
+    // (and its neighbours as the user moves along). An item chosen by its hot letter or a click
+    // is highlighted first, so its action runs under its own help category, as after the arrows.
     Outcome choose(Level& level) {
         MenuItem& item = level.menu.items[static_cast<std::size_t>(level.selected)];
         const bool in_pull_down = level.menu.type == MenuType::PullDown;
-        if (!(item.flags & menu_flag::OpensPullDown) || !item.pull_down)
+        if (!(item.flags & menu_flag::OpensPullDown) || !item.pull_down) {
+            draw(level);
             return act(item, in_pull_down);
+        }
         for (;;) {
             MenuItem& current = level.menu.items[static_cast<std::size_t>(level.selected)];
             if (!(current.flags & menu_flag::OpensPullDown) || !current.pull_down)

@@ -125,6 +125,10 @@ bool Screen::write_text(std::string_view text) {
     if (w == nullptr)
         return false;
     w->write_text(text);
+    // The cursor stands after the last character written (on the last column while a wrap is
+    // still to come), so a pop-up that follows is placed from there.
+    const int col = std::min(w->text_col(), std::max(w->inside_cols() - 1, 0));
+    set_caret(w->screen_row(w->text_row()), w->screen_col(col));
     return true;
 }
 

@@ -61,6 +61,8 @@ public:
     bool print_centred(int row, std::uint8_t attr, std::string_view text);
     // The same into a window that need not be active (the status line of a background window).
     bool print_in(WindowHandle handle, int row, int col, std::uint8_t attr, std::string_view text);
+    // Writes at the active window's text position (see Window::write_text) and leaves the
+    // cursor after the last character; the writes above leave the cursor where it was.
     bool write_text(std::string_view text);
     bool clear_window();
     bool set_title(std::string_view text, TitlePlace place, std::uint8_t attr);

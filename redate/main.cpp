@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -38,11 +39,12 @@ int main(int argc, char** argv) {
         std::fputs(tarv::redate::kUsage, stdout);
         return 1;
     }
-    auto backend = tarv::kit::CursesBackend::open();
-    if (!backend) {
-        std::fputs("redate: needs a terminal\n", stderr);
+    auto opened = tarv::kit::CursesBackend::open();
+    if (const auto* refused = std::get_if<tarv::kit::TerminalRefusal>(&opened)) {
+        std::fprintf(stderr, "redate: %s\n", refused->text().c_str());
         return 1;
     }
+    auto& backend = std::get<std::unique_ptr<tarv::kit::CursesBackend>>(opened);
     tarv::kit::Screen screen(*backend);
     const auto outcome = tarv::redate::run(screen, argv[1], tarv::platform::dos_stamp_now);
     const tarv::kit::Grid plain = screen.plain();

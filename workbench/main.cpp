@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "kit/curses_backend.hpp"
@@ -9,11 +10,12 @@
 #include "workbench/run.hpp"
 
 int main(int argc, char** argv) {
-    auto backend = tarv::kit::CursesBackend::open();
-    if (!backend) {
-        std::fputs("tarven: needs a terminal\n", stderr);
+    auto opened = tarv::kit::CursesBackend::open();
+    if (const auto* refused = std::get_if<tarv::kit::TerminalRefusal>(&opened)) {
+        std::fprintf(stderr, "tarven: %s\n", refused->text().c_str());
         return 1;
     }
+    auto& backend = std::get<std::unique_ptr<tarv::kit::CursesBackend>>(opened);
     tarv::kit::Screen screen(*backend);
     tarv::workbench::StartOptions options;
     options.args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -9,9 +9,12 @@
 #include <string>
 
 int main() {
-    auto backend = tarv::kit::CursesBackend::open();
-    if (!backend)
+    auto opened = tarv::kit::CursesBackend::open();
+    if (const auto* refused = std::get_if<tarv::kit::TerminalRefusal>(&opened)) {
+        std::fprintf(stderr, "key echo: %s\n", refused->text().c_str());
         return 2;
+    }
+    auto& backend = std::get<std::unique_ptr<tarv::kit::CursesBackend>>(opened);
     tarv::kit::Screen screen(*backend);
     screen.clear_plain();
     screen.open_window({0, 60, 3, 79, tarv::kit::border::Double, 0x1F, 0x1F});

@@ -152,5 +152,25 @@ TEST_F(MenuTest, F1ShowsTheHighlightedItemsCategory) {
     EXPECT_EQ(asked, (std::vector<int>{51, 52, 621, 626}));
 }
 
+TEST_F(MenuTest, ItemChosenByItsLetterOrAClickIsHighlightedWhileItsActionRuns) {
+    std::vector<int> asked;
+    screen.set_help(key::F1, [&](Screen&, int category) { asked.push_back(category); });
+    // Print using waits for a key in its action, as a message box does.
+    bar.items[0].pull_down->items[1].action = [this] {
+        screen.next_event();
+        return ItemResult::FollowFlags;
+    };
+    for (const char* keys :
+         {"Enter 'u' F1 'k' Esc", "Enter 'U' F1 'k' Esc", "Enter Click(3,5) F1 'k' Esc"}) {
+        asked.clear();
+        const std::size_t first = backend.steps_read();
+        run(keys);
+        EXPECT_EQ(asked, std::vector<int>{626}) << keys;
+        const Grid& during = backend.screen_at_step(first + 2);  // as F1 was read
+        EXPECT_EQ(during.at(3, 1).attr, 0x4F) << keys;        // Print using highlighted
+        EXPECT_EQ(during.at(2, 2).attr, 0x74) << keys;        // Open no longer
+    }
+}
+
 } // namespace
 } // namespace tarv::kit

@@ -91,6 +91,27 @@ TEST(ErrorPopup, SitsBelowOrAboveTheCursorAndRings) {
     }
 }
 
+TEST(ErrorPopup, SitsBelowTheTextOfTheMessageWindowUnderItWithoutItsLineEnd) {
+    for (const char* message : {"ERROR in template: [-[1]\n", "ERROR in template: [-[1]\r\n"}) {
+        TestBackend backend("x");
+        Screen screen(backend);
+        // Rows 10-13, columns 28-51; the text ends on screen row 12 with "Please wait." at
+        // columns 34-45, so the cursor stands at column 46.
+        message_window(screen, {4, 24, border::Single, 0x2F, 0x2F},
+                       "Building index file.\n     Please wait.");
+        error_popup(screen, message);
+        ASSERT_EQ(backend.steps_read(), 1u);
+        TestBackend view;
+        view.present(backend.screen_at_step(0), {});
+        // 24 characters of message: a box 28 wide, rows 14-16 from column 46.
+        EXPECT_EQ(view.text(14, 46, 28), "┌────────[ Error ]─────────┐");
+        EXPECT_EQ(view.text(15, 46, 28), "│ ERROR in template: [-[1] │");
+        EXPECT_EQ(view.text(16, 46, 28), "└──────────────────────────┘");
+        EXPECT_EQ(screen.caret().row, 12);  // put back after the box
+        EXPECT_EQ(screen.caret().col, 46);
+    }
+}
+
 TEST(ErrorPopup, TitleIsCentredOnTheTopBorder) {
     TestBackend backend("#shown x");
     Screen screen(backend);

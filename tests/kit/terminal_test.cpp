@@ -25,7 +25,10 @@ protected:
     std::unique_ptr<TmuxSession> start(const std::string& term, const std::string& lang = "C.UTF-8",
                                        const std::string& after = "") {
         auto t = std::make_unique<TmuxSession>(tmux, std::filesystem::path(dir.path()).string());
-        EXPECT_TRUE(t->start(std::string(KIT_KEY_ECHO) + "; echo EXIT=$?" + after + "; sleep 60", lang, term))
+        // tmux gives its panes its own TERM: the program gets the type under test from the shell.
+        const std::string command =
+            "TERM=" + term + " " + KIT_KEY_ECHO + "; echo EXIT=$?" + after + "; sleep 60";
+        EXPECT_TRUE(t->start(command, lang, term))
             << t->error();
         EXPECT_TRUE(t->wait_for("key echo")) << t->screen();
         return t;

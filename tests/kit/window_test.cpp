@@ -71,6 +71,31 @@ TEST_F(WindowTest, TextWrapsAtTheEdgeAndHonoursLineEnds) {
     EXPECT_EQ(text(4, 1, 6), "last  ");
 }
 
+TEST_F(WindowTest, TheCursorStandsAfterTheLastCharacterWritten) {
+    struct Case {
+        const char* text;
+        int row, col;  // on the screen
+    };
+    const Case cases[] = {
+        {" abc", 3, 7},
+        {" abc\r\n", 4, 3},   // a line end: the start of the next line
+        {" abcdefgh", 4, 6},  // wrapped
+        {" abcde", 3, 8},     // the line is full: on its last column until the next character
+    };
+    for (const auto& c : cases) {
+        screen.close_all();
+        screen.set_caret(20, 20);
+        screen.open_window({2, 2, 7, 9, border::Single, 0x07, 0x07});  // inside 4 x 6 from 3,3
+        screen.write_text(c.text);
+        EXPECT_EQ(screen.caret().row, c.row) << c.text;
+        EXPECT_EQ(screen.caret().col, c.col) << c.text;
+        screen.print_at(3, 0, 0x07, "xyz");  // writes at a position leave it
+        screen.print_centred(0, 0x07, "xyz");
+        EXPECT_EQ(screen.caret().row, c.row) << c.text;
+        EXPECT_EQ(screen.caret().col, c.col) << c.text;
+    }
+}
+
 TEST_F(WindowTest, TitlesGoOnTheBorderInTheirOwnAttribute) {
     screen.open_window({3, 10, 8, 29, border::Single, 0x71, 0x70});
     screen.set_title("[ Help ]", TitlePlace{}, 0x74);

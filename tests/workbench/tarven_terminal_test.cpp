@@ -1,5 +1,5 @@
-// The real tarven binary in a terminal (tmux): a catalog opened and browsed, the normal end, and
-// a signal that ends it with its index removed.
+// The real tarven binary in a terminal (tmux): a catalog opened and browsed, the normal end, a
+// signal that ends it with its index removed, and terminals it cannot run in.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +86,30 @@ TEST_F(TarvenInTerminal, SignalEndsItWithTheIndexRemoved) {
     ::kill(pid, SIGTERM);
     EXPECT_TRUE(session->wait_for("STATUS=143"));
     EXPECT_FALSE(index_exists());
+}
+
+TEST(TarvenTerminalType, TerminalsThatCannotCarryItAreRefusedWithTheReason) {
+    const auto found = find_tmux();
+    if (!found)
+        GTEST_SKIP() << "tmux is not installed: the terminal smoke test is skipped";
+    struct Case {
+        const char* term;  // as the shell sets it for the program
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TERM=dumb", "tarven: this terminal (dumb) cannot place the cursor; run it in a full"},
+        {"TERM=xyz-nosuch", "tarven: the terminal type 'xyz-nosuch' is unknown;"},
+        {"TERM=", "tarven: the terminal type is unknown because TERM is not set;"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TmuxSession session(*found, dir.path());
+        const std::string command =
+            std::string(c.term) + " " + TARV_BIN_DIR + "/tarven; echo \"STATUS=$?\"; sleep 30";
+        ASSERT_TRUE(session.start(command, "C.UTF-8")) << session.error();
+        EXPECT_TRUE(session.wait_for(c.message)) << c.term << "\n" << session.screen();
+        EXPECT_TRUE(session.wait_for("STATUS=1")) << c.term << "\n" << session.screen();
+    }
 }
 
 } // namespace
