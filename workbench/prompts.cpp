@@ -1,5 +1,6 @@
 #include "workbench/prompts.hpp"
 
+#include "common/calendar.hpp"
 #include "common/text.hpp"
 #include "kit/form.hpp"
 #include "workbench/screen_services.hpp"
@@ -50,6 +51,9 @@ std::optional<long> date_prompt(kit::Screen& screen, DateDirection direction,
     field.col = 26;
     field.buffer = &date_text;
     field.mask = "######";
+    // A date that does not exist (month 13, day 32, February 29 of a common year, fewer than six
+    // digits) is refused: the cursor goes back to the field's start.
+    field.check = [](const std::string& text) { return valid_mmddyy(text) ? 0 : 1; };
     if (read_one_field(screen, w, field) != kit::DialogResult::Accepted)
         return std::nullopt;
     strip_trailing(date_text, ' ');

@@ -122,6 +122,16 @@ TEST_F(Workbench, NewerAndOlderLeaveOutTheLimitDate) {
     EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      1")));
 }
 
+TEST_F(Workbench, DatesThatDoNotExistAreRefused) {
+    // Month 13, then February 29 of 1993, then too few digits: the prompt stays each time.
+    EXPECT_EQ(wb.run("Alt-O Enter V N '133193' Enter #month '022993' Enter #leap Ctrl-Y '0208' "
+                     "Enter #short '020893' Enter #found Esc Esc Alt-X"),
+              0);
+    for (const char* mark : {"month", "leap", "short"})
+        EXPECT_THAT(wb.row(mark, 12), Shows(HasSubstr("Select after (mmddyy):"))) << mark;
+    EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      3")));
+}
+
 TEST_F(Workbench, PrintsAnEntryPageToThePort) {
     ScopedEnv device("TARVEN_LPT1", wb.dir / "lpt1.prn");
     EXPECT_EQ(wb.run("Alt-O Enter V B PgDn P Esc Esc Alt-X"), 0);
