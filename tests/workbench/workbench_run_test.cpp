@@ -132,6 +132,19 @@ TEST_F(Workbench, DatesThatDoNotExistAreRefused) {
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      3")));
 }
 
+TEST_F(Workbench, EscInOpenKeepsTheCatalogAndLongNamesStayInTheirFields) {
+    // A directory name longer than the 32-column Path field.
+    const std::string deep = wb.dir / (std::string(40, 'd') + "/");
+    write_file(deep + "LONGNAMED-CATALOG.CAT", kCatalog);
+    wb.configure_catalog(std::string(40, 'd') + "/LONGNAMED-CATALOG.CAT");
+    EXPECT_EQ(wb.run("Alt-O Enter #loaded Alt-O #dialog Esc Esc #redrawn Alt-X"), 0);
+    // The path scrolls inside its field; the window's right border stays.
+    EXPECT_THAT(wb.row("dialog", 4), Shows(HasSubstr("\u2502 Path: " + wb.shown("").substr(0, 10))));
+    EXPECT_THAT(wb.row("dialog", 4), Shows(HasSubstr("DDD \u2502")));
+    EXPECT_THAT(wb.row("redrawn", 24), Shows(HasSubstr("     3 Entries")));
+    EXPECT_THAT(wb.row("redrawn", 24), Shows(HasSubstr("LONGNAMED-CATALOG.CAT")));
+}
+
 TEST_F(Workbench, PrintsAnEntryPageToThePort) {
     ScopedEnv device("TARVEN_LPT1", wb.dir / "lpt1.prn");
     EXPECT_EQ(wb.run("Alt-O Enter V B PgDn P Esc Esc Alt-X"), 0);
