@@ -3,6 +3,7 @@
 #include "common/text.hpp"
 #include "kit/form.hpp"
 #include "workbench/config_file.hpp"
+#include "workbench/prompts.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/workbench_reporter.hpp"
 
@@ -23,16 +24,7 @@ kit::DialogResult read_destination(kit::Screen& screen, std::string& path) {
     field.buffer = &path;
     field.mask = std::string(40, '*');
     field.conversion = kit::Conversion::Upper;
-    kit::Form form(screen, 0x70, 0x1F);
-    form.add_field(field);
-    kit::DialogResult result;
-    {
-        const kit::ScreenStateGuard keep(screen);
-        screen.show_caret();
-        result = form.read();
-    }
-    screen.close_window(w);
-    return result;
+    return read_one_field(screen, w, field);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "kit/form.hpp"
 #include "workbench/file_pick.hpp"
+#include "workbench/prompts.hpp"
 #include "workbench/screen_services.hpp"
 
 namespace tarv::workbench {
@@ -21,12 +22,6 @@ kit::FieldDef name_field(int row, int col, std::string* buffer, const std::strin
     field.mask = mask;
     field.conversion = kit::Conversion::Upper;
     return field;
-}
-
-kit::DialogResult run_form(kit::Screen& screen, kit::Form& form) {
-    const kit::ScreenStateGuard keep(screen);
-    screen.show_caret();
-    return form.read();
 }
 
 } // namespace
@@ -58,7 +53,7 @@ kit::DialogResult path_window(Frame& frame, std::string_view title, PathMode mod
     form.add_field(file);
     if (save)
         form.add_field(name_field(2, 21, &same_time_text, "<YN>"));
-    const kit::DialogResult result = run_form(screen, form);
+    const kit::DialogResult result = read_with_caret(screen, form);
     if (result == kit::DialogResult::Accepted) {
         if (save && !same_time_text.empty())
             same_time = same_time_text.front();
@@ -82,7 +77,7 @@ kit::DialogResult template_path_window(Frame& frame, FileSpec& template_file) {
         file_pick_list(frame, f, PickKind::Templates, template_file);
     };
     form.add_field(file);
-    const kit::DialogResult result = run_form(screen, form);
+    const kit::DialogResult result = read_with_caret(screen, form);
     if (result == kit::DialogResult::Accepted)
         template_file.build();
     screen.close_window(w);

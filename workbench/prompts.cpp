@@ -8,23 +8,20 @@
 
 namespace tarv::workbench {
 
-namespace {
+kit::DialogResult read_with_caret(kit::Screen& screen, kit::Form& form) {
+    const kit::ScreenStateGuard keep(screen);
+    screen.show_caret();
+    return form.read();
+}
 
-kit::DialogResult read_one_field(kit::Screen& screen, kit::WindowHandle w,
+kit::DialogResult read_one_field(kit::Screen& screen, kit::WindowHandle window,
                                  const kit::FieldDef& field) {
     kit::Form form(screen, 0x70, 0x1F);
     form.add_field(field);
-    kit::DialogResult result;
-    {
-        const kit::ScreenStateGuard keep(screen);
-        screen.show_caret();
-        result = form.read();
-    }
-    screen.close_window(w);
+    const kit::DialogResult result = read_with_caret(screen, form);
+    screen.close_window(window);
     return result;
 }
-
-} // namespace
 
 kit::DialogResult search_string_prompt(kit::Screen& screen, std::string& search) {
     const kit::WindowHandle w = open_message(screen, 4, 0, kit::border::Single, 0x71, 0x70,

@@ -2,6 +2,7 @@
 
 #include "kit/form.hpp"
 #include "workbench/commands.hpp"
+#include "workbench/prompts.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/sort_command.hpp"
 
@@ -32,12 +33,7 @@ kit::DialogResult read_key_fields(kit::Screen& screen, SortKeyFields& keys) {
         field.conversion = kit::Conversion::Upper;
         form.add_field(field);
     }
-    kit::DialogResult result;
-    {
-        const kit::ScreenStateGuard keep(screen);
-        screen.show_caret();
-        result = form.read();
-    }
+    const kit::DialogResult result = read_with_caret(screen, form);
     if (result == kit::DialogResult::Accepted) {
         for (std::string& key : edited)
             key.resize(2, ' ');
