@@ -13,9 +13,7 @@ bool BufferedWriter::put(std::string_view bytes) {
     if (bytes.size() > buffer_.size() - used_) {
         if (!flush()) return false;
         if (bytes.size() >= buffer_.size()) {
-            if (!file_.write(bytes.data(), bytes.size())) return false;
-            flushed_ += bytes.size();
-            return true;
+            return file_.write(bytes.data(), bytes.size());
         }
     }
     std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
@@ -27,25 +25,28 @@ bool BufferedWriter::flush() {
     const std::size_t used = used_;
     used_ = 0;
     if (used == 0) return true;
-    if (!file_.write(buffer_.data(), used)) return false;
-    flushed_ += used;
-    if (writeback_step_ > 0 && flushed_ - written_back_ >= writeback_step_) {
-        file_.start_writeback(written_back_, flushed_ - written_back_);
-        written_back_ = flushed_;
-    }
-    return true;
+    return file_.write(buffer_.data(), used);
+}
+
+std::size_t run_length_field(std::size_t record_length, char* field) {
+    const std::size_t short_length = std::min(record_length, kRunLongRecord);
+    field[0] = static_cast<char>(short_length & 0xFF);
+    field[1] = static_cast<char>((short_length >> 8) & 0xFF);
+    if (short_length < kRunLongRecord) return 2;
+    for (std::size_t i = 0; i < 8; ++i) field[2 + i] = static_cast<char>((record_length >> (8 * i)) & 0xFF);
+    return kRunLongFieldSize;
 }
 
 bool RunWriter::put(std::string_view record) {
-    const char length[2] = {static_cast<char>(record.size() & 0xFF),
-                            static_cast<char>((record.size() >> 8) & 0xFF)};
-    return out_.put(std::string_view(length, 2)) && out_.put(record);
+    char field[kRunLongFieldSize];
+    const std::size_t size = run_length_field(record.size(), field);
+    return out_.put(std::string_view(field, size)) && out_.put(record);
 }
 
 bool SortedOutput::put(std::string_view record) {
-    if (owes_line_end_ && !out_.put(line_end_)) return false;
+    if (owes_line_end_ && !out_.write_raw(line_end_)) return false;
     owes_line_end_ = record.empty() || record.back() != '\n';
-    return out_.put(record);
+    return out_.write_raw(record);
 }
 
 } // namespace tarv::recseq
