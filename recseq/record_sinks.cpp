@@ -6,14 +6,18 @@
 namespace tarv::recseq {
 
 BufferedWriter::BufferedWriter(platform::BinaryFile& file, std::size_t capacity)
-    : file_(file), buffer_(capacity) {}
+    : write_([&file](std::string_view bytes) { return file.write(bytes.data(), bytes.size()); }),
+      buffer_(capacity) {}
+
+BufferedWriter::BufferedWriter(platform::ReplacementFile& file, std::size_t capacity)
+    : write_([&file](std::string_view bytes) { return file.write_raw(bytes); }), buffer_(capacity) {}
 
 bool BufferedWriter::put(std::string_view bytes) {
     written_ += bytes.size();
     if (bytes.size() > buffer_.size() - used_) {
         if (!flush()) return false;
         if (bytes.size() >= buffer_.size()) {
-            return file_.write(bytes.data(), bytes.size());
+            return write_(bytes);
         }
     }
     std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
@@ -25,7 +29,7 @@ bool BufferedWriter::flush() {
     const std::size_t used = used_;
     used_ = 0;
     if (used == 0) return true;
-    return file_.write(buffer_.data(), used);
+    return write_(std::string_view(buffer_.data(), used));
 }
 
 std::size_t run_length_field(std::size_t record_length, char* field) {
@@ -44,9 +48,9 @@ bool RunWriter::put(std::string_view record) {
 }
 
 bool SortedOutput::put(std::string_view record) {
-    if (owes_line_end_ && !out_.write_raw(line_end_)) return false;
+    if (owes_line_end_ && !out_.put(line_end_)) return false;
     owes_line_end_ = record.empty() || record.back() != '\n';
-    return out_.write_raw(record);
+    return out_.put(record);
 }
 
 } // namespace tarv::recseq

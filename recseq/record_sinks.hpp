@@ -2,6 +2,7 @@
 // Where sorted records go: a sorted run in the temporary file, or the finished file.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,17 +12,18 @@
 
 namespace tarv::recseq {
 
-// Collects small writes into large ones.
+// Collects small writes into large ones, for the temporary file or the sorted file.
 class BufferedWriter {
 public:
     explicit BufferedWriter(platform::BinaryFile& file, std::size_t capacity = 1 << 20);
+    explicit BufferedWriter(platform::ReplacementFile& file, std::size_t capacity = 1 << 20);
     bool put(std::string_view bytes);
     bool flush();
     // Bytes handed over so far.
     std::uint64_t written() const { return written_; }
 
 private:
-    platform::BinaryFile& file_;
+    std::function<bool(std::string_view)> write_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;  // bytes handed over
@@ -55,12 +57,12 @@ private:
 // has no line end gets one if it does not land last, so no two records run together.
 class SortedOutput final : public RecordSink {
 public:
-    SortedOutput(platform::ReplacementFile& out, std::string line_end)
+    SortedOutput(BufferedWriter& out, std::string line_end)
         : out_(out), line_end_(std::move(line_end)) {}
     bool put(std::string_view record) override;
 
 private:
-    platform::ReplacementFile& out_;
+    BufferedWriter& out_;
     std::string line_end_;
     bool owes_line_end_ = false;
 };

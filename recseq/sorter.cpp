@@ -91,9 +91,12 @@ template <class Fill>
 std::optional<Stop> replace_input(const SortJob& job, const std::string& line_end, Fill fill) {
     platform::ReplacementFile out;
     if (out.open(job.input) != platform::ReplaceError::None) return failure(Failure::OutputNotOpened, job.input);
-    SortedOutput sink(out, line_end);
+    BufferedWriter writer(out);
+    SortedOutput sink(writer, line_end);
     if (auto stop = fill(sink)) return stop;
-    if (out.commit() != platform::ReplaceError::None) return failure(Failure::WriteFailed, job.input);
+    if (!writer.flush() || out.commit() != platform::ReplaceError::None) {
+        return failure(Failure::WriteFailed, job.input);
+    }
     return std::nullopt;
 }
 

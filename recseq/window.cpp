@@ -31,21 +31,33 @@ bool Window::can_hold(std::size_t record_length) const {
            static_cast<std::size_t>(reinterpret_cast<char*>(entries_end_) - block_);
 }
 
+std::size_t Window::room() const {
+    return static_cast<std::size_t>(reinterpret_cast<char*>(entries()) - block_) - used_;
+}
+
 bool Window::add(std::string_view record) {
-    const auto room = static_cast<std::size_t>(reinterpret_cast<char*>(entries()) - block_);
-    if (used_ + window_bytes_for(record.size()) > room) return false;
-    if (record.size() >= kLongRecord) {
-        const std::uint64_t length = record.size();
-        std::memcpy(block_ + used_, &length, kLongRecordHeader);
-        used_ += kLongRecordHeader;
-    }
+    if (record.size() >= kLongRecord) return add_long(record);
+    if (record.size() + sizeof(Entry) > room()) return false;
+    store(record, record.size());
+    return true;
+}
+
+bool Window::add_long(std::string_view record) {
+    if (window_bytes_for(record.size()) > room()) return false;
+    const std::uint64_t length = record.size();
+    std::memcpy(block_ + used_, &length, kLongRecordHeader);
+    used_ += kLongRecordHeader;
+    store(record, kLongRecord);
+    return true;
+}
+
+void Window::store(std::string_view record, std::size_t ref_length) {
     std::memcpy(block_ + used_, record.data(), record.size());
     Entry* entry = entries() - 1;
     entry->word = 0;
-    entry->ref = make_ref(used_, record.size());
+    entry->ref = make_ref(used_, ref_length);
     used_ += record.size();
     ++count_;
-    return true;
 }
 
 void Window::sort(const KeyOrder& order) {

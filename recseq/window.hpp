@@ -6,7 +6,6 @@
 // as the window is written.
 
 #include <cstddef>
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -29,7 +28,7 @@ inline constexpr std::size_t kLongRecord = 0xFFFF;
 inline constexpr std::size_t kLongRecordHeader = 8;
 
 inline std::uint64_t make_ref(std::uint64_t position, std::size_t length) {
-    return (position << 16) | static_cast<std::uint64_t>(std::min(length, kLongRecord));
+    return (position << 16) | static_cast<std::uint64_t>(length);
 }
 inline std::size_t ref_position(std::uint64_t ref) { return static_cast<std::size_t>(ref >> 16); }
 inline std::size_t ref_length(std::uint64_t ref) { return static_cast<std::size_t>(ref & 0xFFFF); }
@@ -67,6 +66,12 @@ public:
     static constexpr std::size_t kChunkRecords = std::size_t{1} << 15;
 
 private:
+    // Free bytes between the records and the entries.
+    std::size_t room() const;
+    bool add_long(std::string_view record);
+    // Copies a record in and gives it an entry (room checked).
+    void store(std::string_view record, std::size_t ref_length);
+
     // Entries of input records [first, last): the entries lie in reverse input order.
     Entry* chunk_begin(std::size_t last) const { return entries_end_ - last; }
     Entry* chunk_end(std::size_t first) const { return entries_end_ - first; }
