@@ -1,4 +1,5 @@
 #include "platform/binary_copy.hpp"
+#include "platform/descriptor.hpp"
 #include "platform/fd_io.hpp"
 
 #include <fcntl.h>
@@ -14,27 +15,6 @@ namespace tarv::platform {
 namespace {
 
 constexpr std::size_t kCopyBufferSize = 1 << 20;
-
-// Owns one descriptor; closes it unless it was closed and checked already.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool same_inode(int a, int b) {
     struct stat sa {};

@@ -6,15 +6,17 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 
+#include "platform/descriptor.hpp"
 #include "platform/name_resolver.hpp"
 
 namespace tarv::platform {
@@ -94,17 +96,10 @@ std::optional<Place> locate(std::string path) {
 std::string random_suffix() {
     unsigned char bytes[kSuffixLength];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-        // No entropy to be had: the clock and a counter still give different names in turn.
-        static unsigned counter = 0;
-        struct timespec now {};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        auto mix = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(::getpid()) << 20) ^
-                   (static_cast<std::uint64_t>(++counter) << 40);
-        for (unsigned char& b : bytes) {
-            b = static_cast<unsigned char>(mix);
-            mix = mix * 6364136223846793005ull + 1442695040888963407ull;
-            b ^= static_cast<unsigned char>(mix >> 56);
-        }
+        // No entropy to be had yet: a generator seeded from the clock still gives other names.
+        static std::mt19937_64 fallback(static_cast<std::uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(fallback());
     }
     std::string suffix;
     for (const unsigned char b : bytes) suffix += kSuffixLetters[b % kSuffixLetters.size()];
@@ -150,14 +145,13 @@ void remove_stale_temporaries(const std::string& directory, std::string_view nam
     while (const struct dirent* entry = ::readdir(dir.get())) {
         if (!is_temporary_name(entry->d_name, name)) continue;
         const std::string path = join(directory, entry->d_name);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
+        const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!file.valid()) continue;
         struct stat held {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            names_open_file(path, fd)) {
+        if (::fstat(file.get(), &held) == 0 && S_ISREG(held.st_mode) &&
+            ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && names_open_file(path, file.get())) {
             ::unlink(path.c_str());
         }
-        ::close(fd);
     }
 }
 
@@ -181,25 +175,21 @@ int create_named(const std::string& directory, std::string_view name, ScratchGua
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string candidate = join(directory, temporary_name(name));
         const SignalHold hold;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        Descriptor file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file.valid()) {
             if (errno == EEXIST) continue;
             return -1;
         }
         // Another run's sweep may have taken the file in the moment before the lock: then it
         // is gone, or about to go, and a new name is needed.
-        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (taken || !names_open_file(candidate, fd)) {
-            ::close(fd);
-            continue;
-        }
+        const bool taken = ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (taken || !names_open_file(candidate, file.get())) continue;
         if (!guard.arm(candidate)) {
             ::unlink(candidate.c_str());
-            ::close(fd);
             return -1;
         }
         path = candidate;
-        return fd;
+        return file.release();
     }
     return -1;
 }
@@ -214,10 +204,8 @@ void start_writeback(int fd) {
 
 // Best effort: some file systems cannot flush a directory.
 void sync_directory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
+    const Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) (void)::fsync(dir.get());
 }
 
 // The destination's permission bits, owner and group for the new file, when it exists.
@@ -287,21 +275,20 @@ bool ReplacementFile::note_written(bool ok, std::size_t bytes) {
 
 ReplaceError ReplacementFile::commit() {
     if (!is_open()) return error_ == ReplaceError::None ? ReplaceError::Create : error_;
-    if (!writer_.flush() && error_ == ReplaceError::None) error_ = ReplaceError::Write;
-    if (error_ == ReplaceError::None && direct_ && !writer_.close()) error_ = ReplaceError::Write;
-    if (error_ == ReplaceError::None && !direct_) {
-        const int fd = writer_.fd();
-        if (!take_over_permissions(fd, target_) || ::fsync(fd) != 0) {
-            error_ = ReplaceError::Commit;
-        } else {
-            error_ = put_in_place();
-        }
-    }
+    if (error_ == ReplaceError::None) error_ = finish();
     const ReplaceError result = error_;
     discard();
-    if (result == ReplaceError::None) sync_directory(directory_);
     error_ = result;
+    if (result == ReplaceError::None && !direct_) sync_directory(directory_);
     return result;
+}
+
+ReplaceError ReplacementFile::finish() {
+    if (!writer_.flush()) return ReplaceError::Write;
+    if (direct_) return writer_.close() ? ReplaceError::None : ReplaceError::Write;
+    const int fd = writer_.fd();
+    if (!take_over_permissions(fd, target_) || ::fsync(fd) != 0) return ReplaceError::Commit;
+    return put_in_place();
 }
 
 ReplaceError ReplacementFile::put_in_place() {

@@ -109,6 +109,8 @@ public:
 
 private:
     bool note_written(bool ok, std::size_t bytes);
+    // Steps 1 to 4 of commit().
+    ReplaceError finish();
     ReplaceError put_in_place();
 
     TextWriter writer_;

@@ -16,9 +16,7 @@ bool BufferedWriter::put(std::string_view bytes) {
     written_ += bytes.size();
     if (bytes.size() > buffer_.size() - used_) {
         if (!flush()) return false;
-        if (bytes.size() >= buffer_.size()) {
-            return write_(bytes);
-        }
+        if (bytes.size() >= buffer_.size()) return write_(bytes);
     }
     std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
@@ -32,6 +30,9 @@ bool BufferedWriter::flush() {
     return write_(std::string_view(buffer_.data(), used));
 }
 
+namespace {
+
+// Writes the length field of a record to `field` (room for kRunLongFieldSize bytes); its size.
 std::size_t run_length_field(std::size_t record_length, char* field) {
     const std::size_t short_length = std::min(record_length, kRunLongRecord);
     field[0] = static_cast<char>(short_length & 0xFF);
@@ -40,6 +41,8 @@ std::size_t run_length_field(std::size_t record_length, char* field) {
     for (std::size_t i = 0; i < 8; ++i) field[2 + i] = static_cast<char>((record_length >> (8 * i)) & 0xFF);
     return kRunLongFieldSize;
 }
+
+} // namespace
 
 bool RunWriter::put(std::string_view record) {
     char field[kRunLongFieldSize];

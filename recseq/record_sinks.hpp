@@ -41,9 +41,6 @@ public:
 inline constexpr std::size_t kRunLongRecord = 0xFFFF;
 inline constexpr std::size_t kRunLongFieldSize = 10;
 
-// Writes the length field of a record to `field` (room for kRunLongFieldSize bytes); its size.
-std::size_t run_length_field(std::size_t record_length, char* field);
-
 class RunWriter final : public RecordSink {
 public:
     explicit RunWriter(BufferedWriter& out) : out_(out) {}
