@@ -32,8 +32,10 @@
 //   only flushes. Such a destination gets none of the protection above.
 //
 // The temporary file:
-// - is an unnamed file (O_TMPFILE) where the file system offers one: it never has a name until
-//   commit() links it in, so nothing at all can be left of it;
+// - is an unnamed file (O_TMPFILE) where the file system offers one: it has no name until
+//   commit() links it in under a hidden name and renames that over the destination at once,
+//   so nothing can be left of it (a SIGKILL in the instant between link and rename leaves a
+//   hidden file that the next open() removes, as below);
 // - else a hidden file ".NAME.XXXXXX" beside the destination (NAME being the destination's file
 //   name), removed on every way out the program sees (the destructor, SIGINT, SIGTERM, SIGHUP and
 //   the other signals of signals.hpp). One left by a run that could not clean up (killed with
