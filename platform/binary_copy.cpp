@@ -1,4 +1,5 @@
 #include "platform/binary_copy.hpp"
+#include "platform/descriptor.hpp"
 #include "platform/fd_io.hpp"
 
 #include <fcntl.h>

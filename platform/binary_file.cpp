@@ -3,15 +3,10 @@
 #include "platform/signals.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
 
 #include "platform/name_resolver.hpp"
 
@@ -103,16 +98,6 @@ bool BinaryFile::truncate(std::uint64_t size) {
 
 bool BinaryFile::sync() { return ::fsync(fd_) == 0; }
 
-void BinaryFile::start_writeback(std::uint64_t offset, std::uint64_t length) {
-#ifdef SYNC_FILE_RANGE_WRITE
-    (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length),
-                            SYNC_FILE_RANGE_WRITE);
-#else
-    (void)offset;
-    (void)length;
-#endif
-}
-
 void BinaryFile::release(std::uint64_t offset, std::uint64_t length) {
 #if defined(FALLOC_FL_PUNCH_HOLE) && defined(FALLOC_FL_KEEP_SIZE)
     if (length > 0) {
@@ -126,30 +111,6 @@ void BinaryFile::release(std::uint64_t offset, std::uint64_t length) {
 }
 
 // ---- ScratchGuard -----------------------------------------------------------------------------
-
-namespace {
-
-constexpr int kWatchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Holds the watched signals back for its lifetime, so a file and its guard come into being
-// together.
-class SignalHold {
-public:
-    SignalHold() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signo : kWatchedSignals) sigaddset(&set, signo);
-        ::sigprocmask(SIG_BLOCK, &set, &old_);
-    }
-    ~SignalHold() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    SignalHold(const SignalHold&) = delete;
-    SignalHold& operator=(const SignalHold&) = delete;
-
-private:
-    sigset_t old_;
-};
-
-} // namespace
 
 ScratchGuard::~ScratchGuard() { remove(); }
 
@@ -171,51 +132,6 @@ void ScratchGuard::dismiss() {
     if (slot_ < 0) return;
     unwatch_scratch_file(slot_);
     slot_ = -1;
-}
-
-// ---- ReplacementFile --------------------------------------------------------------------------
-
-bool ReplacementFile::create_beside(const std::string& target) {
-    char* real = ::realpath(resolve_name(target).c_str(), nullptr);
-    if (real == nullptr) return false;
-    target_path_ = real;
-    std::free(real);
-
-    const std::size_t slash = target_path_.rfind('/');
-    std::string pattern = target_path_.substr(0, slash + 1) + "." +
-                          target_path_.substr(slash + 1) + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-
-    SignalHold hold;
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    const std::string path(name.data());
-    if (!guard_.arm(path)) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
-    file_.close();
-    file_.fd_ = fd;
-    file_.host_path_ = path;
-    return true;
-}
-
-bool ReplacementFile::commit() {
-    if (!file_.is_open()) return false;
-    struct stat st {};
-    if (::stat(target_path_.c_str(), &st) == 0) {
-        if (::fchmod(file_.fd_, st.st_mode & 07777) != 0) return false;
-        // Only a privileged user can give the file away; others keep their own ownership.
-        if (::fchown(file_.fd_, st.st_uid, st.st_gid) != 0) {
-        }
-    }
-    if (!file_.sync()) return false;
-    if (!file_.close_checked()) return false;
-    if (::rename(file_.host_path_.c_str(), target_path_.c_str()) != 0) return false;
-    guard_.dismiss();
-    return true;
 }
 
 } // namespace tarv::platform

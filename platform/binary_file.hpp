@@ -1,15 +1,13 @@
 #pragma once
 // Binary files as plain bytes: an owning handle with whole-buffer reads and writes, positioned
-// reads, truncation and flushing to the disk; a file written beside another to replace it in one
-// step; and scratch files that are removed on every way out, signals included.
+// reads, truncation and flushing to the disk; and scratch files that are removed on every way
+// out, signals included. (A file that replaces another in one step: replacement_file.hpp.)
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace tarv::platform {
-
-class ReplacementFile;
 
 class BinaryFile {
 public:
@@ -41,9 +39,6 @@ public:
     bool truncate(std::uint64_t size);
     // Forces written data to the disk.
     bool sync();
-    // Starts writing a range of written data to the disk without waiting for it, so that a later
-    // sync() has little left to do (best effort).
-    void start_writeback(std::uint64_t offset, std::uint64_t length);
     // Gives the disk space of a byte range back to the file system (best effort: the range then
     // reads as zeros, or keeps its bytes where the file system cannot do it).
     void release(std::uint64_t offset, std::uint64_t length);
@@ -52,7 +47,6 @@ public:
     const std::string& host_path() const { return host_path_; }
 
 private:
-    friend class ReplacementFile;
     int fd_ = -1;
     std::string host_path_;
 };
@@ -77,24 +71,6 @@ public:
 private:
     int slot_ = -1;
     std::string path_;
-};
-
-// A new file written beside an existing one and then put in its place in one step, so that the
-// existing file holds either its old contents or the complete new ones at every moment.
-class ReplacementFile {
-public:
-    // Creates a fresh hidden file in the directory of `target` (a DOS-style name of an existing
-    // file; a symbolic link is followed to the file it names).
-    bool create_beside(const std::string& target);
-    BinaryFile& file() { return file_; }
-    // Flushes the new contents to the disk, gives them the target's permission bits and renames
-    // them over the target. False when any of that failed; the target is then unchanged.
-    bool commit();
-
-private:
-    BinaryFile file_;
-    ScratchGuard guard_;
-    std::string target_path_;
 };
 
 } // namespace tarv::platform

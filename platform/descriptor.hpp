@@ -1,5 +1,6 @@
 #pragma once
-// An open file descriptor, closed with the object unless it was closed and checked already.
+// An open file descriptor owned by an object: closed when the object goes, unless it was closed
+// (and checked) or handed on before.
 
 #include <unistd.h>
 
@@ -7,20 +8,26 @@ namespace tarv::platform {
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
     ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
-    // Closes now; false when the close reported that written data was lost.
+    // Closes now; false when the system reports that written data was lost.
     bool close() {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return fd < 0 || ::close(fd) == 0;
+    }
+    // Hands the descriptor on to a new owner.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
     }
 
 private:

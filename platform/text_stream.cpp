@@ -264,10 +264,16 @@ bool TextWriter::open(const std::string& name, Mode mode) {
     const int how = mode == Mode::Append ? O_APPEND : O_TRUNC;
     const int fd = ::open(resolve_name(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | how, 0666);
     if (fd < 0) return false;
+    adopt(fd);
+    return true;
+}
+
+void TextWriter::adopt(int fd) {
+    close();
+    failed_ = false;
     fd_ = fd;
     buf_.clear();
     buf_.reserve(kWriteBufferSize);
-    return true;
 }
 
 bool TextWriter::write(std::string_view text) {

@@ -81,6 +81,9 @@ public:
 
     // Opens (creating it when missing) a file by its DOS-style name. False on failure.
     bool open(const std::string& name, Mode mode = Mode::Truncate);
+    // Takes over a descriptor already open for writing (closing a file that is open first). It
+    // is written from its current position and closed by close().
+    void adopt(int fd);
     bool is_open() const { return fd_ >= 0; }
 
     // Text write: every '\n' is written as CR LF. False once any write has failed.

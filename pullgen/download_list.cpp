@@ -22,7 +22,7 @@ namespace {
 
 // Processes one complete entry; false when its line could not be written.
 bool take_entry(const EntryScanner& scanner, const TemplateTable& table,
-                platform::TextWriter& list, ConversionCounts& counts, std::string& line) {
+                platform::ReplacementFile& list, ConversionCounts& counts, std::string& line) {
     ++counts.found;
     const DownloadFields fields = process_download_entry(table, scanner.line1(), scanner.line2());
     if (fields.rejected) {
@@ -39,7 +39,7 @@ bool take_entry(const EntryScanner& scanner, const TemplateTable& table,
 
 } // namespace
 
-ConversionResult convert_catalog(platform::TextReader& catalog, platform::TextWriter& list,
+ConversionResult convert_catalog(platform::TextReader& catalog, platform::ReplacementFile& list,
                                  const TemplateTable& table, ConversionCounts& counts) {
     counts = {};
     EntryScanner scanner(table);

@@ -6,6 +6,7 @@
 
 #include "common/entry_fields.hpp"
 #include "common/template_table.hpp"
+#include "platform/replacement_file.hpp"
 #include "platform/text_stream.hpp"
 
 namespace tarv::pullgen {
@@ -23,7 +24,7 @@ enum class ConversionResult { Done, ReadFailed, WriteFailed };
 
 // Reads the catalog to its end, writing a line for every accepted entry. An entry still in
 // progress when the catalog ends is completed, so found = rejected + written.
-ConversionResult convert_catalog(platform::TextReader& catalog, platform::TextWriter& list,
+ConversionResult convert_catalog(platform::TextReader& catalog, platform::ReplacementFile& list,
                                  const TemplateTable& table, ConversionCounts& counts);
 
 } // namespace tarv::pullgen

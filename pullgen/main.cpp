@@ -6,7 +6,5 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const int status = tarv::pullgen::run(args, stdout);
-    std::fflush(stdout);
-    return status;
+    return tarv::pullgen::run(args, stdout);
 }

@@ -6,6 +6,7 @@
 #include "common/template_table.hpp"
 #include "platform/name_resolver.hpp"
 #include "platform/path_search.hpp"
+#include "platform/replacement_file.hpp"
 #include "platform/text_stream.hpp"
 #include "pullgen/console_reporter.hpp"
 #include "pullgen/download_list.hpp"
@@ -48,26 +49,28 @@ void print_counts(std::FILE* out, const ConversionCounts& counts) {
                  static_cast<long>(counts.rejected), static_cast<long>(counts.written));
 }
 
-// Opens the files and converts; the exit status.
+// Opens the files and converts; the exit status. The list is written beside the destination
+// and takes its place only when the whole run succeeds: a failing run leaves an earlier list as
+// it was.
 int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
             ConsoleReporter& reporter) {
     const std::string& source = names.source.full_name;
     const std::string& destination = names.destination.full_name;
     reporter.line(kBuilding);
-    // Opening the destination empties it: never when it is the catalog itself.
+    // Replacing the destination would replace the catalog itself.
     if (platform::same_file(source, destination)) {
         std::fprintf(out, kDestinationIsSourceFormat, destination.c_str());
         std::fputc('\n', out);
         return kStatusFileError;
     }
-    platform::TextWriter list;
-    if (!list.open(destination)) {
-        reporter.file_error(destination, FileVerb::Open);
-        return kStatusFileError;
-    }
     platform::TextReader catalog;
     if (!catalog.open(source)) {
         reporter.file_error(source, FileVerb::Open);
+        return kStatusFileError;
+    }
+    platform::ReplacementFile list;
+    if (list.open(destination) != platform::ReplaceError::None) {
+        reporter.file_error(destination, FileVerb::Open);
         return kStatusFileError;
     }
     ConversionCounts counts;
@@ -77,7 +80,7 @@ int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
         reporter.file_error(source, FileVerb::Read);
         return kStatusFileError;
     }
-    if (!list.close() || result == ConversionResult::WriteFailed) {
+    if (result == ConversionResult::WriteFailed) {
         reporter.file_error(destination, FileVerb::Write);
         return kStatusFileError;
     }
@@ -85,8 +88,18 @@ int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
         reporter.line(kNoEntries);
         return kStatusNotFound;
     }
+    if (list.commit() != platform::ReplaceError::None) {
+        reporter.file_error(destination, FileVerb::Write);
+        return kStatusFileError;
+    }
     print_counts(out, counts);
     return kStatusDone;
+}
+
+// Messages that could not be written (standard output full or closed) make no success.
+int finish(int status, std::FILE* out) {
+    const bool out_failed = std::fflush(out) != 0 || std::ferror(out) != 0;
+    return out_failed && status == kStatusDone ? kStatusFileError : status;
 }
 
 } // namespace
@@ -94,7 +107,7 @@ int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
 int run(const std::vector<std::string>& args, std::FILE* out) {
     if (args.empty()) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), out);
-        return kStatusUsage;
+        return finish(kStatusUsage, out);
     }
     const FileNames names = make_file_names(args[0], args.size() > 1 ? &args[1] : nullptr);
     ConsoleReporter reporter(out);
@@ -104,7 +117,7 @@ int run(const std::vector<std::string>& args, std::FILE* out) {
         status = convert(names, table, out, reporter);
     // Every end after the usage test closes with the banner; the files are closed by now.
     std::fprintf(out, kBannerFormat, std::string(kVersion).c_str());
-    return status;
+    return finish(status, out);
 }
 
 } // namespace tarv::pullgen

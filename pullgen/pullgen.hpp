@@ -18,7 +18,8 @@ struct FileNames {
 FileNames make_file_names(const std::string& source, const std::string* destination);
 
 // Runs the program on its arguments (without the program name); writes its messages to `out`
-// and returns the exit status.
+// and returns the exit status. A run that would succeed but could not write all its messages
+// to `out` ends with the file-error status.
 int run(const std::vector<std::string>& args, std::FILE* out);
 
 } // namespace tarv::pullgen

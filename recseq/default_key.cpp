@@ -18,6 +18,7 @@ Result<SortKey> default_key(const std::string& name, std::string_view shown_name
         const auto status = reader.next(record);
         if (status == RecordReader::Status::End) break;
         if (status == RecordReader::Status::Error) return failure(Failure::FirstReadFailed, shown_name);
+        if (status == RecordReader::Status::NoMemory) return allocation_failure(reader.wanted_bytes());
         shortest = std::min(shortest, record.size());
     }
     return SortKey{0, static_cast<std::uint32_t>(shortest), false};

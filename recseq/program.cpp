@@ -6,6 +6,7 @@
 #include "platform/binary_copy.hpp"
 #include "platform/binary_file.hpp"
 #include "platform/environment.hpp"
+#include "platform/file_ops.hpp"
 #include "platform/memory_budget.hpp"
 #include "platform/name_resolver.hpp"
 #include "recseq/command_line.hpp"
@@ -41,7 +42,7 @@ Result<std::vector<SortKey>> key_table(const CommandLine& line, const FileNames&
 
 // The backup: a copy of the input beside it. A backup name that is the input itself (an input
 // with the extension .BAK) cannot hold the old contents, so it counts as a backup that cannot
-// be opened.
+// be opened. A copy that breaks off (a full disk) is removed rather than left half written.
 std::optional<Stop> make_backup(const FileNames& names) {
     if (platform::same_file(names.input, names.backup)) {
         return failure(Failure::OutputNotOpened, names.backup);
@@ -50,9 +51,12 @@ std::optional<Stop> make_backup(const FileNames& names) {
     case platform::CopyResult::Ok: return std::nullopt;
     case platform::CopyResult::OpenSourceFailed: return failure(Failure::InputNotOpened, names.input);
     case platform::CopyResult::OpenDestinationFailed: return failure(Failure::OutputNotOpened, names.backup);
-    case platform::CopyResult::ReadFailed: return failure(Failure::ReadFailed, names.input);
-    case platform::CopyResult::WriteFailed: return failure(Failure::WriteFailed, names.backup);
+    case platform::CopyResult::ReadFailed:
+        platform::remove_file(names.backup);
+        return failure(Failure::ReadFailed, names.input);
+    case platform::CopyResult::WriteFailed: break;
     }
+    platform::remove_file(names.backup);
     return failure(Failure::WriteFailed, names.backup);
 }
 
@@ -71,9 +75,7 @@ std::optional<Stop> open_temp(const FileNames& names, platform::ScratchGuard& gu
     return std::nullopt;
 }
 
-} // namespace
-
-int run_program(const std::vector<std::string>& args) {
+int sort_run(const std::vector<std::string>& args) {
     const Clock::time_point start = Clock::now();
 
     auto parsed = parse_command_line(args);
@@ -109,9 +111,8 @@ int run_program(const std::vector<std::string>& args) {
     job.temp_name = names.temp;
     job.temp = &temp;
     job.order = &order;
-    job.max_record_length = slot_size - 1;
-    job.window = window.data();
-    job.window_bytes = window.size();
+    job.record_length = slot_size - 1;
+    job.window = &window;
     auto sorted = sort_file(job);
     if (const Stop* stop = stop_of(sorted)) return finish(*stop);
 
@@ -122,6 +123,15 @@ int run_program(const std::vector<std::string>& args) {
         say(summary(report.records, static_cast<std::uint64_t>(elapsed.count())));
     }
     return kExitOk;
+}
+
+} // namespace
+
+int run_program(const std::vector<std::string>& args) {
+    const int code = sort_run(args);
+    // Messages that could not be written make no success, whatever the sort did.
+    const bool console_failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    return console_failed && code == kExitOk ? kExitWriteError : code;
 }
 
 } // namespace tarv::recseq

@@ -1,9 +1,9 @@
 #pragma once
-// Cuts a binary file into records: each record runs up to and including the next line feed, or
-// is cut after `max_length` characters, whichever comes first. A last line without a line feed
-// is a record too.
+// Cuts a binary file into records: each record runs up to and including the next line feed,
+// however long the line is. A last line without a line feed is a record too.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,23 +13,29 @@ namespace tarv::recseq {
 
 class RecordReader {
 public:
-    enum class Status { Record, End, Error };
+    // NoMemory: a line longer than the buffer, which could not be made large enough.
+    enum class Status { Record, End, Error, NoMemory };
 
-    RecordReader(platform::BinaryFile& file, std::size_t max_length,
+    // The buffer holds `buffer_size` bytes, or at least two records of `usual_length`, and
+    // grows for a longer line.
+    RecordReader(platform::BinaryFile& file, std::size_t usual_length,
                  std::size_t buffer_size = 1 << 20);
 
     // The next record; the view stays valid until the next call.
     Status next(std::string_view& record);
 
+    // The buffer size asked for when next() gave NoMemory.
+    std::uint64_t wanted_bytes() const { return wanted_bytes_; }
+
 private:
-    bool refill();
+    Status refill();
 
     platform::BinaryFile& file_;
-    std::size_t max_length_;
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
+    std::uint64_t wanted_bytes_ = 0;
 };
 
 } // namespace tarv::recseq

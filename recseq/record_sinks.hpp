@@ -2,33 +2,31 @@
 // Where sorted records go: a sorted run in the temporary file, or the finished file.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/binary_file.hpp"
+#include "platform/replacement_file.hpp"
 
 namespace tarv::recseq {
 
-// Collects small writes into large ones.
+// Collects small writes into large ones, for the temporary file or the sorted file.
 class BufferedWriter {
 public:
     explicit BufferedWriter(platform::BinaryFile& file, std::size_t capacity = 1 << 20);
+    explicit BufferedWriter(platform::ReplacementFile& file, std::size_t capacity = 1 << 20);
     bool put(std::string_view bytes);
     bool flush();
-    // Hands written data to the disk every `bytes` as it goes (for a file that will be synced).
-    void write_back_every(std::uint64_t bytes) { writeback_step_ = bytes; }
     // Bytes handed over so far.
     std::uint64_t written() const { return written_; }
 
 private:
-    platform::BinaryFile& file_;
+    std::function<bool(std::string_view)> write_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    std::uint64_t written_ = 0;     // bytes handed over
-    std::uint64_t flushed_ = 0;     // bytes given to the file
-    std::uint64_t writeback_step_ = 0;
-    std::uint64_t written_back_ = 0;
+    std::uint64_t written_ = 0;  // bytes handed over
 };
 
 class RecordSink {
@@ -37,7 +35,12 @@ public:
     virtual bool put(std::string_view record) = 0;
 };
 
-// A run in the temporary file: each record preceded by its length in two bytes.
+// A run in the temporary file: each record preceded by its length in two bytes (low byte
+// first); a record of kRunLongRecord bytes or more has 0xFFFF there and its length in the eight
+// bytes that follow.
+inline constexpr std::size_t kRunLongRecord = 0xFFFF;
+inline constexpr std::size_t kRunLongFieldSize = 10;
+
 class RunWriter final : public RecordSink {
 public:
     explicit RunWriter(BufferedWriter& out) : out_(out) {}
@@ -47,9 +50,8 @@ private:
     BufferedWriter& out_;
 };
 
-// The finished file. Records go out as they are read, except that a record without a line end
-// (a final line without one, or the head of a cut line) that is followed by another record gets
-// the file's line end, so no two records run together.
+// The finished file. Records go out as they are read, except that the file's last line when it
+// has no line end gets one if it does not land last, so no two records run together.
 class SortedOutput final : public RecordSink {
 public:
     SortedOutput(BufferedWriter& out, std::string line_end)

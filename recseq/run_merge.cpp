@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace tarv::recseq {
 
@@ -28,16 +29,44 @@ RecordSource::Status RunReader::next(std::string_view& record) {
         const std::size_t available = len_ - pos_;
         if (available >= 2) {
             const auto* p = reinterpret_cast<const unsigned char*>(buffer_ + pos_);
-            const std::size_t length = static_cast<std::size_t>(p[0]) | (static_cast<std::size_t>(p[1]) << 8);
-            if (available >= 2 + length) {
-                record = std::string_view(buffer_ + pos_ + 2, length);
-                pos_ += 2 + length;
+            std::size_t header = 2;
+            std::uint64_t length = static_cast<std::size_t>(p[0]) | (static_cast<std::size_t>(p[1]) << 8);
+            if (length == kRunLongRecord) {
+                header = kRunLongFieldSize;
+                length = 0;
+                if (available >= header) {
+                    for (std::size_t i = 0; i < 8; ++i) length |= static_cast<std::uint64_t>(p[2 + i]) << (8 * i);
+                }
+            }
+            if (available >= header && available - header >= length) {
+                record = std::string_view(buffer_ + pos_ + header, static_cast<std::size_t>(length));
+                pos_ += header + static_cast<std::size_t>(length);
                 return Status::Record;
             }
+            if (available >= header && header + length > capacity_) return read_long(header, length, record);
         }
         if (at_ == end_) return available == 0 ? Status::End : Status::Error;
         if (available == capacity_ || !refill()) return Status::Error;
     }
+}
+
+RecordSource::Status RunReader::read_long(std::size_t header, std::uint64_t length, std::string_view& record) {
+    const std::size_t held = len_ - pos_ - header;
+    if (length - held > end_ - at_) return Status::Error;
+    try {
+        long_record_.resize(static_cast<std::size_t>(length));
+    } catch (const std::exception&) {
+        return Status::Error;
+    }
+    std::memcpy(long_record_.data(), buffer_ + pos_ + header, held);
+    const std::size_t rest = static_cast<std::size_t>(length) - held;
+    if (file_.read_at(long_record_.data() + held, rest, at_) != static_cast<std::ptrdiff_t>(rest)) {
+        return Status::Error;
+    }
+    at_ += rest;
+    pos_ = len_ = 0;
+    record = std::string_view(long_record_.data(), long_record_.size());
+    return Status::Record;
 }
 
 bool merge_runs(platform::BinaryFile& file, const std::vector<Run>& runs, char* memory,

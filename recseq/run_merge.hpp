@@ -18,7 +18,8 @@ struct Run {
     std::uint64_t end = 0;
 };
 
-// Reads the records of one run through a buffer it is given.
+// Reads the records of one run through a buffer it is given; a record longer than the buffer
+// is read into memory of its own.
 class RunReader final : public RecordSource {
 public:
     RunReader(platform::BinaryFile& file, Run run, char* buffer, std::size_t capacity);
@@ -26,6 +27,7 @@ public:
 
 private:
     bool refill();
+    Status read_long(std::size_t header, std::uint64_t length, std::string_view& record);
 
     platform::BinaryFile& file_;
     std::uint64_t at_;
@@ -34,10 +36,12 @@ private:
     std::size_t capacity_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    std::vector<char> long_record_;
 };
 
-// The least buffer that holds one record of the longest kind with its length.
-inline std::size_t minimum_run_buffer(std::size_t max_record_length) { return max_record_length + 2; }
+// The least buffer that holds one record of the usual length with its length field; a longer
+// record is read apart.
+inline std::size_t minimum_run_buffer(std::size_t record_length) { return record_length + kRunLongFieldSize; }
 
 // Merges runs (in input order) into `sink`, records with equal keys taken from the earlier run
 // first. The buffers are cut from `memory`. False when a read of the temporary file failed

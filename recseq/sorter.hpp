@@ -3,11 +3,14 @@
 // written to the temporary file as a run, and the runs are merged. A file that fits the window
 // is sorted in one step. The sorted file is written beside the input and put in its place only
 // when it is complete, so the input holds its old contents or the whole result at every moment.
+// A line longer than the record length is one record like any other; the window grows for one
+// that it could not hold even when empty.
 
 #include <cstdint>
 #include <string>
 
 #include "platform/binary_file.hpp"
+#include "platform/memory_budget.hpp"
 #include "recseq/key_order.hpp"
 #include "recseq/outcome.hpp"
 
@@ -18,9 +21,8 @@ struct SortJob {
     std::string temp_name;             // the temporary file's name, as shown in messages
     platform::BinaryFile* temp = nullptr;  // the temporary file, open for writing and reading
     const KeyOrder* order = nullptr;
-    std::size_t max_record_length = 0; // slot size - 1
-    char* window = nullptr;
-    std::size_t window_bytes = 0;
+    std::size_t record_length = 0;     // the usual longest record: slot size - 1
+    platform::MemoryBlock* window = nullptr;  // the sort window, also the merge buffers
 };
 
 struct SortReport {

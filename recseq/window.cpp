@@ -9,8 +9,8 @@
 
 namespace tarv::recseq {
 
-std::size_t minimum_window_bytes(std::size_t max_record_length) {
-    return 2 * (max_record_length + sizeof(Entry)) + alignof(Entry);
+std::size_t minimum_window_bytes(std::size_t record_length) {
+    return 2 * window_bytes_for(record_length) + alignof(Entry);
 }
 
 std::uint64_t window_bytes(std::uint64_t free_memory, std::size_t slot_size) {
@@ -26,16 +26,38 @@ Window::Window(char* block, std::size_t bytes) : block_(block) {
     entries_end_ = reinterpret_cast<Entry*>(end);
 }
 
+bool Window::can_hold(std::size_t record_length) const {
+    return window_bytes_for(record_length) <=
+           static_cast<std::size_t>(reinterpret_cast<char*>(entries_end_) - block_);
+}
+
+std::size_t Window::room() const {
+    return static_cast<std::size_t>(reinterpret_cast<char*>(entries()) - block_) - used_;
+}
+
 bool Window::add(std::string_view record) {
-    const auto room = static_cast<std::size_t>(reinterpret_cast<char*>(entries()) - block_);
-    if (used_ + record.size() + sizeof(Entry) > room) return false;
+    if (record.size() >= kLongRecord) return add_long(record);
+    if (record.size() + sizeof(Entry) > room()) return false;
+    store(record, record.size());
+    return true;
+}
+
+bool Window::add_long(std::string_view record) {
+    if (window_bytes_for(record.size()) > room()) return false;
+    const std::uint64_t length = record.size();
+    std::memcpy(block_ + used_, &length, kLongRecordHeader);
+    used_ += kLongRecordHeader;
+    store(record, kLongRecord);
+    return true;
+}
+
+void Window::store(std::string_view record, std::size_t ref_length) {
     std::memcpy(block_ + used_, record.data(), record.size());
     Entry* entry = entries() - 1;
     entry->word = 0;
-    entry->ref = make_ref(used_, record.size());
+    entry->ref = make_ref(used_, ref_length);
     used_ += record.size();
     ++count_;
-    return true;
 }
 
 void Window::sort(const KeyOrder& order) {
@@ -57,7 +79,14 @@ public:
         // Records come in key order from all over the chunk: ask for later ones early.
         constexpr std::ptrdiff_t kAhead = 4;
         if (last_ - at_ > kAhead) __builtin_prefetch(records_ + ref_position(at_[kAhead].ref));
-        record = std::string_view(records_ + ref_position(at_->ref), ref_length(at_->ref));
+        const char* start = records_ + ref_position(at_->ref);
+        std::size_t length = ref_length(at_->ref);
+        if (length == kLongRecord) {
+            std::uint64_t long_length = 0;
+            std::memcpy(&long_length, start - kLongRecordHeader, kLongRecordHeader);
+            length = static_cast<std::size_t>(long_length);
+        }
+        record = std::string_view(start, length);
         ++at_;
         return Status::Record;
     }

@@ -18,8 +18,14 @@ namespace tarv::recseq {
 // position is in the high bits of `ref`, so comparing refs compares input order.
 struct Entry {
     std::uint64_t word;
-    std::uint64_t ref;  // position << 16 | length
+    std::uint64_t ref;  // position << 16 | length, the length held at kLongRecord at most
 };
+
+// The length a ref gives a record of this many bytes or more (a line longer than the record
+// length may be). Its true length stands in the 8 bytes before it; its key bytes all lie far
+// before this length, so the sort needs only the ref.
+inline constexpr std::size_t kLongRecord = 0xFFFF;
+inline constexpr std::size_t kLongRecordHeader = 8;
 
 inline std::uint64_t make_ref(std::uint64_t position, std::size_t length) {
     return (position << 16) | static_cast<std::uint64_t>(length);
@@ -27,8 +33,13 @@ inline std::uint64_t make_ref(std::uint64_t position, std::size_t length) {
 inline std::size_t ref_position(std::uint64_t ref) { return static_cast<std::size_t>(ref >> 16); }
 inline std::size_t ref_length(std::uint64_t ref) { return static_cast<std::size_t>(ref & 0xFFFF); }
 
-// The least block that still holds two records of the longest kind.
-std::size_t minimum_window_bytes(std::size_t max_record_length);
+// The window bytes a record takes, its entry included.
+inline std::size_t window_bytes_for(std::size_t record_length) {
+    return record_length + (record_length >= kLongRecord ? kLongRecordHeader : 0) + sizeof(Entry);
+}
+
+// The least block that still holds two records of this length.
+std::size_t minimum_window_bytes(std::size_t record_length);
 
 // The window for `free_memory` bytes: free memory / slot size - 10 slots (a reserve for the
 // file buffers), of slot size each; never less than the minimum window.
@@ -41,6 +52,8 @@ public:
     void clear() { used_ = 0; count_ = 0; }
     // Copies a record in; false when the window is full.
     bool add(std::string_view record);
+    // True when the empty window can take a record of this length.
+    bool can_hold(std::size_t record_length) const;
     std::size_t count() const { return count_; }
     bool empty() const { return count_ == 0; }
 
@@ -53,6 +66,12 @@ public:
     static constexpr std::size_t kChunkRecords = std::size_t{1} << 15;
 
 private:
+    // Free bytes between the records and the entries.
+    std::size_t room() const;
+    bool add_long(std::string_view record);
+    // Copies a record in and gives it an entry (room checked).
+    void store(std::string_view record, std::size_t ref_length);
+
     // Entries of input records [first, last): the entries lie in reverse input order.
     Entry* chunk_begin(std::size_t last) const { return entries_end_ - last; }
     Entry* chunk_end(std::size_t first) const { return entries_end_ - first; }

@@ -39,10 +39,11 @@ std::string counts(int found, int rejected, int written) {
 class PullgenProgram : public ::testing::Test {
 protected:
     ProgramResult run(const std::vector<std::string>& args,
-                      std::map<std::string, std::string> env = {}) {
+                      std::map<std::string, std::string> env = {}, const std::string& cwd = {},
+                      const std::string& stdout_file = {}) {
         if (!env.count("PATH"))
             env["PATH"] = "/usr/bin:/bin";
-        return run_program(kProgram, args, dir.path(), env);
+        return run_program(kProgram, args, cwd.empty() ? dir.path() : cwd, env, stdout_file);
     }
     std::string in_dir(const std::string& name) const { return dir / name; }
     // The form in which pullgen names a file of the test directory.
@@ -187,7 +188,6 @@ TEST_F(PullgenProgram, RefusesADestinationThatIsTheCatalog) {
 }
 
 TEST_F(PullgenProgram, FileFailures) {
-    write_file(in_dir("EMPTY.CAT"), "no entries here\r\n[only a bracket\r\n");
     write_file(in_dir("REJECTS.CAT"), entry("NOCOMMA", "1", "A.ZIP/Bin", "1"));
     write_file(in_dir("GOOD.CAT"), entry("70000,100", "1", "A.ZIP/Bin", "1"));
     std::filesystem::create_symlink("/dev/full", in_dir("FULL.DL"));
@@ -195,25 +195,95 @@ TEST_F(PullgenProgram, FileFailures) {
         std::vector<std::string> args;
         std::string message;
         int status;
-        std::string list;  // the download list left behind
-        std::string list_content;
     };
     const Case cases[] = {
-        {{"MISSING.CAT"}, "ERROR opening MISSING.CAT\n", 8, "MISSING.DL", ""},
-        {{"EMPTY.CAT"}, "No entries found.  Not a standard format CIS catalog?\n", 16, "EMPTY.DL",
-         ""},
-        {{"REJECTS.CAT"}, counts(1, 1, 0), 0, "REJECTS.DL", ""},
-        {{"GOOD.CAT", "FULL"}, "ERROR writing FULL.DL. Disk full?\n", 8, "", ""},
-        {{"GOOD.CAT", "NODIR/X"}, "ERROR opening NODIR/X.DL\n", 8, "", ""},
+        {{"REJECTS.CAT"}, counts(1, 1, 0), 0},
+        {{"GOOD.CAT", "FULL"}, "ERROR writing FULL.DL. Disk full?\n", 8},
+        {{"GOOD.CAT", "NODIR/X"}, "ERROR opening NODIR/X.DL\n", 8},
     };
     for (const Case& c : cases) {
         const ProgramResult r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args[0];
         EXPECT_EQ(r.out, "Building download file.\n" + c.message + kBanner);
-        if (!c.list.empty()) {
-            EXPECT_EQ(read_file(in_dir(c.list)), c.list_content) << c.list;
+    }
+    EXPECT_EQ(read_file(in_dir("REJECTS.DL")), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(in_dir("FULL.DL")));
+    EXPECT_FALSE(std::filesystem::exists(in_dir("NODIR")));
+}
+
+const std::string kEarlierList = ";1;EARLIER.ZIP[70000,1];EARLIER.ZIP;10\r\n";
+
+// A run that fails leaves the destination as it was: absent, or holding the earlier list.
+TEST_F(PullgenProgram, FailingRunLeavesTheDestinationAsItWas) {
+    write_file(in_dir("GOOD.CAT"), entry("70000,100", "1", "A.ZIP/Bin", "1"));
+    write_file(in_dir("EMPTY.CAT"), "no entries here\r\n[only a bracket\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+        int status;
+        std::string destination;
+    };
+    const Case cases[] = {
+        {{"GOOD.CTA"}, "ERROR opening GOOD.CTA\n", 8, "GOOD.DL"},  // a mistyped catalog name
+        {{"--help"}, "ERROR opening --HELP\n", 8, "--HELP.DL"},
+        {{"EMPTY.CAT", "GOOD"}, "No entries found.  Not a standard format CIS catalog?\n", 16, "GOOD.DL"},
+    };
+    for (const Case& c : cases) {
+        for (const bool earlier : {false, true}) {
+            std::filesystem::remove(in_dir(c.destination));
+            if (earlier)
+                write_file(in_dir(c.destination), kEarlierList);
+            const std::vector<std::string> before = dir.names();
+            const ProgramResult r = run(c.args);
+            EXPECT_EQ(r.status, c.status) << c.args[0];
+            EXPECT_EQ(r.out, "Building download file.\n" + c.message + kBanner);
+            EXPECT_EQ(dir.names(), before) << c.args[0];
+            if (earlier) {
+                EXPECT_EQ(read_file(in_dir(c.destination)), kEarlierList) << c.args[0];
+            }
         }
     }
+}
+
+TEST_F(PullgenProgram, NewListReplacesTheEarlierOneKeepingItsPermissions) {
+    write_file(in_dir("GOOD.CAT"), entry("70000,100", "1", "A.ZIP/Bin", "1"));
+    write_file(in_dir("GOOD.DL"), kEarlierList);
+    std::filesystem::permissions(in_dir("GOOD.DL"), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write |
+                                                        std::filesystem::perms::group_read);
+    const ProgramResult r = run({"GOOD.CAT"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(in_dir("GOOD.DL")), ";1;A.ZIP[70000,100];A.ZIP;1\r\n");
+    EXPECT_EQ(std::filesystem::status(in_dir("GOOD.DL")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOOD.CAT", "GOOD.DL"}));
+}
+
+// A list that does not fit on the disk: the earlier list stays, and nothing else is left.
+TEST_F(PullgenProgram, ListThatFillsTheDiskLeavesTheEarlierOne) {
+    SmallDisk disk(16 * 4096);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a small disk here";
+    std::string catalog;
+    for (int i = 0; i < 3000; ++i)
+        catalog += entry("70000," + std::to_string(i), "1", "FILE.ZIP/Bin", "1");
+    write_file(in_dir("BIG.CAT"), catalog);
+    write_file(disk / "LIST.DL", kEarlierList);
+    const ProgramResult r = run({in_dir("BIG.CAT"), "LIST"}, {}, disk.path());
+    EXPECT_EQ(r.status, 8);
+    EXPECT_EQ(r.out, "Building download file.\nERROR writing LIST.DL. Disk full?\n" + kBanner);
+    EXPECT_EQ(read_file(disk / "LIST.DL"), kEarlierList);
+    EXPECT_EQ(disk.names(), std::vector<std::string>{"LIST.DL"});
+}
+
+// Messages that cannot be written (standard output on a full device) make no success.
+TEST_F(PullgenProgram, StandardOutputThatCannotBeWrittenIsAFileError) {
+    write_file(in_dir("GOOD.CAT"), entry("70000,100", "1", "A.ZIP/Bin", "1"));
+    EXPECT_EQ(run({"GOOD.CAT"}, {}, {}, "/dev/full").status, 8);
+    EXPECT_EQ(read_file(in_dir("GOOD.DL")), ";1;A.ZIP[70000,100];A.ZIP;1\r\n");
+    EXPECT_EQ(run({}, {}, {}, "/dev/full").status, 4);
+    EXPECT_EQ(run({"MISSING.CAT"}, {}, {}, "/dev/full").status, 8);
 }
 
 TEST_F(PullgenProgram, TemplateIsSearchedInCurrentDirectoryThenPathThenProgramDirectory) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -13,10 +15,21 @@
 
 #include "recseq/key_order.hpp"
 #include "recseq/usage.hpp"
-#include "recseq_test_support.hpp"
+#include "support/run_program.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tarv::recseq::test {
 namespace {
+
+namespace fs = std::filesystem;
+using tarv::test::Child;
+using tarv::test::entry_names;
+using tarv::test::ProgramResult;
+using tarv::test::read_file;
+using tarv::test::TempDir;
+using tarv::test::write_file;
+
+const std::string kRecseq = std::string(TARV_BIN_DIR) + "/recseq";
 
 const std::string kUsage = usage_text();
 const std::string kUnsorted = "BB3\r\nAA2\r\nCC1\r\n";
@@ -40,12 +53,21 @@ long summary_count(const std::string& out) {
     return std::stol(count);
 }
 
+// The sorter's environment in a test: no TEMP or RECSEQMEM of the machine's, `env` on top.
+std::map<std::string, std::string> recseq_env(const std::map<std::string, std::string>& env) {
+    std::map<std::string, std::string> vars{
+        {"TEMP", ""}, {"RECSEQMEM", ""}, {"ASAN_OPTIONS", "allocator_may_return_null=1"}};
+    for (const auto& [key, value] : env) vars[key] = value;
+    return vars;
+}
+
 class RecseqRun : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    TempDir dir;
     std::string at(const std::string& name) const { return dir / name; }
-    RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
-        return run_recseq(args, dir.path().string(), env);
+    ProgramResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                      const std::string& stdout_file = {}) {
+        return tarv::test::run_program(kRecseq, args, dir.path(), recseq_env(env), stdout_file);
     }
 };
 
@@ -73,8 +95,8 @@ TEST_F(RecseqRun, CommandLineErrorsPrintUsageAndTouchNothing) {
     };
     write_file(at("data.txt"), kUnsorted);
     for (const CommandLineCase& c : cases) {
-        const RunResult r = run(c.args);
-        EXPECT_EQ(r.exit_code, 1) << testing::PrintToString(c.args);
+        const ProgramResult r = run(c.args);
+        EXPECT_EQ(r.status, 1) << testing::PrintToString(c.args);
         EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
     }
     EXPECT_EQ(dir.names(), std::vector<std::string>{"data.txt"});
@@ -84,13 +106,13 @@ TEST_F(RecseqRun, CommandLineErrorsPrintUsageAndTouchNothing) {
 TEST_F(RecseqRun, QuietSwitchInAnySpellingSilencesTheSummaryOnly) {
     for (const char* quiet : {"/Q", "q", "/q", "-Q", "XQ"}) {
         write_file(at("data.txt"), kUnsorted);
-        const RunResult r = run({"data.txt", "60", "1-2", quiet});
-        EXPECT_EQ(r.exit_code, 0) << quiet;
+        const ProgramResult r = run({"data.txt", "60", "1-2", quiet});
+        EXPECT_EQ(r.status, 0) << quiet;
         EXPECT_EQ(r.out, "") << quiet;
         EXPECT_EQ(read_file(at("data.txt")), kSortedByName) << quiet;
     }
     write_file(at("data.txt"), kUnsorted);
-    const RunResult loud = run({"data.txt", "60", "1-2"});
+    const ProgramResult loud = run({"data.txt", "60", "1-2"});
     EXPECT_EQ(summary_count(loud.out), 3) << loud.out;
 }
 
@@ -100,8 +122,8 @@ TEST_F(RecseqRun, DefaultKeyCoversShortestRecordWithItsLineEnd) {
          {std::vector<std::string>{"data.txt", "60"}, std::vector<std::string>{"data.txt"}}) {
         write_file(at("data.txt"), "AB\r\nABC\r\nAA\r\n");
         std::remove(at("DATA.BAK").c_str());
-        const RunResult r = run(args);
-        EXPECT_EQ(r.exit_code, 0);
+        const ProgramResult r = run(args);
+        EXPECT_EQ(r.status, 0);
         EXPECT_EQ(summary_count(r.out), 3) << r.out;
         EXPECT_EQ(read_file(at("data.txt")), "AA\r\nAB\r\nABC\r\n");
         EXPECT_EQ(read_file(at("DATA.BAK")), "AB\r\nABC\r\nAA\r\n");
@@ -110,23 +132,23 @@ TEST_F(RecseqRun, DefaultKeyCoversShortestRecordWithItsLineEnd) {
 
 TEST_F(RecseqRun, DescendingKeyThenAscendingKey) {
     write_file(at("data.txt"), "1 b\r\n2 a\r\n1 a\r\n2 b\r\n3 z\r\n");
-    const RunResult r = run({"data.txt", "60", "1-1D", "3-3A", "/Q"});
-    EXPECT_EQ(r.exit_code, 0);
+    const ProgramResult r = run({"data.txt", "60", "1-1D", "3-3A", "/Q"});
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(at("data.txt")), "3 z\r\n2 a\r\n2 b\r\n1 a\r\n1 b\r\n");
 }
 
 TEST_F(RecseqRun, EqualKeysKeepInputOrderAndFifthKeyIsIgnored) {
     write_file(at("data.txt"), "B1\nA1\nB2\nA2\nB3\n");
-    const RunResult r = run({"data.txt", "60", "1-1", "1-1", "1-1", "1-1", "9-1"});
-    EXPECT_EQ(r.exit_code, 0) << r.out;
+    const ProgramResult r = run({"data.txt", "60", "1-1", "1-1", "1-1", "1-1", "9-1"});
+    EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(read_file(at("data.txt")), "A1\nA2\nB1\nB2\nB3\n");
 }
 
 TEST_F(RecseqRun, OneOrNoRecordsLeavesTheFileAlone) {
     for (const std::string& contents : {std::string(), std::string("only one\r\n"), std::string("no line end")}) {
         write_file(at("list.dat"), contents);
-        const RunResult r = run({"list.dat", "60"});
-        EXPECT_EQ(r.exit_code, 0);
+        const ProgramResult r = run({"list.dat", "60"});
+        EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "LIST.DAT has one or no records\nNo sort performed\n");
         EXPECT_EQ(read_file(at("list.dat")), contents);
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"LIST.BAK", "list.dat"}));
@@ -136,15 +158,12 @@ TEST_F(RecseqRun, OneOrNoRecordsLeavesTheFileAlone) {
 TEST_F(RecseqRun, BackupBesideInputAndNoScratchLeftWithoutExtension) {
     fs::create_directory(at("my.dir"));
     write_file(at("my.dir/list"), kUnsorted);
-    const RunResult r = run({"my.dir/list", "60", "1-2", "/Q"}, {{"TEMP", ""}});
-    EXPECT_EQ(r.exit_code, 0) << r.out;
+    const ProgramResult r = run({"my.dir/list", "60", "1-2", "/Q"}, {{"TEMP", ""}});
+    EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(read_file(at("my.dir/list")), kSortedByName);
     EXPECT_EQ(read_file(at("my.dir/LIST.BAK")), kUnsorted);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"my.dir"});
-    std::vector<std::string> inside;
-    for (const auto& e : fs::directory_iterator(at("my.dir"))) inside.push_back(e.path().filename().string());
-    std::sort(inside.begin(), inside.end());
-    EXPECT_EQ(inside, (std::vector<std::string>{"LIST.BAK", "list"}));
+    EXPECT_EQ(entry_names(at("my.dir")), (std::vector<std::string>{"LIST.BAK", "list"}));
 }
 
 // The temporary file's name shows where it is made: a directory in its place refuses it.
@@ -163,8 +182,8 @@ TEST_F(RecseqRun, TemporaryFileNameWithAndWithoutTemp) {
     for (const Case& c : cases) {
         write_file(at("list.dat"), kUnsorted);
         fs::create_directory(at(c.blocker));
-        const RunResult r = run({"list.dat", "60", "1-2"}, {{"TEMP", c.temp_env}});
-        EXPECT_EQ(r.exit_code, 8) << c.shown;
+        const ProgramResult r = run({"list.dat", "60", "1-2"}, {{"TEMP", c.temp_env}});
+        EXPECT_EQ(r.status, 8) << c.shown;
         EXPECT_EQ(r.out, "\n" + c.shown + " could not be opened for output.\n\n");
         EXPECT_EQ(read_file(at("list.dat")), kUnsorted);
         EXPECT_TRUE(fs::is_directory(at(c.blocker)));
@@ -172,8 +191,8 @@ TEST_F(RecseqRun, TemporaryFileNameWithAndWithoutTemp) {
     }
     // Without the blocker the sort runs with the temporary file in TEMP and removes it.
     write_file(at("list.dat"), kUnsorted);
-    const RunResult r = run({"list.dat", "60", "1-2", "/Q"}, {{"TEMP", at("tmp")}});
-    EXPECT_EQ(r.exit_code, 0);
+    const ProgramResult r = run({"list.dat", "60", "1-2", "/Q"}, {{"TEMP", at("tmp")}});
+    EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(fs::is_empty(at("tmp")));
 }
 
@@ -181,8 +200,8 @@ TEST_F(RecseqRun, TempDirectoryThatCannotBeWritten) {
     write_file(at("plain"), "not a directory");
     write_file(at("data.txt"), kUnsorted);
     const std::string temp = at("plain") + "/sub";
-    const RunResult r = run({"data.txt", "60", "1-2"}, {{"TEMP", temp}});
-    EXPECT_EQ(r.exit_code, 8);
+    const ProgramResult r = run({"data.txt", "60", "1-2"}, {{"TEMP", temp}});
+    EXPECT_EQ(r.status, 8);
     EXPECT_EQ(r.out, "\n" + temp + "/DATA.$$$ could not be opened for output.\n\n");
     EXPECT_EQ(read_file(at("data.txt")), kUnsorted);
     EXPECT_EQ(read_file(at("DATA.BAK")), kUnsorted);
@@ -201,8 +220,8 @@ TEST_F(RecseqRun, InputThatCannotBeRead) {
         {{"folder.txt"}, "\nfolder.txt not found.\n\n"},
     };
     for (const Case& c : cases) {
-        const RunResult r = run(c.args);
-        EXPECT_EQ(r.exit_code, 4) << c.out;
+        const ProgramResult r = run(c.args);
+        EXPECT_EQ(r.status, 4) << c.out;
         EXPECT_EQ(r.out, c.out);
     }
     EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.txt"});
@@ -211,23 +230,23 @@ TEST_F(RecseqRun, InputThatCannotBeRead) {
 // An input whose backup or temporary name is itself must not be emptied or deleted.
 TEST_F(RecseqRun, InputNamedLikeItsBackupOrTemporaryFile) {
     write_file(at("data.bak"), kUnsorted);
-    RunResult r = run({"data.bak", "60", "1-2"});
-    EXPECT_EQ(r.exit_code, 8);
+    ProgramResult r = run({"data.bak", "60", "1-2"});
+    EXPECT_EQ(r.status, 8);
     EXPECT_EQ(r.out, "\nDATA.BAK could not be opened for output.\n\n");
     EXPECT_EQ(read_file(at("data.bak")), kUnsorted);
 
     write_file(at("data.$$$"), kUnsorted);
     r = run({"data.$$$", "60", "1-2"});
-    EXPECT_EQ(r.exit_code, 8);
+    EXPECT_EQ(r.status, 8);
     EXPECT_EQ(r.out, "\nDATA.$$$ could not be opened for output.\n\n");
     EXPECT_EQ(read_file(at("data.$$$")), kUnsorted);
 }
 
 TEST_F(RecseqRun, WindowThatCannotBeAllocated) {
     write_file(at("data.txt"), kUnsorted);
-    const RunResult r = run({"data.txt", "64", "1-2"}, {{"RECSEQMEM", "100000000G"}});
+    const ProgramResult r = run({"data.txt", "64", "1-2"}, {{"RECSEQMEM", "100000000G"}});
     const std::uint64_t bytes = ((100000000ull << 30) / 67 - 10) * 67;
-    EXPECT_EQ(r.exit_code, 16);
+    EXPECT_EQ(r.status, 16);
     EXPECT_EQ(r.out, "Unable to allocate " + std::to_string(bytes) + " bytes of memory.\n");
     EXPECT_EQ(read_file(at("data.txt")), kUnsorted);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"DATA.BAK", "data.txt"}));
@@ -242,26 +261,21 @@ TEST_F(RecseqRun, RecordWithoutLineEndGetsOneUnlessLast) {
         {"B\r\nA", "A\r\nB\r\n"},
         {"A\r\nB", "A\r\nB"},
         {"C\nB\nA", "A\nB\nC\n"},
+        {"ZZZZZZZZZ\r\nAAAAAAAAAAA", "AAAAAAAAAAA\r\nZZZZZZZZZ\r\n"},  // longer than recl 5
     };
     for (const Case& c : cases) {
         write_file(at("data.txt"), c.before);
-        ASSERT_EQ(run({"data.txt", "5", "1-1", "/Q"}).exit_code, 0);
+        ASSERT_EQ(run({"data.txt", "5", "1-1", "/Q"}).status, 0);
         EXPECT_EQ(read_file(at("data.txt")), c.after);
     }
-    // recl 5: a line of 9 characters is cut after 7. The head sorts first (equal keys keep input
-    // order) and gets a line end of its own instead of running into the next record.
-    write_file(at("data.txt"), "ZZZZZZZZZ\r\nAAA\r\n");
-    const RunResult r = run({"data.txt", "5", "1-1D"});
-    EXPECT_EQ(summary_count(r.out), 3) << r.out;
-    EXPECT_EQ(read_file(at("data.txt")), "ZZZZZZZ\r\nZZ\r\nAAA\r\n");
 }
 
 TEST_F(RecseqRun, KeepsPermissionsAndFollowsSymbolicLink) {
     write_file(at("real.txt"), kUnsorted);
     ::chmod(at("real.txt").c_str(), 0640);
     fs::create_symlink("real.txt", at("link.txt"));
-    const RunResult r = run({"link.txt", "60", "1-2", "/Q"});
-    EXPECT_EQ(r.exit_code, 0);
+    const ProgramResult r = run({"link.txt", "60", "1-2", "/Q"});
+    EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(fs::is_symlink(at("link.txt")));
     EXPECT_EQ(read_file(at("real.txt")), kSortedByName);
     EXPECT_EQ(fs::status(at("real.txt")).permissions() & fs::perms::all,
@@ -304,6 +318,51 @@ std::string joined(const std::vector<std::string>& records) {
     return out;
 }
 
+// A line longer than the record length is one record: `recseq FRUIT.TXT 5` on lines of 11
+// characters sorts ten records on the default key (1-8, the slot size) and keeps every line whole.
+TEST_F(RecseqRun, LinesLongerThanTheRecordLengthAreSortedWhole) {
+    const std::vector<std::string> fruit = {"pear   0012", "apple  0007", "plum   0003", "fig    0101",
+                                            "kiwi   0042", "apple  0001", "lime   0009", "date   0300",
+                                            "grape  0005", "melon  0077"};
+    std::vector<std::string> records;
+    for (const std::string& line : fruit) records.push_back(line + "\r\n");
+    write_file(at("fruit.txt"), joined(records));
+    const ProgramResult r = run({"fruit.txt", "5"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(summary_count(r.out), 10) << r.out;
+    EXPECT_EQ(read_file(at("fruit.txt")), expected_sort(records, {{0, 8, false}}));
+}
+
+// Long lines on the way through the window and the run files: in memory, and with a window of
+// 1K, where a line of 2000 characters fills a window of its own, and lines longer than the two
+// bytes of a run's length field need the long form.
+TEST_F(RecseqRun, LongLinesSurviveTheDiskPath) {
+    fs::create_directory(at("tmp"));
+    std::vector<std::string> records;
+    std::mt19937 rng(21);
+    for (std::size_t i = 0; i < 4000; ++i) {
+        std::string line(2, ' ');
+        for (char& c : line) c = "ABC"[rng() % 3];
+        std::size_t length = 11;
+        if (i == 5) length = 70000;
+        if (i == 1500) length = 2000;
+        if (i == 3999) length = 200000;
+        line += std::to_string(i);
+        line.resize(length, static_cast<char>('a' + i % 26));
+        records.push_back(line + "\r\n");
+    }
+    const std::string expected = expected_sort(records, {{0, 2, false}});
+    for (const char* memory : {"", "1K"}) {
+        write_file(at("lines.txt"), joined(records));
+        const ProgramResult r = run({"lines.txt", "5", "1-2"}, {{"TEMP", at("tmp")}, {"RECSEQMEM", memory}});
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(summary_count(r.out), 4000) << memory;
+        EXPECT_TRUE(read_file(at("lines.txt")) == expected) << memory;
+        EXPECT_TRUE(fs::is_empty(at("tmp"))) << memory;
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"LINES.BAK", "lines.txt", "tmp"})) << memory;
+    }
+}
+
 TEST_F(RecseqRun, FileLargerThanTheWindowIsSortedStably) {
     fs::create_directory(at("tmp"));
     const std::vector<SortKey> keys = {{21, 2, false}, {41, 8, true}, {0, 6, false}, {50, 17, false}};
@@ -315,9 +374,9 @@ TEST_F(RecseqRun, FileLargerThanTheWindowIsSortedStably) {
     for (const Case& c : {Case{"64K", 20000}, Case{"1K", 3000}}) {
         const auto records = make_records(c.records, 5);
         write_file(at("index.idx"), joined(records));
-        const RunResult r =
+        const ProgramResult r =
             run({"index.idx", "64", "22-23A", "42-49D", "1-6", "51-67"}, {{"TEMP", at("tmp")}, {"RECSEQMEM", c.memory}});
-        ASSERT_EQ(r.exit_code, 0) << r.out;
+        ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(summary_count(r.out), static_cast<long>(c.records)) << r.out;
         EXPECT_TRUE(read_file(at("index.idx")) == expected_sort(records, keys)) << c.memory;
         EXPECT_TRUE(read_file(at("INDEX.BAK")) == joined(records));
@@ -332,8 +391,8 @@ TEST_F(RecseqRun, DefaultKeyOnFileLargerThanTheWindow) {
         if (r.size() < 40) r.insert(r.size() - 2, 40 - r.size(), 'x');
     }
     write_file(at("index.idx"), joined(records));
-    const RunResult r = run({"index.idx", "64", "/Q"}, {{"RECSEQMEM", "16K"}});
-    ASSERT_EQ(r.exit_code, 0) << r.out;
+    const ProgramResult r = run({"index.idx", "64", "/Q"}, {{"RECSEQMEM", "16K"}});
+    ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(read_file(at("index.idx")) == expected_sort(records, {{0, 40, false}}));
 }
 
@@ -347,18 +406,103 @@ TEST_F(RecseqRun, TerminationBySignalLeavesNoScratchFiles) {
     const std::string after = expected_sort(records, keys);
     for (int delay_ms : {5, 40, 120}) {
         write_file(at("index.idx"), before);
-        Child child({"index.idx", "64", "1-6", "/Q"}, dir.path().string(),
-                    {{"TEMP", at("tmp")}, {"RECSEQMEM", "32K"}});
+        Child child(kRecseq, {"index.idx", "64", "1-6", "/Q"}, dir.path(),
+                    recseq_env({{"TEMP", at("tmp")}, {"RECSEQMEM", "32K"}}));
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         child.kill(SIGTERM);
-        const RunResult r = child.wait();
-        EXPECT_TRUE(r.signal == SIGTERM || r.exit_code == 0);
+        const ProgramResult r = child.wait();
+        EXPECT_TRUE(r.signal == SIGTERM || r.status == 0);
         const std::string now = read_file(at("index.idx"));
         EXPECT_TRUE(now == before || now == after) << delay_ms;
         EXPECT_TRUE(fs::is_empty(at("tmp"))) << delay_ms;
         for (const std::string& name : dir.names()) {
             EXPECT_TRUE(name == "index.idx" || name == "INDEX.BAK" || name == "tmp") << name;
         }
+    }
+}
+
+// True when the program has a file open in `directory` other than those named: the sorted file
+// it is writing.
+bool writes_other_file(pid_t pid, const std::string& directory, const std::vector<std::string>& known) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = fs::read_symlink(fd.path(), error).string();
+        if (error || target.rfind(directory + "/", 0) != 0) continue;
+        const std::string name = target.substr(directory.size() + 1);
+        if (name.find('/') != std::string::npos) continue;  // in a directory below
+        if (std::find(known.begin(), known.end(), name) == known.end()) return true;
+    }
+    return false;
+}
+
+// A kill that no handler sees (SIGKILL) while the sorted file is being written leaves nothing
+// beside the input: the new file has no name until it replaces the input.
+TEST_F(RecseqRun, KillWhileWritingTheResultLeavesNoHiddenFile) {
+    fs::create_directory(at("tmp"));
+    const auto records = make_records(300000, 4);
+    const std::string before = joined(records);
+    write_file(at("index.idx"), before);
+    Child child(kRecseq, {"index.idx", "64", "1-6", "/Q"}, dir.path(),
+                recseq_env({{"TEMP", at("tmp")}, {"RECSEQMEM", "1M"}}));
+    bool writing = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!writing && std::chrono::steady_clock::now() < deadline) {
+        writing = writes_other_file(child.pid(), dir.path(), {"index.idx", "INDEX.BAK"});
+        if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    child.kill(SIGKILL);
+    const ProgramResult r = child.wait();
+    ASSERT_TRUE(writing) << "the sort ended before it wrote its result: " << r.out;
+    const std::string now = read_file(at("index.idx"));
+    EXPECT_TRUE(now == before || now == expected_sort(records, {{0, 6, false}}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"INDEX.BAK", "index.idx", "tmp"}));
+}
+
+// A disk too full for the backup, or for the sorted file: the input keeps its contents, and no
+// half-written backup or hidden file stays behind.
+TEST_F(RecseqRun, FullDiskLeavesTheInputAndNoPartialFiles) {
+    const std::string data = joined(make_records(3000, 8));  // 186,000 bytes: 46 pages
+    struct Case {
+        std::size_t disk_bytes;
+        std::string out;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {64 * 4096, "Error writing to DATA.BAK", {"data.txt"}},
+        {100 * 4096, "Error writing to DATA.TXT", {"DATA.BAK", "data.txt"}},
+    };
+    for (const Case& c : cases) {
+        tarv::test::SmallDisk disk(c.disk_bytes);
+        if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+        write_file(disk / "data.txt", data);
+        const ProgramResult r =
+            tarv::test::run_program(kRecseq, {"data.txt", "64", "1-6"}, disk.path(), recseq_env({}));
+        EXPECT_EQ(r.status, 20) << c.out;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(read_file(disk / "data.txt") == data) << c.out;
+        EXPECT_EQ(disk.names(), c.left);
+    }
+}
+
+// Messages that cannot be written (standard output on a full device) make no success.
+TEST_F(RecseqRun, StandardOutputThatCannotBeWrittenIsAWriteFailure) {
+    write_file(at("one.txt"), "one record\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string after;  // D.TXT afterwards
+    };
+    const Case cases[] = {
+        {{"d.txt", "60", "1-1"}, 20, kSortedByName},      // the summary
+        {{"one.txt", "60"}, 20, kUnsorted},               // one or no records
+        {{"d.txt", "60", "1-1", "/Q"}, 0, kSortedByName}, // nothing to write
+        {{"d.txt", "60", "1-64"}, 1, kUnsorted},          // a failure keeps its own status
+    };
+    for (const Case& c : cases) {
+        write_file(at("d.txt"), kUnsorted);
+        const ProgramResult r = run(c.args, {}, "/dev/full");
+        EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.args);
+        EXPECT_EQ(read_file(at("d.txt")), c.after) << testing::PrintToString(c.args);
     }
 }
 

@@ -24,7 +24,7 @@ public:
 
 std::vector<std::string> sorted_by_window(const std::vector<std::string>& records, const KeyOrder& order) {
     std::size_t bytes = 0;
-    for (const std::string& r : records) bytes += r.size() + sizeof(Entry);
+    for (const std::string& r : records) bytes += window_bytes_for(r.size());
     std::vector<char> block(bytes + 64);
     Window window(block.data(), block.size());
     for (const std::string& r : records) EXPECT_TRUE(window.add(r));
@@ -83,6 +83,20 @@ TEST(WindowSort, EqualLongKeysKeepInputOrder) {
     EXPECT_EQ(sorted_by_window(records, order), records);
 }
 
+// Records too long for the length a ref holds (lines far longer than the record length) are
+// sorted on their keys and come out whole.
+TEST(WindowSort, RecordsLongerThanARefLengthComeOutWhole) {
+    std::vector<std::string> records;
+    for (const std::size_t length : {kLongRecord + 1, kLongRecord - 1, std::size_t{200000}, kLongRecord, std::size_t{3}}) {
+        const char key = static_cast<char>('a' + records.size() % 3);
+        records.push_back(key + std::string(length - 2, static_cast<char>('0' + records.size())) + "\n");
+    }
+    for (const SortKey& key : {SortKey{0, 1, false}, SortKey{0, 3, true}}) {
+        const KeyOrder order({key});
+        ASSERT_TRUE(sorted_by_window(records, order) == sorted_stably(records, order));
+    }
+}
+
 TEST(WindowSize, FollowsFreeMemoryWithReserveAndHasAFloor) {
     EXPECT_EQ(window_bytes(256ull << 20, 67), ((256ull << 20) / 67 - 10) * 67);
     EXPECT_EQ(window_bytes(0, 67), minimum_window_bytes(66));
@@ -91,11 +105,15 @@ TEST(WindowSize, FollowsFreeMemoryWithReserveAndHasAFloor) {
     EXPECT_EQ(window_bytes(8ull << 30, 1027), ((8ull << 30) / 1027 - 10) * 1027);
 }
 
-TEST(WindowSize, MinimumWindowHoldsTwoLongestRecords) {
-    std::vector<char> block(minimum_window_bytes(1026));
-    Window window(block.data(), block.size());
-    EXPECT_TRUE(window.add(std::string(1026, 'x')));
-    EXPECT_TRUE(window.add(std::string(1026, 'y')));
+TEST(WindowSize, MinimumWindowHoldsTwoRecordsOfItsLength) {
+    for (const std::size_t length : {std::size_t{1026}, kLongRecord, std::size_t{100000}}) {
+        std::vector<char> block(minimum_window_bytes(length));
+        Window window(block.data(), block.size());
+        EXPECT_TRUE(window.can_hold(length));
+        EXPECT_TRUE(window.add(std::string(length, 'x'))) << length;
+        EXPECT_TRUE(window.add(std::string(length, 'y'))) << length;
+        EXPECT_FALSE(window.add(std::string(length, 'z'))) << length;
+    }
 }
 
 } // namespace
