@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/text.hpp"
+#include "platform/replacement_file.hpp"
 #include "platform/text_stream.hpp"
 
 namespace tarv::workbench {
@@ -120,8 +121,10 @@ int read_config(FileNames& names, Settings& settings, Reporter& reporter) {
 }
 
 int write_config(const FileNames& names, const Settings& settings, Reporter& reporter) {
-    platform::TextWriter out;
-    if (!out.open(names.config.full_name)) {
+    // The new file takes the old one's place in one step: a crash or a full disk leaves the
+    // old settings, never a truncated file.
+    platform::ReplacementFile out;
+    if (out.open(names.config.full_name) != platform::ReplaceError::None) {
         reporter.notice("Unable to write " + names.config.full_name + ". Config not saved.");
         return 1;
     }
@@ -136,13 +139,9 @@ int write_config(const FileNames& names, const Settings& settings, Reporter& rep
         std::string("SAMETIME=") + settings.same_time + "\n",
     };
     bool written = true;
-    for (const std::string& text : lines) {
-        if (!out.write(text)) {
-            written = false;
-            break;
-        }
-    }
-    if (!out.close() || !written) {
+    for (const std::string& text : lines)
+        written = written && out.write(text);
+    if (!written || out.commit() != platform::ReplaceError::None) {
         reporter.file_error(names.config.full_name, FileVerb::Write);
         return 1;
     }

@@ -54,10 +54,15 @@ CommandResult file_open(const EditContext& edit) {
     StatusLine status(frame);
     status.clear_catalog_name();
     WorkbenchReporter reporter(frame, &catalog);
+    // A configuration that cannot be written has been reported; the catalog opens all the same
+    // and the settings stay in force for this run.
     write_config(names, settings, reporter);
     catalog.index_in_use = true;
-    if (!catalog.index_guard.armed())
+    if (!catalog.index_guard.armed()) {
+        // Without a watch (every slot taken) the index is still deleted on every way out but a
+        // signal, which is no reason to refuse the catalog: the result is not needed.
         catalog.index_guard.arm(platform::resolve_name(names.index.full_name));
+    }
 
     const kit::WindowHandle w = open_message(frame.screen, 4, 24, kit::border::Single, 0x2F, 0x2F,
                                              "Building index file.\n     Please wait.");

@@ -150,6 +150,21 @@ TEST_F(ConfigFile, WriteFailuresAreReported) {
     EXPECT_EQ(reporter.file_errors[0], "ERROR writing /DEV/FULL. Disk full?");
 }
 
+TEST_F(ConfigFile, AFullDiskKeepsTheOldFile) {
+    test::SmallDisk disk(4 * 4096);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a small disk here";
+    const std::string old = "PATH=OLD.CAT\r\nLINES=66\r\n";
+    test::write_file(disk / "TARVEN.CFG", old);
+    test::write_file(disk / "FILLER", std::string(3 * 4096, 'f'));  // one page is left
+    names.config = FileSpec::from_full_name(disk / "TARVEN.CFG");
+    names.catalog = FileSpec::from_full_name("/" + std::string(5000, 'c') + "/LIB.CAT");
+    EXPECT_EQ(write_config(names, settings, reporter), 1);
+    ASSERT_EQ(reporter.file_errors.size(), 1u);
+    EXPECT_EQ(reporter.file_errors[0], "ERROR writing " + upper(disk / "TARVEN.CFG") + ". Disk full?");
+    EXPECT_EQ(test::read_file(disk / "TARVEN.CFG"), old);
+}
+
 TEST_F(ConfigFile, UnreadableFileIsAReadError) {
     names.config = FileSpec::from_full_name("/proc/self/mem");
     EXPECT_EQ(read_config(names, settings, reporter), 1);

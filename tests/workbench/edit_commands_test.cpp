@@ -162,5 +162,21 @@ TEST_F(EditCommands, DestinationFailures) {
     EXPECT_FALSE(wb.ever_showed("not saved"));
 }
 
+TEST_F(EditCommands, AFullDiskOnTheWorkFileLeavesTheIndex) {
+    // The index on a disk with room for it and no more: the new index cannot be written.
+    SmallDisk disk(16 * 4096);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a small disk here";
+    write_file(disk / "FILLER", std::string(15 * 4096, 'f'));
+    write_file(wb.dir / "TARVEN.CFG",
+               "PATH=" + wb.dir / "LIB.CAT" + "\r\nTEMP=" + disk.path() + "/\r\n");
+    EXPECT_EQ(wb.run("Alt-O Enter D S y End #failed Enter #end Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("ERROR writing " + upper(disk / "TARVIX.$$W") + ". Disk full?"));
+    EXPECT_THAT(wb.row("end", 24), Shows(HasSubstr("     5 Entries")));
+    EXPECT_FALSE(wb.ever_showed("Deleted"));
+    EXPECT_FALSE(fs::exists(disk / "TARVIX.$$W"));
+    EXPECT_FALSE(wb.ever_showed("not saved"));
+}
+
 } // namespace
 } // namespace tarv::test
