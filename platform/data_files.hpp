@@ -19,8 +19,7 @@ std::vector<std::string> data_directories(std::string_view program_dir);
 
 // The path of the data file `file_name` (a bare name, matched case-insensitively) in the first
 // data directory that holds it; nothing when none does.
-std::optional<std::string> find_data_file(std::string_view program_dir,
-                                          std::string_view file_name);
+std::optional<std::string> find_data_file(std::string_view program_dir, std::string_view file_name);
 
 // find_data_file, or else the path beside the program: the name under which a missing data file
 // is opened and reported.

@@ -43,12 +43,9 @@ TEST_F(DataFiles, BesideTheProgramThenTheInstalledDataDirectory) {
         std::optional<std::string> found;
     };
     const Case cases[] = {
-        {"BESIDE.DAT", bin() + "Beside.Dat"},
-        {"BOTH.DAT", bin() + "BOTH.DAT"},
-        {"SHARED.DAT", share() + "Shared.Dat"},
-        {"shared.dat", share() + "Shared.Dat"},
-        {"DIR.DAT", share() + "Dir.Dat"},
-        {"NOSUCH.DAT", std::nullopt},
+        {"BESIDE.DAT", bin() + "Beside.Dat"},   {"BOTH.DAT", bin() + "BOTH.DAT"},
+        {"SHARED.DAT", share() + "Shared.Dat"}, {"shared.dat", share() + "Shared.Dat"},
+        {"DIR.DAT", share() + "Dir.Dat"},       {"NOSUCH.DAT", std::nullopt},
     };
     for (const std::string& program_dir : {bin(), root / "bin"}) {
         for (const Case& c : cases) {
