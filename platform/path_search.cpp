@@ -60,7 +60,7 @@ std::optional<std::string> look_along_path(std::string_view name) {
         const std::string dir = path->substr(start, end - start);
         // An empty element is the current directory, which has been searched already.
         if (!dir.empty()) {
-            if (auto found = look_in(dir, name, with_separator(dir))) return found;
+            if (auto found = find_file_in(dir, name)) return found;
         }
         start = end + 1;
     }
@@ -78,6 +78,11 @@ std::string program_directory() {
 }
 
 std::optional<std::string> search_path(std::string_view file_name) {
+    return search_path(file_name, {program_directory()});
+}
+
+std::optional<std::string> search_path(std::string_view file_name,
+                                       const std::vector<std::string>& last_dirs) {
     if (file_name.empty()) return std::nullopt;
     if (file_name.find_first_of("/\\:") != std::string_view::npos) {
         // A name with a directory or drive is not searched for: it is there or it is not.
@@ -89,8 +94,14 @@ std::optional<std::string> search_path(std::string_view file_name) {
         if (auto found = look_in("", file_name, with_separator(*cwd))) return found;
     }
     if (auto found = look_along_path(file_name)) return found;
-    const std::string program_dir = program_directory();
-    return look_in(program_dir, file_name, program_dir);
+    for (const std::string& dir : last_dirs) {
+        if (auto found = find_file_in(dir, file_name)) return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> find_file_in(const std::string& dir, std::string_view file_name) {
+    return look_in(dir, file_name, with_separator(dir));
 }
 
 } // namespace tarv::platform

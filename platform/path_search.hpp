@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarv::platform {
 
@@ -15,5 +16,13 @@ std::string program_directory();
 // the path found: the directory (absolute for the current directory, as written in PATH
 // otherwise) with '/' and the file's name.
 std::optional<std::string> search_path(std::string_view file_name);
+
+// search_path with `last_dirs` (in order) in place of the program directory.
+std::optional<std::string> search_path(std::string_view file_name,
+                                       const std::vector<std::string>& last_dirs);
+
+// The path of the regular file `file_name` (matched case-insensitively) in directory `dir`: the
+// directory with '/' and the file's name as it stands on disk. Nothing when there is none.
+std::optional<std::string> find_file_in(const std::string& dir, std::string_view file_name);
 
 } // namespace tarv::platform

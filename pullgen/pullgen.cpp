@@ -4,8 +4,8 @@
 
 #include "common/template_reader.hpp"
 #include "common/template_table.hpp"
+#include "platform/data_files.hpp"
 #include "platform/name_resolver.hpp"
-#include "platform/path_search.hpp"
 #include "platform/replacement_file.hpp"
 #include "platform/text_stream.hpp"
 #include "pullgen/console_reporter.hpp"
@@ -26,9 +26,10 @@ FileNames make_file_names(const std::string& source, const std::string* destinat
 
 namespace {
 
-// Finds and reads the standard template; 0, or the exit status of the failure (reported).
+// Finds and reads the standard template; 0, or the exit status of the failure (reported). A
+// template in the current directory or on PATH comes before the one shipped with the program.
 int load_template(TemplateTable& table, ConsoleReporter& reporter) {
-    const auto found = platform::search_path(kTemplateFileName);
+    const auto found = platform::search_data_file(kTemplateFileName);
     if (!found) {
         reporter.line(kTemplateNotFound);
         return kStatusNotFound;

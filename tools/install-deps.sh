@@ -4,6 +4,12 @@ set -euo pipefail
 
 need=()
 command -v g++ >/dev/null 2>&1 || need+=(g++)
+# clang for the CI's second compiler, with its sanitizer runtime (a recommendation apt may skip).
+if ! command -v clang++ >/dev/null 2>&1; then
+  need+=(clang libclang-rt-dev)
+elif [ ! -f "$(clang++ -print-file-name="libclang_rt.asan-$(uname -m).a")" ]; then
+  need+=(libclang-rt-dev)
+fi
 command -v make >/dev/null 2>&1 || need+=(make)
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
