@@ -1,5 +1,7 @@
 #include "workbench/file_names.hpp"
 
+#include "platform/data_files.hpp"
+
 namespace tarv::workbench {
 
 namespace {
@@ -24,9 +26,11 @@ FileSpec with_extension(const std::string& full_name, const char* extension) {
 FileNames name_files(const StartDirectories& dirs) {
     FileNames names;
     names.config = in_directory(dirs.writable, kConfigFileName);
-    names.help = in_directory(dirs.program, kHelpFileName);
+    names.help = FileSpec::from_full_name(platform::data_file_path(dirs.program, kHelpFileName));
     names.reject = in_directory(dirs.writable, kRejectFileName);
-    names.template_file = in_directory(dirs.program, kTemplateFileName);
+    // Beside the program, or in an installed tree's ../share/tarven/.
+    names.template_file =
+        FileSpec::from_full_name(platform::data_file_path(dirs.program, kTemplateFileName));
     names.conversion_template = names.template_file;
     names.index = in_directory(dirs.temp ? *dirs.temp : dirs.writable, kIndexFileName);
     names.program_directory = dirs.program;

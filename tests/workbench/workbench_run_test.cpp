@@ -245,6 +245,20 @@ TEST_F(Workbench, StartUpFailures) {
     EXPECT_TRUE(wb.ever_showed("Missing or zero value in template."));
 }
 
+TEST_F(Workbench, AnInstalledTreeKeepsItsDataInShare) {
+    // PREFIX/bin/ holds no data files; PREFIX/share/tarven/ does.
+    for (const char* name : {"TARVSTD.TPL", "TARVEN.HLP"}) {
+        write_file(wb.dir / "share/tarven/" + name, read_file(wb.dir / name));
+        std::filesystem::remove(wb.dir / name);
+    }
+    std::filesystem::create_directories(wb.dir / "bin");
+    wb.dirs = workbench::StartDirectories{wb.dir / "bin/", wb.dir.path() + "/", std::nullopt};
+    EXPECT_EQ(wb.run("Alt-O Enter #opened F F1 #help Esc Esc Alt-X"), 0);
+    EXPECT_THAT(wb.row("opened", 24), Shows(HasSubstr("     3 Entries")));
+    EXPECT_THAT(wb.row("help", 3), Shows(HasSubstr("[ Help ]")));
+    EXPECT_FALSE(wb.ever_showed("Help file not found"));
+}
+
 TEST_F(Workbench, FatalErrorEndsWithStatus16AndItsMessage) {
     wb.dirs = workbench::StartDirectories{};  // no program directory found
     EXPECT_EQ(wb.run("Enter"), 16);
