@@ -25,9 +25,4 @@ bool CatalogPages::next() {
     return true;
 }
 
-void CatalogPages::close() {
-    index_.close();
-    catalog_.close();
-}
-
 } // namespace tarv::workbench

@@ -20,6 +20,7 @@ struct CatalogPagesSource {
     std::size_t page_rows;  // the screen's rows less 3
 };
 
+// Both files stay open until the object goes.
 class CatalogPages {
 public:
     CatalogPages(const CatalogPagesSource& source, Reporter& reporter)
@@ -32,7 +33,6 @@ public:
     // reported and leaves the lines read before it.
     bool next();
     const std::vector<std::string>& lines() const { return page_.lines; }
-    void close();
 
 private:
     CatalogPagesSource source_;
