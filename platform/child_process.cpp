@@ -72,4 +72,22 @@ int run_command_line(const std::string& command, ChildTerminal terminal) {
     return run_and_wait({"/bin/sh", "-c", command}, terminal);
 }
 
+std::size_t max_command_line_length() {
+    // Linux takes at most 32 pages for one argument (MAX_ARG_STRLEN), the NUL included.
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return static_cast<std::size_t>(page > 0 ? page : 4096) * 32 - 1;
+}
+
+std::string quote_for_shell(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted.push_back(c);
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
 } // namespace tarv::platform

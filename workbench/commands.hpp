@@ -20,6 +20,10 @@ CommandResult file_open(const EditContext& edit);
 CommandResult file_save(const EditContext& edit);
 CommandResult file_convert(const EditContext& edit);
 CommandResult file_template(const EditContext& edit);
+// Print (the catalog to the printer port, page by page) and Print using (the catalog in the
+// work file, handed to the user's print command).
+CommandResult file_print(const EditContext& edit, CriticalError& critical);
+CommandResult file_print_using(const EditContext& edit);
 void about(kit::Screen& screen);
 void dos_shell(kit::Screen& screen);
 

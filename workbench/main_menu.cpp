@@ -24,6 +24,8 @@ void run_open(Session& s) { file_open(edit_of(s)); }
 void run_save(Session& s) { file_save(edit_of(s)); }
 void run_convert(Session& s) { file_convert(edit_of(s)); }
 void run_template(Session& s) { file_template(edit_of(s)); }
+void run_print(Session& s) { file_print(edit_of(s), s.critical); }
+void run_print_using(Session& s) { file_print_using(edit_of(s)); }
 void run_sort(Session& s) { sort_catalog(edit_of(s), s.sort_keys); }
 void run_duplicates(Session& s) { delete_duplicates(edit_of(s)); }
 
@@ -64,8 +66,8 @@ constexpr ItemRow kFileItems[] = {
     {1, 0, "Save        (ALT-S)", 'S', 102, ClosesPullDown, run_save, kAltS, 622},
     {2, 0, "Convert", 'C', 103, ClosesPullDown, run_convert, 0, 623},
     {3, 0, "Template", 'T', 104, ClosesPullDown, run_template, 0, 624},
-    {4, 0, "Print       (ALT-P)", 'P', 105, ClosesPullDown, nullptr, kAltP, 625},
-    {5, 0, "Print using (ALT-U)", 'u', 106, ClosesPullDown, nullptr, kAltU, 626},
+    {4, 0, "Print       (ALT-P)", 'P', 105, ClosesPullDown, run_print, kAltP, 625},
+    {5, 0, "Print using (ALT-U)", 'u', 106, ClosesPullDown, run_print_using, kAltU, 626},
     {6, 0, "DOS Shell", 'D', kTagDosShell, ClosesAll, nullptr, 0, 627},
     {7, 0, "About...", 'A', 108, ClosesPullDown, run_about, 0, 628},
     {9, 0, "Exit        (ALT-X)", 'x', kTagExit, ClosesAll, nullptr, kAltX, 629},

@@ -1,0 +1,45 @@
+#pragma once
+// Every entry of the loaded catalog in index order, as its entry page: what Print and Print
+// using put out. Every entry counts, whatever selection was last in force.
+
+#include <string>
+#include <vector>
+
+#include "common/index_record.hpp"
+#include "common/reporter.hpp"
+#include "common/template_table.hpp"
+#include "platform/text_stream.hpp"
+#include "workbench/entry_page.hpp"
+
+namespace tarv::workbench {
+
+struct CatalogPagesSource {
+    const std::string& index_name;
+    const std::string& catalog_name;
+    const TemplateTable& table;
+    std::size_t page_rows;  // the screen's rows less 3
+};
+
+// Both files stay open until the object goes.
+class CatalogPages {
+public:
+    CatalogPages(const CatalogPagesSource& source, Reporter& reporter)
+        : source_(source), reporter_(reporter) {}
+
+    // Opens the index and the catalog; false (reported) when either cannot be opened.
+    bool open();
+    // Fetches the next entry's page; false at the end of the index, and after a read error in
+    // it (reported), which ends the pages as the end would. A read error in the catalog is
+    // reported and leaves the lines read before it.
+    bool next();
+    const std::vector<std::string>& lines() const { return page_.lines; }
+
+private:
+    CatalogPagesSource source_;
+    Reporter& reporter_;
+    IndexRecord index_;
+    platform::TextReader catalog_;
+    EntryPage page_;
+};
+
+} // namespace tarv::workbench

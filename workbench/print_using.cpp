@@ -1,0 +1,146 @@
+// Print using: every entry page written into the work file, which a command line of the
+// user's choice then prints; the work file is deleted on every way out.
+
+#include "common/text.hpp"
+#include "kit/form.hpp"
+#include "platform/binary_file.hpp"
+#include "platform/child_process.hpp"
+#include "platform/file_ops.hpp"
+#include "platform/name_resolver.hpp"
+#include "workbench/catalog_pages.hpp"
+#include "workbench/commands.hpp"
+#include "workbench/config_file.hpp"
+#include "workbench/print_command_line.hpp"
+#include "workbench/screen_services.hpp"
+#include "workbench/workbench_reporter.hpp"
+
+namespace tarv::workbench {
+
+namespace {
+
+const std::string kCommandMask(41, '*');
+
+// Edits the print command; it changes only when the form is accepted.
+kit::DialogResult read_print_command(kit::Screen& screen, std::string& command) {
+    const kit::WindowHandle w = open_message(screen, 7, 0, kit::border::Single, 0x71, 0x70,
+                                             "Enter DOS command to invoke your favorite");
+    screen.print_at(1, 1, 0x70, "print file utility below using %s in the");
+    screen.print_at(2, 1, 0x70, "place of a file name.  Do not use the DOS");
+    screen.print_at(3, 1, 0x70, "PRINT command or any other TSR program.");
+    draw_shadow(screen);
+    screen.set_title(" PRINT USING ", {}, 0x74);
+    std::string edited = command;
+    kit::Form form(screen, 0x70, 0x1F);
+    kit::FieldDef field;
+    field.row = 4;
+    field.col = 1;
+    field.buffer = &edited;
+    field.mask = kCommandMask;
+    form.add_field(field);
+    kit::DialogResult result;
+    {
+        const kit::ScreenStateGuard keep(screen);
+        screen.show_caret();
+        result = form.read();
+    }
+    screen.close_window(w);
+    if (result == kit::DialogResult::Accepted)
+        command = std::string(trimmed(edited));
+    return result;
+}
+
+// The work file while Print using needs it: deleted however the command ends, and also when a
+// signal ends the program meanwhile.
+class WorkFileGuard {
+public:
+    explicit WorkFileGuard(std::string host_path) : path_(std::move(host_path)) {
+        on_signal_.arm(path_);
+    }
+    ~WorkFileGuard() {
+        on_signal_.remove();
+        platform::remove_file(path_);
+    }
+    WorkFileGuard(const WorkFileGuard&) = delete;
+    WorkFileGuard& operator=(const WorkFileGuard&) = delete;
+
+private:
+    std::string path_;
+    platform::ScratchGuard on_signal_;
+};
+
+// Every entry page into the work file, each row a line. False when anything failed (reported).
+bool write_work_file(const EditContext& edit, Reporter& reporter) {
+    const std::string& work = edit.names.work.full_name;
+    CatalogPages pages({edit.names.index.full_name, edit.names.catalog.full_name,
+                        edit.catalog.table, static_cast<std::size_t>(edit.frame.rows - 3)},
+                       reporter);
+    if (!pages.open())
+        return false;
+    platform::TextWriter out;
+    if (!out.open(work)) {
+        reporter.file_error(work, FileVerb::Open);
+        return false;
+    }
+    bool written = true;
+    while (written && pages.next()) {
+        for (const std::string& row : pages.lines()) {
+            if (!out.write(row) || !out.write("\n")) {
+                written = false;
+                break;
+            }
+        }
+    }
+    if (!out.close() || !written) {
+        reporter.file_error(work, FileVerb::Write);
+        return false;
+    }
+    return true;
+}
+
+// The command runs on the terminal the workbench hands over, under a blank screen; the
+// workbench's screen comes back as soon as it ends.
+void run_on_whole_screen(Frame& frame, const std::string& command_line) {
+    kit::Screen& screen = frame.screen;
+    const kit::WindowHandle w =
+        screen.open_window({0, 0, frame.rows - 1, frame.cols - 1, kit::border::None, 0x07, 0x07});
+    if (w == 0)
+        fatal_error_exit(screen, "Error opening print using window.");
+    {
+        const kit::ScreenStateGuard keep(screen);
+        screen.set_caret(0, 0);
+        screen.show_caret();
+        screen.present();
+        screen.suspend();
+        platform::run_command_line(command_line, platform::ChildTerminal::Shared);
+        screen.resume();
+    }
+    screen.close_window(w);
+    screen.present();
+}
+
+} // namespace
+
+CommandResult file_print_using(const EditContext& edit) {
+    if (!edit.catalog.loaded)
+        return CommandResult::Cancelled;
+    kit::Screen& screen = edit.frame.screen;
+    if (read_print_command(screen, edit.settings.print_command) == kit::DialogResult::Escaped)
+        return CommandResult::Cancelled;
+    WorkbenchReporter reporter(edit.frame, &edit.catalog);
+    write_config(edit.names, edit.settings, reporter);
+
+    // The command is given the work file's name as it stands on disk.
+    const std::string work_file = platform::resolve_name(edit.names.work.full_name);
+    const std::string command_line = print_command_line(edit.settings.print_command, work_file);
+    if (command_line.size() > platform::max_command_line_length()) {
+        error_popup(screen, "Print command too long. Nothing printed.");
+        return CommandResult::Failed;
+    }
+    const WorkFileGuard guard(work_file);
+    if (!write_work_file(edit, reporter))
+        return CommandResult::Failed;
+    run_on_whole_screen(edit.frame, command_line);
+    return CommandResult::Done;
+}
+
+} // namespace tarv::workbench
