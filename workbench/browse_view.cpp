@@ -116,9 +116,7 @@ CatalogSource BrowseView::source() const {
 void BrowseView::redraw() {
     if (last_shown_ == 0)
         return;  // nothing shown yet: the window is blank at any size
-    // While a search goes on the page holds the entry under test, which is read next anyway.
-    if (reread_page(source(), shown_offset_, page_))
-        show_entry_page(frame_, page_, last_shown_);
+    show_entry_again(frame_, source(), shown_offset_, last_shown_);
 }
 
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "common/index_record.hpp"
+
 #include "workbench/screen_services.hpp"
 #include "workbench/status_line.hpp"
 
@@ -80,20 +82,22 @@ ViewRegistration::~ViewRegistration() {
 }
 
 void follow_view_window(Frame& frame) {
-    if (frame.view_window == 0 || !frame.screen.relayout_window(frame.view_window, view_layout(frame)))
+    if (frame.view_window == 0 ||
+        !frame.screen.relayout_window(frame.view_window, view_layout(frame)))
         return;
     if (frame.redraw_view)
         frame.redraw_view();
 }
 
-bool reread_page(const CatalogSource& source, std::int64_t offset, EntryPage& page) {
+bool show_entry_again(Frame& frame, const CatalogSource& source, std::int64_t offset,
+                      long number) {
     IndexRecord at;
     at.offset = offset;
-    EntryPage again;
+    EntryPage page;
     QuietReporter quiet;
-    if (fetch_page(source, at, Selection{}, again, quiet) != kQualifies)
+    if (fetch_page(source, at, Selection{}, page, quiet) != kQualifies)
         return false;
-    page.lines = std::move(again.lines);
+    show_entry_page(frame, page, number);
     return true;
 }
 

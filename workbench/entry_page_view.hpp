@@ -43,9 +43,11 @@ private:
 // view. Nothing when no view window is open.
 void follow_view_window(Frame& frame);
 
-// The entry at `offset` read again into the page, as many lines as the view window holds now
-// (after a resize). False, with the page as it was, when the catalog cannot be read now; the
-// view's next read reports the failure.
-bool reread_page(const CatalogSource& source, std::int64_t offset, EntryPage& page);
+// After a resize: the entry at `offset` read again for as many lines as the view window holds
+// now and shown as entry `number`. The view's own page is left alone (it may be in the middle of
+// being printed). False, with nothing drawn, when the catalog cannot be read now; the view's
+// next read reports the failure.
+bool show_entry_again(Frame& frame, const CatalogSource& source, std::int64_t offset,
+                      long number);
 
 } // namespace tarv::workbench

@@ -38,9 +38,10 @@ bool wait_for_screen_size(kit::Screen& screen) {
     while (too_small(screen)) {
         screen.set_text_attr(0x07);
         screen.clear_plain();
-        screen.plain_write("TARVEN needs a screen of at least 80 columns and 25 rows; this one has " +
-                           std::to_string(screen.cols()) + " x " + std::to_string(screen.rows()) +
-                           ".\nMake the window larger to go on.\n");
+        screen.plain_write(
+            "TARVEN needs a screen of at least 80 columns and 25 rows; this one has " +
+            std::to_string(screen.cols()) + " x " + std::to_string(screen.rows()) +
+            ".\nMake the window larger to go on.\n");
         screen.present_plain();
         // Keys typed meanwhile are dropped: nothing behind the notice can be seen to answer.
         const kit::Event event = screen.backend().read_event(-1);

@@ -183,8 +183,7 @@ CatalogSource SelectionRun::source() {
 void SelectionRun::redraw_page() {
     if (asking_ == 0)
         return;
-    reread_page(source(), index_.offset, page_);
-    show_entry_page(frame_, page_, asking_);
+    show_entry_again(frame_, source(), index_.offset, asking_);
 }
 
 SelectionRun::Ask SelectionRun::ask(long number) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "support/scoped_env.hpp"
 #include "support/screen_checks.hpp"
 #include "workbench_fixture.hpp"
 
@@ -114,6 +115,18 @@ TEST_F(Resize, BrowseViewRedrawsItsPageAtTheNewSize) {
     EXPECT_THAT(wb.row("previous", 2), Shows(StartsWith("ONE.ZIP/Bin")));
     EXPECT_THAT(wb.row("left", 29), Shows(status_row(90, 40, "F1 - HELP")));
     EXPECT_THAT(wb.row("left", 0), Shows(kMenuBar));
+}
+
+TEST_F(Resize, PrinterPromptInFrontOfTheViewFollowsAResize) {
+    // The device-error prompt reads its keys raw; the page it was printing is not disturbed.
+    ScopedEnv device("TARVEN_LPT1", "/dev/full");
+    EXPECT_EQ(wb.run("Alt-O Enter V B PgDn P #prompt Resize(40,100) #grown a #printed Esc Alt-X"),
+              0);
+    EXPECT_THAT(wb.row("grown", 34), Shows("   line 30"));
+    EXPECT_THAT(wb.row("grown", 0), Shows(row_of({{0, kMenuBar}, {87, "Entry      2"}})));
+    const kit::Grid grown = screen_at(*wb.backend, "grown");
+    EXPECT_THAT(grown.text(), HasSubstr("A-Abort  R-Retry"));  // the prompt is still in front
+    EXPECT_THAT(wb.row("printed", 39), Shows(status_row(100, 31, kBrowseKeys)));
 }
 
 TEST_F(Resize, DeleteQuestionRedrawsItsPageAndPromptAndGoesOn) {
