@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace tarv::kit {
+namespace {
+
+// Bottom not above top, right not left of left, and room inside a border.
+bool possible(const WindowLayout& layout) {
+    if (layout.bottom < layout.top || layout.right < layout.left)
+        return false;
+    const bool bordered = layout.border != border::None;
+    return !bordered || (layout.bottom - layout.top >= 2 && layout.right - layout.left >= 2);
+}
+
+} // namespace
 
 Screen::Screen(Backend& backend) : backend_(backend), plain_(backend.rows(), backend.cols()) {}
 
@@ -54,15 +65,20 @@ void Screen::plain_write(std::string_view text) {
 }
 
 WindowHandle Screen::open_window(const WindowLayout& layout) {
-    if (layout.bottom < layout.top || layout.right < layout.left)
-        return 0;
-    const bool bordered = layout.border != border::None;
-    if (bordered && (layout.bottom - layout.top < 2 || layout.right - layout.left < 2))
+    if (!possible(layout))
         return 0;
     const WindowHandle handle = next_handle_++;
     windows_.push_back(std::make_unique<Window>(handle, layout, fill_));
     active_ = handle;
     return handle;
+}
+
+bool Screen::relayout_window(WindowHandle handle, const WindowLayout& layout) {
+    Window* w = window(handle);
+    if (w == nullptr || !possible(layout))
+        return false;
+    w->relayout(layout);
+    return true;
 }
 
 bool Screen::close_window(WindowHandle handle) {
@@ -174,6 +190,23 @@ void Screen::present() {
     backend_.present(compose(), caret_);
 }
 
+void Screen::present_plain() {
+    sync_plain_size();
+    backend_.present(plain_, caret_);
+}
+
+bool Screen::follow_resize() {
+    sync_plain_size();
+    if (!resize_hook_ || in_resize_)
+        return true;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(in_resize_);
+    return resize_hook_(*this);
+}
+
 Event Screen::filtered(Event event) {
     if (event.type == Event::Type::KeyPress && event.key == help_key_ && help_ && !in_help_) {
         in_help_ = true;
@@ -185,10 +218,8 @@ Event Screen::filtered(Event event) {
         in_help_ = false;
         return {};
     }
-    if (event.type == Event::Type::Resize) {
-        sync_plain_size();
-        return {};
-    }
+    if (event.type == Event::Type::Resize)
+        return follow_resize() ? Event{} : Event::of_key(key::EndOfInput);
     return event;
 }
 
@@ -212,6 +243,8 @@ Key Screen::raw_key() {
         const Event event = backend_.read_event(-1);
         if (event.type == Event::Type::KeyPress)
             return event.key;
+        if (event.type == Event::Type::Resize && !follow_resize())
+            return key::EndOfInput;
     }
 }
 

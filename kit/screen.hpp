@@ -18,6 +18,11 @@ class Screen;
 // Shows help for a category (0 when none is current); installed by a program.
 using HelpFunction = std::function<void(Screen&, int category)>;
 
+// Called when the screen has changed its size, before it is shown again: lays out and draws
+// anew what follows the screen's size. It may wait for input of its own (for a screen too small
+// to use); false when the input ended meanwhile.
+using ResizeHook = std::function<bool(Screen&)>;
+
 class Screen {
 public:
     explicit Screen(Backend& backend);
@@ -49,6 +54,9 @@ public:
     // the active one closes.
     bool close_window(WindowHandle handle);
     bool close_active() { return close_window(active_); }
+    // Gives an open window a new place or size (Window::relayout); false for no such window or
+    // an impossible geometry (as open_window).
+    bool relayout_window(WindowHandle handle, const WindowLayout& layout);
     void close_all();
     WindowHandle active() const { return active_; }
     bool activate(WindowHandle handle);
@@ -88,15 +96,24 @@ public:
     // The plain screen with every window on top.
     Grid compose() const;
     void present();
+    // Presents the plain screen alone: the windows stay open, hidden until the next present.
+    void present_plain();
     void bell() { backend_.bell(); }
-    // Presents, then waits for a key or a click. A resize repaints and goes on waiting; the help
-    // hot key calls the help function and goes on waiting. Never returns a None event.
+    // Presents, then waits for a key or a click. A resize calls the resize hook, repaints and
+    // goes on waiting (key::EndOfInput when the input ended in the hook); the help hot key calls
+    // the help function and goes on waiting. Never returns a None event.
     Event next_event();
     // As next_event, but returns a None event at once when no input is waiting.
     Event poll_event();
-    // A key straight from the back end: no help, clicks ignored (the critical-error prompt). A
-    // caller waiting for particular keys must also stop on key::EndOfInput.
+    // A key straight from the back end: no help, clicks ignored (the critical-error prompt); a
+    // resize is handled as by next_event. A caller waiting for particular keys must also stop
+    // on key::EndOfInput.
     Key raw_key();
+
+    // --- Resizing. ---
+    // Installs the resize hook; an empty function removes it. The hook is not called again for
+    // a resize that arrives while it runs (it sees the screen's size itself).
+    void set_resize_hook(ResizeHook hook) { resize_hook_ = std::move(hook); }
 
     // --- Help. ---
     // Installs the help function for a hot key; an empty function removes it.
@@ -117,6 +134,8 @@ public:
 private:
     Event filtered(Event event);
     void sync_plain_size();
+    // Follows a change of the screen's size; false when the input ended in the resize hook.
+    bool follow_resize();
 
     Backend& backend_;
     Grid plain_;
@@ -132,6 +151,8 @@ private:
     Key help_key_ = key::None;
     HelpFunction help_;
     bool in_help_ = false;
+    ResizeHook resize_hook_;
+    bool in_resize_ = false;
     int help_category_ = 0;
     std::vector<int> help_stack_;
 };

@@ -1,5 +1,7 @@
 #include "kit/window.hpp"
 
+#include <algorithm>
+
 namespace tarv::kit {
 namespace {
 
@@ -133,6 +135,20 @@ void Window::write_text(std::string_view text) {
         cells_.set(text_row_ + edge(), text_col_ + edge(), {static_cast<std::uint8_t>(ch), layout_.window_attr});
         ++text_col_;
     }
+}
+
+void Window::relayout(const WindowLayout& layout) {
+    const Window before = *this;
+    layout_ = layout;
+    cells_ = Grid(height(), width(), Cell{fill_, layout_.window_attr});
+    const int rows = std::min(inside_rows(), before.inside_rows());
+    const int cols = std::min(inside_cols(), before.inside_cols());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            cells_.set(r + edge(), c + edge(), before.inside_at(r, c));
+    draw_border();
+    text_row_ = std::clamp(text_row_, 0, std::max(inside_rows() - 1, 0));
+    text_col_ = std::clamp(text_col_, 0, std::max(inside_cols(), 0));
 }
 
 void Window::set_title(std::string_view text, TitlePlace place, std::uint8_t attr) {

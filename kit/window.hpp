@@ -65,6 +65,11 @@ public:
     int text_row() const { return text_row_; }
     int text_col() const { return text_col_; }
     void set_title(std::string_view text, TitlePlace place, std::uint8_t attr);
+    // Gives the window a new place, size or border (a window whose size follows the screen's).
+    // The inside keeps what fits at the same inside positions and new cells get the fill
+    // character; the border is drawn anew, without a title (its owner sets one again). The
+    // text position stays inside.
+    void relayout(const WindowLayout& layout);
     // The border line character of this window's style for a horizontal run (for indicators
     // drawn on the border).
     std::uint8_t horizontal_line() const;

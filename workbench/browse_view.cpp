@@ -66,13 +66,16 @@ ViewKey view_key(kit::Key key) {
 
 class BrowseView {
 public:
-    BrowseView(const ViewContext& view, Selection selection)
+    BrowseView(const ViewContext& view, platform::TextReader& catalog, Selection selection)
         : view_(view),
           frame_(view.frame),
+          catalog_(catalog),
           status_(view.frame),
           reporter_(view.frame, nullptr),
           selection_(std::move(selection)) {}
-    void run(IndexRecord& index, platform::TextReader& catalog);
+    void run(IndexRecord& index);
+    // After a resize: the entry last shown, read again for the new page size.
+    void redraw();
 
 private:
     enum class Step { Go, Leave };
@@ -85,9 +88,12 @@ private:
     // few times a second, so a long search still answers Esc, T and B. A plain browse waits
     // for keys on every page anyway; a key typed ahead is kept for that wait.
     bool time_to_poll();
+    // Where pages come from; as many lines as the view window holds now.
+    CatalogSource source() const;
 
     const ViewContext& view_;
     Frame& frame_;
+    platform::TextReader& catalog_;
     StatusLine status_;
     WorkbenchReporter reporter_;
     Selection selection_;
@@ -95,11 +101,22 @@ private:
     long current_ = 1;
     bool forward_ = true;
     long last_shown_ = 0;
+    std::int64_t shown_offset_ = 0;  // the catalog offset of the entry last shown
     std::chrono::steady_clock::time_point last_poll_{};
 };
 
 void BrowseView::status(const StatusText& text) {
     status_.show_at(frame_.cols / 2 - 19, text.text, text.attr);
+}
+
+CatalogSource BrowseView::source() const {
+    return {catalog_, view_.names.catalog.full_name, view_.catalog.table, page_rows(frame_)};
+}
+
+void BrowseView::redraw() {
+    if (last_shown_ == 0)
+        return;  // nothing shown yet: the window is blank at any size
+    show_entry_again(frame_, source(), shown_offset_, last_shown_);
 }
 
 
@@ -162,14 +179,12 @@ BrowseView::Step BrowseView::wait_on_page() {
     }
 }
 
-void BrowseView::run(IndexRecord& index, platform::TextReader& catalog) {
+void BrowseView::run(IndexRecord& index) {
     last_poll_ = std::chrono::steady_clock::now();
     status(kKeysLine);
     if (selection_.on)
         status(kSearching);
     const std::string& index_name = view_.names.index.full_name;
-    const CatalogSource source{catalog, view_.names.catalog.full_name, view_.catalog.table,
-                               static_cast<std::size_t>(frame_.rows - 3)};
     for (;;) {
         if (poll_keys() == Step::Leave)
             return;
@@ -191,7 +206,7 @@ void BrowseView::run(IndexRecord& index, platform::TextReader& catalog) {
             forward_ = false;
             continue;
         }
-        const int fetched = fetch_page(source, index, selection_, page_, reporter_);
+        const int fetched = fetch_page(source(), index, selection_, page_, reporter_);
         if (fetched == kPageReadError)
             return;
         if (fetched == kQualifies) {
@@ -199,6 +214,7 @@ void BrowseView::run(IndexRecord& index, platform::TextReader& catalog) {
             if (selection_.on)
                 status(kKeysLine);
             last_shown_ = current_;
+            shown_offset_ = index.offset;
             if (wait_on_page() == Step::Leave)
                 return;
         }
@@ -221,7 +237,11 @@ void browse_view(const ViewContext& view, Selection selection) {
         return;
     }
     const kit::WindowHandle window = open_view_window(frame);
-    BrowseView(view, std::move(selection)).run(index, catalog);
+    {
+        BrowseView browse(view, catalog, std::move(selection));
+        const ViewRegistration registered(frame, window, [&browse] { browse.redraw(); });
+        browse.run(index);
+    }
     restore_help_text(frame);
     screen.close_window(window);
     StatusLine(frame).clear_current_entry();

@@ -11,18 +11,14 @@
 #include "workbench/commands.hpp"
 #include "workbench/config_file.hpp"
 #include "workbench/main_menu.hpp"
+#include "workbench/main_screen.hpp"
 #include "workbench/screen_services.hpp"
-#include "workbench/status_line.hpp"
 #include "workbench/switches.hpp"
 #include "workbench/workbench_reporter.hpp"
 
 namespace tarv::workbench {
 
 namespace {
-
-constexpr int kMinRows = 25;
-constexpr int kMinCols = 80;
-constexpr std::uint8_t kLightShade = 176;
 
 void apply_switches(kit::Screen& screen, const std::vector<std::string>& args) {
     const Switches switches = parse_switches(args);
@@ -59,46 +55,6 @@ int start_up(Session& session, const StartOptions& options) {
     session.help_defined = true;
     session.catalog.entry_count = 0;
     return 0;
-}
-
-// Below 80 x 25 the screen cannot hold the workbench: say so and wait until it is larger.
-// False when the input ended first.
-bool wait_for_screen_size(kit::Screen& screen) {
-    while (screen.rows() < kMinRows || screen.cols() < kMinCols) {
-        screen.close_all();
-        screen.set_text_attr(0x07);
-        screen.clear_plain();
-        screen.plain_write("TARVEN needs a screen of at least 80 columns and 25 rows; this one has " +
-                           std::to_string(screen.cols()) + " x " + std::to_string(screen.rows()) +
-                           ".\nMake the window larger to go on.\n");
-        screen.present();
-        const kit::Event event = screen.backend().read_event(-1);
-        if (event.is_key(kit::key::EndOfInput))
-            return false;
-    }
-    return true;
-}
-
-void draw_background(Session& session) {
-    Frame& frame = session.frame;
-    kit::Screen& screen = frame.screen;
-    frame.rows = screen.rows();
-    frame.cols = screen.cols();
-    screen.hide_caret();
-    screen.set_fill(kLightShade);
-    frame.background =
-        screen.open_window({0, 0, frame.rows - 1, frame.cols - 1, kit::border::None, 0x17, 0x1F});
-    screen.set_fill(' ');
-    if (frame.background == 0)
-        fatal_error_exit(screen, "Error opening background window.");
-    kit::Window* background = screen.window(frame.background);
-    background->put(frame.rows - 1, 0, std::string(static_cast<std::size_t>(frame.cols), ' '),
-                    0x10);
-    const std::string help = "F1 - HELP";
-    background->put(frame.rows - 1, (frame.cols - static_cast<int>(help.size())) / 2, help, 0x17);
-    StatusLine status(frame);
-    status.show_entry_count(session.catalog.entry_count);
-    status.show_catalog(session.catalog, session.names);
 }
 
 // The main loop: draws the screen and runs the menus until the program is to end.
@@ -146,10 +102,25 @@ void exit_handler(Session& session, bool fatal) {
     screen.present();
 }
 
+// The screen follows the terminal's size for as long as the session lives.
+class ResizeHookInstalled {
+public:
+    explicit ResizeHookInstalled(Session& session) : screen_(session.frame.screen) {
+        screen_.set_resize_hook([&session](kit::Screen&) { return follow_screen_size(session); });
+    }
+    ~ResizeHookInstalled() { screen_.set_resize_hook({}); }
+    ResizeHookInstalled(const ResizeHookInstalled&) = delete;
+    ResizeHookInstalled& operator=(const ResizeHookInstalled&) = delete;
+
+private:
+    kit::Screen& screen_;
+};
+
 } // namespace
 
 RunResult run_workbench(kit::Screen& screen, const StartOptions& options) {
     Session session(screen);
+    const ResizeHookInstalled hook(session);
     RunResult result;
     try {
         result.status = start_up(session, options);

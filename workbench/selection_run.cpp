@@ -74,6 +74,10 @@ private:
     CommandResult finish(bool abandoned);
     CommandResult error_end();
     void begin_taking_all();
+    // Where pages come from; as many lines as the view window holds now.
+    CatalogSource source();
+    // After a resize: the entry being asked about, read again for the new page size.
+    void redraw_page();
 
     const SelectionRunSetup& setup_;
     const EditContext& edit_;
@@ -91,6 +95,7 @@ private:
     platform::TextReader catalog_;
     EntryPage page_;
     kit::WindowHandle window_ = 0;  // the view window, or the message window after A
+    long asking_ = 0;  // the number of the entry on the page
     char answer_ = 'N';
     bool done_ = false;
     long taken_ = 0;
@@ -115,6 +120,7 @@ CommandResult SelectionRun::run() {
         return CommandResult::Failed;
     }
     window_ = open_view_window(frame_);
+    const ViewRegistration registered(frame_, window_, [this] { redraw_page(); });
     show_processing();
     switch (loop()) {
     case Step::Abandon:
@@ -147,9 +153,7 @@ SelectionRun::Step SelectionRun::take_record(long number) {
         answer_ = 'N';
         return apply();
     }
-    const CatalogSource source{catalog_, edit_.names.catalog.full_name, edit_.catalog.table,
-                               static_cast<std::size_t>(frame_.rows - 3)};
-    const int fetched = fetch_page(source, index_, setup_.selection, page_, reporter_);
+    const int fetched = fetch_page(source(), index_, setup_.selection, page_, reporter_);
     if (fetched == kPageReadError)
         return Step::ErrorEnd;
     if (fetched != kQualifies) {
@@ -172,8 +176,19 @@ SelectionRun::Step SelectionRun::take_record(long number) {
     return apply();
 }
 
+CatalogSource SelectionRun::source() {
+    return {catalog_, edit_.names.catalog.full_name, edit_.catalog.table, page_rows(frame_)};
+}
+
+void SelectionRun::redraw_page() {
+    if (asking_ == 0)
+        return;
+    show_entry_again(frame_, source(), index_.offset, asking_);
+}
+
 SelectionRun::Ask SelectionRun::ask(long number) {
     const bool select_mode = setup_.selection.mode == SelectionMode::Select;
+    asking_ = number;
     for (;;) {
         show_entry_page(frame_, page_, number);
         if (select_mode)

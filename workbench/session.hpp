@@ -3,6 +3,8 @@
 // main loop owns, the names of every file, the settings of the configuration file, and the
 // catalog that is loaded. Commands take the parts they work on.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,19 @@ struct Frame {
     kit::WindowHandle background = 0;
     kit::WindowHandle menu_bar = 0;
     int catalog_name_width = 0;  // columns the catalog name took on the status line
+
+    // A text a view put on the status line (its keys, a prompt), kept as columns from the
+    // line's centre so that the line can be drawn anew with it at another width.
+    struct StatusNote {
+        int from_centre = 0;
+        std::string text;  // empty: none
+        std::uint8_t attr = 0;
+    };
+    StatusNote status_note;
+    // The full-screen view window while a view has one open (0 when none), and what draws its
+    // page anew once a resize has laid the window out again.
+    kit::WindowHandle view_window = 0;
+    std::function<void()> redraw_view;
 };
 
 // The catalog the index was built from: the template it is read with, its counts and flags.

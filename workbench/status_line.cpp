@@ -11,8 +11,26 @@ namespace {
 constexpr std::uint8_t kStatusAttr = 0x17;
 constexpr std::uint8_t kMenuBarEntryAttr = 0x71;
 constexpr int kCatalogNameWidth = 12;
+constexpr std::uint8_t kStatusRowAttr = 0x10;
+constexpr std::string_view kHelpText = "F1 - HELP";
 
 } // namespace
+
+void StatusLine::draw(const LoadedCatalog& catalog, const FileNames& names) {
+    const int row = frame_.rows - 1;
+    kit::Screen& screen = frame_.screen;
+    screen.print_in(frame_.background, row, 0, kStatusRowAttr,
+                    std::string(static_cast<std::size_t>(frame_.cols), ' '));
+    screen.print_in(frame_.background, row, (frame_.cols - static_cast<int>(kHelpText.size())) / 2,
+                    kStatusAttr, kHelpText);
+    show_entry_count(catalog.entry_count);
+    frame_.catalog_name_width = 0;
+    show_catalog(catalog, names);
+    const Frame::StatusNote& note = frame_.status_note;
+    if (!note.text.empty())
+        screen.print_in(frame_.background, row, frame_.cols / 2 + note.from_centre, note.attr,
+                        note.text);
+}
 
 void StatusLine::clear_catalog_name() {
     // A host name may be longer than the 12 columns of a DOS one: clear all it took.
@@ -58,6 +76,7 @@ void StatusLine::clear_current_entry() {
 
 void StatusLine::show_at(int col, std::string_view text, std::uint8_t attr) {
     frame_.screen.print_in(frame_.background, frame_.rows - 1, col, attr, text);
+    frame_.status_note = {col - frame_.cols / 2, std::string(text), attr};
 }
 
 } // namespace tarv::workbench

@@ -1,5 +1,6 @@
-// The real tarven binary in a terminal (tmux): a catalog opened and browsed, the normal end, a
-// signal that ends it with its index removed, and terminals it cannot run in.
+// The real tarven binary in a terminal (tmux): a catalog opened and browsed, the screen following
+// the terminal's size, the normal end, a signal that ends it with its index removed, and
+// terminals it cannot run in.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
@@ -40,6 +44,24 @@ protected:
         ASSERT_TRUE(session->wait_for("36 Entries"));
     }
     bool index_exists() const { return std::filesystem::exists(dir / "TARVIX.$"); }
+    // The pane's rows as text.
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        std::istringstream lines(session->screen());
+        for (std::string line; std::getline(lines, line);)
+            out.push_back(line);
+        return out;
+    }
+    // Polls until the pane has `count` rows and the last one holds `text` (about five seconds).
+    bool last_row_shows(std::size_t count, const std::string& text) {
+        for (int i = 0; i < 100; ++i) {
+            const std::vector<std::string> now = rows();
+            if (now.size() == count && now.back().find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
 
     TempDir dir;
     std::optional<TmuxSession> session;
@@ -59,6 +81,19 @@ TEST_F(TarvenInTerminal, OpensBrowsesAndEndsThroughExit) {
     session->keys({"M-x"});
     EXPECT_TRUE(session->wait_for("STATUS=0"));
     EXPECT_FALSE(index_exists());
+}
+
+TEST_F(TarvenInTerminal, ScreenFollowsTheTerminalSizeWithoutAKey) {
+    open_sample();
+    session->resize(100, 30);
+    EXPECT_TRUE(last_row_shows(30, "36 Entries")) << session->screen();
+    EXPECT_NE(rows().back().find("F1 - HELP"), std::string::npos) << session->screen();
+    session->resize(70, 20);
+    EXPECT_TRUE(session->wait_for("TARVEN needs a screen")) << session->screen();
+    session->resize(80, 25);
+    EXPECT_TRUE(last_row_shows(25, "36 Entries")) << session->screen();
+    session->keys({"M-x"});
+    EXPECT_TRUE(session->wait_for("STATUS=0"));
 }
 
 TEST_F(TarvenInTerminal, HelpAboutAndExitLeaveTheTerminalAsItWas) {
