@@ -43,15 +43,15 @@ void entry(Random& r, std::FILE* out) {
     std::fprintf(out, "%-15sLib:%2u\r\n", id, 1 + r.below(17));
     const std::string cell = name(r) + "." + kExtensions[kind] + "/" + kTypes[kind];
     std::fprintf(out, "%-14s  Bytes:%7u, Count:%5u, %02u-%s-%02u\r\n", cell.c_str(),
-                 1000 + r.below(900000), r.below(20000), 1 + r.below(28),
-                 kMonths[r.below(12)], (85 + r.below(15)) % 100);
+                 1000 + r.below(900000), r.below(20000), 1 + r.below(28), kMonths[r.below(12)],
+                 (85 + r.below(15)) % 100);
     std::fprintf(out, "\r\n   Title   : %s %s for DOS\r\n   Keywords: %s %s\r\n\r\n",
                  kWords[r.below(15)], kWords[r.below(15)], kWords[r.below(15)],
                  kWords[r.below(15)]);
     const std::uint32_t lines = 1 + r.below(4);
     for (std::uint32_t i = 0; i < lines; ++i)
-        std::fprintf(out, "   A %s that helps with %s and %s on any PC.\r\n",
-                     kWords[r.below(15)], kWords[r.below(15)], kWords[r.below(15)]);
+        std::fprintf(out, "   A %s that helps with %s and %s on any PC.\r\n", kWords[r.below(15)],
+                     kWords[r.below(15)], kWords[r.below(15)]);
     std::fputs("\r\n", out);
 }
 

@@ -12,9 +12,9 @@ bool leap_year(int year);
 int days_in_month(int month, int year);
 
 bool valid_month(int month);                   // 1-12
-bool valid_date(int month, int day, int year);  // the day exists in that month of that year
-bool valid_hour(int hour);                      // 0-23
-bool valid_minute(int minute);                  // 0-59
+bool valid_date(int month, int day, int year); // the day exists in that month of that year
+bool valid_hour(int hour);                     // 0-23
+bool valid_minute(int minute);                 // 0-59
 
 // Six typed digits mmddyy naming a date that exists; yy 00-69 mean 2000-2069 and 70-99 mean
 // 1970-1999. Anything but exactly six digits is not a date.

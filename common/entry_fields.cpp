@@ -10,27 +10,23 @@ namespace tarv {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool is_digit(char c)
-{
+bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view before(std::string_view text, char c)
-{
+std::string_view before(std::string_view text, char c) {
     return text.substr(0, text.find(c));
 }
 
 // Characters [from, from + count) of the text, as far as it reaches.
-std::string_view piece(std::string_view text, std::size_t from, std::size_t count)
-{
+std::string_view piece(std::string_view text, std::size_t from, std::size_t count) {
     return from < text.size() ? text.substr(from, count) : std::string_view();
 }
 
-bool digits_at_both_ends(std::string_view text)
-{
+bool digits_at_both_ends(std::string_view text) {
     return !text.empty() && is_digit(text.front()) && is_digit(text.back());
 }
 
@@ -39,14 +35,13 @@ bool digits_at_both_ends(std::string_view text)
 // first slash. `ok` is false when the cell holds no slash.
 struct NameCell {
     std::string_view name;
-    std::string_view extension;  // without its dot
+    std::string_view extension; // without its dot
     std::string_view type;
     bool has_dot = false;
     bool ok = true;
 };
 
-NameCell split_name_cell(std::string_view cell)
-{
+NameCell split_name_cell(std::string_view cell) {
     NameCell parts;
     const std::size_t dot = cell.find('.');
     const std::size_t slash = cell.find('/');
@@ -68,8 +63,7 @@ NameCell split_name_cell(std::string_view cell)
 
 // The uploader id: closing brackets and blanks go from the end, and the text ends at a "]" that
 // is still in it. It must hold a comma.
-std::string_view uploader_id(std::string_view cell, bool& ok)
-{
+std::string_view uploader_id(std::string_view cell, bool& ok) {
     std::string_view id = strip_trailing(cell, ' ');
     id = strip_trailing(id, ']');
     id = strip_trailing(id, ' ');
@@ -80,16 +74,14 @@ std::string_view uploader_id(std::string_view cell, bool& ok)
 }
 
 // A number of bytes: the digits before the first comma.
-std::string_view byte_count(std::string_view cell, bool& ok)
-{
+std::string_view byte_count(std::string_view cell, bool& ok) {
     const std::string_view size = before(trimmed(cell), ',');
     if (!digits_at_both_ends(size))
         ok = false;
     return size;
 }
 
-std::string_view download_count(std::string_view cell, bool& ok)
-{
+std::string_view download_count(std::string_view cell, bool& ok) {
     std::string_view count = trimmed(cell);
     count = before(strip_trailing(count, ','), ',');
     if (!digits_at_both_ends(count))
@@ -99,8 +91,7 @@ std::string_view download_count(std::string_view cell, bool& ok)
 
 // dd-Mon-yy, or the date in parentheses behind it: yyyymmdd. Characters 3 and 7 are skipped
 // whatever they are; the day's two characters are kept as they stand.
-std::string upload_date(std::string_view cell, bool& ok)
-{
+std::string upload_date(std::string_view cell, bool& ok) {
     std::string_view text = strip_leading(cell, ' ');
     if (text.size() > 9 && text[9] == '(')
         text.remove_prefix(10);
@@ -126,16 +117,14 @@ std::string upload_date(std::string_view cell, bool& ok)
 }
 
 std::string_view cell_of(const TemplateTable& table, Field field, std::string_view line1,
-                         std::string_view line2)
-{
+                         std::string_view line2) {
     return cut_cell(table.field(field), line1, line2);
 }
 
 } // namespace
 
 EntryFields process_entry(const TemplateTable& table, std::string_view line1,
-                          std::string_view line2)
-{
+                          std::string_view line2) {
     EntryFields fields;
     bool ok = true;
 
@@ -155,8 +144,7 @@ EntryFields process_entry(const TemplateTable& table, std::string_view line1,
 }
 
 DownloadFields process_download_entry(const TemplateTable& table, std::string_view line1,
-                                      std::string_view line2)
-{
+                                      std::string_view line2) {
     DownloadFields fields;
     bool ok = true;
 

@@ -18,7 +18,7 @@ struct EntryFields {
     std::string_view library;
     std::string_view size;
     std::string_view count;
-    std::string date;   // yyyymmdd
+    std::string date; // yyyymmdd
     bool bad = false;
 };
 
@@ -28,8 +28,8 @@ EntryFields process_entry(const TemplateTable& table, std::string_view line1,
 // What a download list line needs of an entry (fewer fields, fewer tests).
 struct DownloadFields {
     std::string library;
-    std::string file_name;      // name, then "." and the extension when there is a dot
-    std::string bracketed_id;   // "[id]", or empty when the id is empty
+    std::string file_name;    // name, then "." and the extension when there is a dot
+    std::string bracketed_id; // "[id]", or empty when the id is empty
     std::string size;
     bool rejected = false;
 };

@@ -6,8 +6,7 @@ namespace tarv {
 
 namespace {
 
-bool holds_at(std::string_view line, std::string_view text, std::size_t at)
-{
+bool holds_at(std::string_view line, std::string_view text, std::size_t at) {
     // Most lines fail on the first character: no call for those.
     return at <= line.size() && text.size() <= line.size() - at &&
            (text.empty() || line[at] == text.front()) &&
@@ -16,8 +15,7 @@ bool holds_at(std::string_view line, std::string_view text, std::size_t at)
 
 // The first marker is compared at its column; the second only at column 1 (its column merely
 // says that the slot is in use). Either may stand anywhere instead.
-bool marker_matches(const EntryMarker& marker, std::string_view line, bool second)
-{
+bool marker_matches(const EntryMarker& marker, std::string_view line, bool second) {
     if (marker.position == 0)
         return false;
     if (marker.position == kAnywhere)
@@ -31,8 +29,7 @@ bool marker_matches(const EntryMarker& marker, std::string_view line, bool secon
 
 } // namespace
 
-bool is_entry_first_line(const TemplateTable& table, std::string_view line)
-{
+bool is_entry_first_line(const TemplateTable& table, std::string_view line) {
     if (!marker_matches(table.markers[0], line, false))
         return false;
     if (table.markers[1].position == 0)
@@ -41,8 +38,7 @@ bool is_entry_first_line(const TemplateTable& table, std::string_view line)
 }
 
 std::string_view cut_cell(const FieldLocation& where, std::string_view line1,
-                          std::string_view line2)
-{
+                          std::string_view line2) {
     if ((where.line != 1 && where.line != 2) || where.column < 1 || where.width < 1)
         return {};
     const std::string_view line = where.line == 1 ? line1 : line2;

@@ -8,15 +8,13 @@ namespace tarv {
 
 namespace {
 
-std::string_view header_part(std::string_view line)
-{
+std::string_view header_part(std::string_view line) {
     return line.substr(0, std::min(line.size(), kHeaderLineMax));
 }
 
 } // namespace
 
-bool EntryScanner::feed(std::string_view line, std::uint64_t position)
-{
+bool EntryScanner::feed(std::string_view line, std::uint64_t position) {
     switch (state_) {
     case State::Seeking:
         if (is_entry_first_line(table_, line)) {
@@ -38,8 +36,7 @@ bool EntryScanner::feed(std::string_view line, std::uint64_t position)
     return false;
 }
 
-bool EntryScanner::finish()
-{
+bool EntryScanner::finish() {
     if (state_ == State::Seeking)
         return false;
     if (state_ == State::FirstHeld)

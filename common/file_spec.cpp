@@ -6,25 +6,21 @@ namespace tarv {
 
 namespace {
 
-bool is_separator(char c)
-{
+bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
 
-bool is_letter(char c)
-{
+bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::size_t last_separator(std::string_view text)
-{
+std::size_t last_separator(std::string_view text) {
     return text.find_last_of("\\/");
 }
 
 // Ends a non-empty directory text with exactly one separator: the last one it already holds,
 // or '/' when it holds none.
-void end_with_one_separator(std::string& dir)
-{
+void end_with_one_separator(std::string& dir) {
     const std::size_t at = last_separator(dir);
     const char separator = at == std::string::npos ? '/' : dir[at];
     while (!dir.empty() && is_separator(dir.back()))
@@ -36,16 +32,14 @@ void end_with_one_separator(std::string& dir)
 
 FileSpec::FileSpec(std::string_view file_name_only) : file_name(file_name_only) {}
 
-FileSpec FileSpec::from_full_name(std::string_view full)
-{
+FileSpec FileSpec::from_full_name(std::string_view full) {
     FileSpec spec;
     spec.full_name = full;
     spec.split();
     return spec;
 }
 
-void FileSpec::split()
-{
+void FileSpec::split() {
     strip_trailing(full_name, ' ');
     strip_leading(full_name, ' ');
     to_upper(full_name);
@@ -76,8 +70,7 @@ void FileSpec::split()
     path = drive + directory;
 }
 
-void FileSpec::merge()
-{
+void FileSpec::merge() {
     strip_trailing(directory, ' ');
     if (!directory.empty())
         end_with_one_separator(directory);
@@ -94,8 +87,7 @@ void FileSpec::merge()
     full_name += extension;
 }
 
-void FileSpec::build()
-{
+void FileSpec::build() {
     strip_trailing(file_name, ' ');
     strip_trailing(path, ' ');
     if (!path.empty() && path.back() != ':')

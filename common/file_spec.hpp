@@ -24,13 +24,13 @@ public:
     // then split.
     void build();
 
-    std::string drive;      // "C:" or empty
-    std::string directory;  // with its trailing separator, or empty
-    std::string file_name;  // name and extension
-    std::string path;       // drive + directory
+    std::string drive;     // "C:" or empty
+    std::string directory; // with its trailing separator, or empty
+    std::string file_name; // name and extension
+    std::string path;      // drive + directory
     std::string full_name;
     std::string name;
-    std::string extension;  // with its leading dot; "." when the name has none
+    std::string extension; // with its leading dot; "." when the name has none
 };
 
 } // namespace tarv

@@ -20,9 +20,9 @@ struct Column {
 };
 
 // Writes a column at `at` (the text, padded to the width) and returns the position behind it.
-std::size_t put_column(std::string& out, std::size_t at, const Column& column)
-{
-    const std::size_t pad = column.text.size() < column.width ? column.width - column.text.size() : 0;
+std::size_t put_column(std::string& out, std::size_t at, const Column& column) {
+    const std::size_t pad =
+        column.text.size() < column.width ? column.width - column.text.size() : 0;
     char* p = out.data() + at;
     const std::size_t text_at = column.right ? pad : 0;
     std::memset(p + (column.right ? 0 : column.text.size()), ' ', pad);
@@ -34,8 +34,7 @@ std::size_t put_column(std::string& out, std::size_t at, const Column& column)
 
 } // namespace
 
-int IndexRecord::open(const std::string& file, Mode mode, Reporter& reporter)
-{
+int IndexRecord::open(const std::string& file, Mode mode, Reporter& reporter) {
     close();
     const bool opened = mode == Mode::Read ? reader_.open(file) : writer_.open(file);
     if (!opened) {
@@ -46,16 +45,14 @@ int IndexRecord::open(const std::string& file, Mode mode, Reporter& reporter)
     return 0;
 }
 
-int IndexRecord::close()
-{
+int IndexRecord::close() {
     reader_.close();
     if (writer_.is_open() && !writer_.close())
         return -1;
     return 0;
 }
 
-bool IndexRecord::read_next()
-{
+bool IndexRecord::read_next() {
     platform::TextLine line;
     // One character of the limit is kept for the line end.
     const platform::ReadStatus status = reader_.read_line(line, kReadMax - 1);
@@ -70,26 +67,22 @@ bool IndexRecord::read_next()
     return true;
 }
 
-void IndexRecord::rewind()
-{
+void IndexRecord::rewind() {
     seek(0);
 }
 
-bool IndexRecord::seek(std::uint64_t position)
-{
+bool IndexRecord::seek(std::uint64_t position) {
     read_failed_ = false;
     return reader_.seek(position);
 }
 
-std::string IndexRecord::format() const
-{
+std::string IndexRecord::format() const {
     std::string out;
     format_into(out);
     return out;
 }
 
-void format_record(std::string& out, const RecordFields& fields)
-{
+void format_record(std::string& out, const RecordFields& fields) {
     // Written straight into the output's own buffer.
     const Column columns[] = {
         {strip_trailing(fields.name, ' '), 6, false},
@@ -111,18 +104,15 @@ void format_record(std::string& out, const RecordFields& fields)
     append_decimal(out, fields.offset, 11);
 }
 
-void IndexRecord::format_into(std::string& out) const
-{
+void IndexRecord::format_into(std::string& out) const {
     format_record(out, {name, extension, uploader, library, type, size, count, date, offset});
 }
 
-int IndexRecord::format_and_write()
-{
+int IndexRecord::format_and_write() {
     return format_and_write({name, extension, uploader, library, type, size, count, date, offset});
 }
 
-int IndexRecord::format_and_write(const RecordFields& fields)
-{
+int IndexRecord::format_and_write(const RecordFields& fields) {
     format_record(record_text, fields);
     if (record_text.size() != kIndexRecordLength)
         return kRecordWrongLength;
@@ -132,15 +122,13 @@ int IndexRecord::format_and_write(const RecordFields& fields)
     return static_cast<int>(record_text.size() + 1);
 }
 
-void IndexRecord::set_from_text(std::string_view text)
-{
+void IndexRecord::set_from_text(std::string_view text) {
     record_text.assign(text);
     cut();
 }
 
 int IndexRecord::compare_columns(std::string_view other, std::size_t length,
-                                 std::size_t start) const
-{
+                                 std::size_t start) const {
     // Byte by byte as unsigned characters; the end of a text reads as a terminator.
     for (std::size_t i = start; i < start + length; ++i) {
         const int a = i < record_text.size() ? static_cast<unsigned char>(record_text[i]) : 0;
@@ -153,8 +141,7 @@ int IndexRecord::compare_columns(std::string_view other, std::size_t length,
     return 0;
 }
 
-void IndexRecord::cut()
-{
+void IndexRecord::cut() {
     // The line end belongs to no field: a short, damaged line must not carry it into one.
     std::string_view text = record_text;
     text = strip_trailing(text, '\n');

@@ -16,8 +16,7 @@ constexpr std::string_view kMissingValue = "Missing or zero value in template.";
 enum class LineResult { Done, BadMarker };
 
 // "-text,position": the text up to the first comma; "S" or "s" for anywhere, else a column.
-LineResult read_marker_line(std::string_view line, TemplateTable& table, std::size_t& count)
-{
+LineResult read_marker_line(std::string_view line, TemplateTable& table, std::size_t& count) {
     const std::string_view rest = line.substr(1);
     const std::size_t comma = rest.find(',');
     if (comma == std::string_view::npos)
@@ -36,8 +35,7 @@ LineResult read_marker_line(std::string_view line, TemplateTable& table, std::si
 }
 
 // "KEY=line,column,width": three numbers, each up to the next comma; a missing one is 0.
-void read_field_line(std::string_view values, FieldLocation& where)
-{
+void read_field_line(std::string_view values, FieldLocation& where) {
     int* const targets[] = {&where.line, &where.column, &where.width};
     for (int* target : targets) {
         const std::size_t comma = values.find(',');
@@ -46,8 +44,7 @@ void read_field_line(std::string_view values, FieldLocation& where)
     }
 }
 
-void read_line_into(std::string_view line, TemplateTable& table)
-{
+void read_line_into(std::string_view line, TemplateTable& table) {
     for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
         if (line.starts_with(kFieldKeys[i])) {
             read_field_line(line.substr(kFieldKeys[i].size()), table.fields[i]);
@@ -56,8 +53,7 @@ void read_line_into(std::string_view line, TemplateTable& table)
     }
 }
 
-bool complete(const TemplateTable& table)
-{
+bool complete(const TemplateTable& table) {
     for (const FieldLocation& where : table.fields) {
         if (where.line == 0 || where.column == 0 || where.width == 0)
             return false;
@@ -65,8 +61,7 @@ bool complete(const TemplateTable& table)
     return true;
 }
 
-int give_up(platform::TextReader& stream, Reporter& reporter, std::string_view message)
-{
+int give_up(platform::TextReader& stream, Reporter& reporter, std::string_view message) {
     reporter.notice(message);
     reporter.catalog_given_up();
     stream.close();
@@ -76,8 +71,7 @@ int give_up(platform::TextReader& stream, Reporter& reporter, std::string_view m
 } // namespace
 
 int read_template(platform::TextReader& stream, std::string_view name, TemplateTable& table,
-                  Reporter& reporter)
-{
+                  Reporter& reporter) {
     table = TemplateTable{};
     std::size_t marker_count = 0;
     platform::TextLine line;

@@ -7,54 +7,45 @@ namespace tarv {
 
 namespace {
 
-bool is_space(char c)
-{
+bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool is_digit(char c)
-{
+bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-char upper_char(char c)
-{
+char upper_char(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
 
-void strip_trailing(std::string& text, char c)
-{
+void strip_trailing(std::string& text, char c) {
     text.resize(strip_trailing(std::string_view(text), c).size());
 }
 
-void strip_leading(std::string& text, char c)
-{
+void strip_leading(std::string& text, char c) {
     const std::size_t keep = strip_leading(std::string_view(text), c).size();
     text.erase(0, text.size() - keep);
 }
 
-void pad_right(std::string& text, std::size_t width, char fill)
-{
+void pad_right(std::string& text, std::size_t width, char fill) {
     strip_trailing(text, ' ');
     if (text.size() < width)
         text.append(width - text.size(), fill);
 }
 
-void right_justify(std::string& text, std::size_t width, char fill)
-{
+void right_justify(std::string& text, std::size_t width, char fill) {
     if (text.size() < width)
         text.insert(0, width - text.size(), fill);
 }
 
-void clean_line(std::string& text)
-{
+void clean_line(std::string& text) {
     text.resize(clean_line(std::string_view(text)).size());
 }
 
-std::optional<std::size_t> copy_to_delimiter(std::string& dest, std::string_view src, char delim)
-{
+std::optional<std::size_t> copy_to_delimiter(std::string& dest, std::string_view src, char delim) {
     const std::size_t at = src.find(delim);
     if (at == std::string_view::npos) {
         dest.assign(src);
@@ -64,8 +55,7 @@ std::optional<std::size_t> copy_to_delimiter(std::string& dest, std::string_view
     return at;
 }
 
-void cut_pieces(std::string_view src, std::initializer_list<Piece> pieces)
-{
+void cut_pieces(std::string_view src, std::initializer_list<Piece> pieces) {
     for (const Piece& piece : pieces) {
         if (piece.count <= 0) {
             piece.dest->clear();
@@ -81,8 +71,7 @@ namespace {
 
 // Leading digits after blanks and a sign, clamped to [low, high].
 template <typename Int>
-Int clamped_decimal(std::string_view text)
-{
+Int clamped_decimal(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && is_space(text[i]))
         ++i;
@@ -114,37 +103,33 @@ Int clamped_decimal(std::string_view text)
 
 } // namespace
 
-std::int32_t decimal_value(std::string_view text)
-{
+std::int32_t decimal_value(std::string_view text) {
     return clamped_decimal<std::int32_t>(text);
 }
 
-std::int64_t decimal_value64(std::string_view text)
-{
+std::int64_t decimal_value64(std::string_view text) {
     return clamped_decimal<std::int64_t>(text);
 }
 
-void to_upper(std::string& text)
-{
+void to_upper(std::string& text) {
     for (char& c : text)
         c = upper_char(c);
 }
 
-std::string upper(std::string_view text)
-{
+std::string upper(std::string_view text) {
     std::string result(text);
     to_upper(result);
     return result;
 }
 
-void append_decimal(std::string& text, std::int64_t value, std::size_t width, char fill)
-{
+void append_decimal(std::string& text, std::int64_t value, std::size_t width, char fill) {
     // Digits from the right end of a buffer, then the sign and fill as printf places them.
     char buffer[48];
     char* const end = buffer + sizeof buffer;
     char* p = end;
     const bool negative = value < 0;
-    std::uint64_t rest = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t rest =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     do {
         *--p = static_cast<char>('0' + rest % 10);
         rest /= 10;

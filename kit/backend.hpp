@@ -18,10 +18,10 @@ struct Caret {
 
 struct Event {
     enum class Type {
-        None,    // the time-out passed without input
+        None,     // the time-out passed without input
         KeyPress, // `key` holds the key value (key::EndOfInput when input has ended)
-        Click,   // a left mouse button press at screen `row`, `col`
-        Resize,  // the screen changed its size
+        Click,    // a left mouse button press at screen `row`, `col`
+        Resize,   // the screen changed its size
     };
     Type type = Type::None;
     Key key = key::None;
@@ -35,8 +35,8 @@ struct Event {
 
 // How attributes and characters are shown (the workbench's /M and /B switches).
 struct DisplayOptions {
-    bool monochrome = false;   // attributes as normal, bold, reverse and underline
-    bool plain_ascii = false;  // + - | borders and # shades, no line-drawing characters
+    bool monochrome = false;  // attributes as normal, bold, reverse and underline
+    bool plain_ascii = false; // + - | borders and # shades, no line-drawing characters
 };
 
 class Backend {

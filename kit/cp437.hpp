@@ -17,9 +17,32 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t ch);
 
 // Glyphs of the terminal's line-drawing set, for terminals that cannot show Unicode.
 enum class LineGlyph : std::uint8_t {
-    None, HLine, VLine, ULCorner, URCorner, LLCorner, LRCorner, LTee, RTee, TTee, BTee, Plus,
-    Board, Block, Bullet, Diamond, Degree, PlusMinus, LessEqual, GreaterEqual, Pi, Sterling,
-    UArrow, DArrow, LArrow, RArrow
+    None,
+    HLine,
+    VLine,
+    ULCorner,
+    URCorner,
+    LLCorner,
+    LRCorner,
+    LTee,
+    RTee,
+    TTee,
+    BTee,
+    Plus,
+    Board,
+    Block,
+    Bullet,
+    Diamond,
+    Degree,
+    PlusMinus,
+    LessEqual,
+    GreaterEqual,
+    Pi,
+    Sterling,
+    UArrow,
+    DArrow,
+    LArrow,
+    RArrow
 };
 
 // How to draw a byte without Unicode: a line-drawing glyph where there is one, and always a

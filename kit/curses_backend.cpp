@@ -41,32 +41,58 @@ const char* capability(const char* name) {
 
 chtype line_glyph(LineGlyph g) {
     switch (g) {
-    case LineGlyph::HLine: return ACS_HLINE;
-    case LineGlyph::VLine: return ACS_VLINE;
-    case LineGlyph::ULCorner: return ACS_ULCORNER;
-    case LineGlyph::URCorner: return ACS_URCORNER;
-    case LineGlyph::LLCorner: return ACS_LLCORNER;
-    case LineGlyph::LRCorner: return ACS_LRCORNER;
-    case LineGlyph::LTee: return ACS_LTEE;
-    case LineGlyph::RTee: return ACS_RTEE;
-    case LineGlyph::TTee: return ACS_TTEE;
-    case LineGlyph::BTee: return ACS_BTEE;
-    case LineGlyph::Plus: return ACS_PLUS;
-    case LineGlyph::Board: return ACS_CKBOARD;
-    case LineGlyph::Block: return ACS_BLOCK;
-    case LineGlyph::Bullet: return ACS_BULLET;
-    case LineGlyph::Diamond: return ACS_DIAMOND;
-    case LineGlyph::Degree: return ACS_DEGREE;
-    case LineGlyph::PlusMinus: return ACS_PLMINUS;
-    case LineGlyph::LessEqual: return ACS_LEQUAL;
-    case LineGlyph::GreaterEqual: return ACS_GEQUAL;
-    case LineGlyph::Pi: return ACS_PI;
-    case LineGlyph::Sterling: return ACS_STERLING;
-    case LineGlyph::UArrow: return ACS_UARROW;
-    case LineGlyph::DArrow: return ACS_DARROW;
-    case LineGlyph::LArrow: return ACS_LARROW;
-    case LineGlyph::RArrow: return ACS_RARROW;
-    case LineGlyph::None: break;
+    case LineGlyph::HLine:
+        return ACS_HLINE;
+    case LineGlyph::VLine:
+        return ACS_VLINE;
+    case LineGlyph::ULCorner:
+        return ACS_ULCORNER;
+    case LineGlyph::URCorner:
+        return ACS_URCORNER;
+    case LineGlyph::LLCorner:
+        return ACS_LLCORNER;
+    case LineGlyph::LRCorner:
+        return ACS_LRCORNER;
+    case LineGlyph::LTee:
+        return ACS_LTEE;
+    case LineGlyph::RTee:
+        return ACS_RTEE;
+    case LineGlyph::TTee:
+        return ACS_TTEE;
+    case LineGlyph::BTee:
+        return ACS_BTEE;
+    case LineGlyph::Plus:
+        return ACS_PLUS;
+    case LineGlyph::Board:
+        return ACS_CKBOARD;
+    case LineGlyph::Block:
+        return ACS_BLOCK;
+    case LineGlyph::Bullet:
+        return ACS_BULLET;
+    case LineGlyph::Diamond:
+        return ACS_DIAMOND;
+    case LineGlyph::Degree:
+        return ACS_DEGREE;
+    case LineGlyph::PlusMinus:
+        return ACS_PLMINUS;
+    case LineGlyph::LessEqual:
+        return ACS_LEQUAL;
+    case LineGlyph::GreaterEqual:
+        return ACS_GEQUAL;
+    case LineGlyph::Pi:
+        return ACS_PI;
+    case LineGlyph::Sterling:
+        return ACS_STERLING;
+    case LineGlyph::UArrow:
+        return ACS_UARROW;
+    case LineGlyph::DArrow:
+        return ACS_DARROW;
+    case LineGlyph::LArrow:
+        return ACS_LARROW;
+    case LineGlyph::RArrow:
+        return ACS_RARROW;
+    case LineGlyph::None:
+        break;
     }
     return 0;
 }
@@ -79,7 +105,8 @@ public:
         const int rc = wget_wch(stdscr, &ch);
         if (rc == ERR)
             return {};
-        return {rc == KEY_CODE_YES ? RawInput::Kind::Code : RawInput::Kind::Char, static_cast<int>(ch)};
+        return {rc == KEY_CODE_YES ? RawInput::Kind::Code : RawInput::Kind::Char,
+                static_cast<int>(ch)};
     }
     void unread(const RawInput& input) override {
         if (input.kind == RawInput::Kind::Char)
@@ -173,7 +200,7 @@ void CursesBackend::define_keys() {
             return;
         }
         if (known < 0)
-            return;  // a prefix of another key: leave it alone
+            return; // a prefix of another key: leave it alone
         define_key(bytes.c_str(), next_code);
         decoder_.map_code(next_code++, key);
     };
@@ -218,7 +245,7 @@ int CursesBackend::cols() const {
 short CursesBackend::pair_for(int fg, int bg) {
     const int index = bg * colours_ + fg;
     if (index == COLOR_WHITE)
-        return 0;  // pair 0 is white on black
+        return 0; // pair 0 is white on black
     const int pair = index < COLOR_WHITE ? index + 1 : index;
     if (!pair_ready_[static_cast<std::size_t>(index)]) {
         init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
@@ -319,7 +346,7 @@ Event CursesBackend::read_event(int timeout_ms) {
         const RawInput in = source.read(timeout_ms);
         if (in.kind == RawInput::Kind::None) {
             if (timeout_ms < 0)
-                return Event::of_key(key::EndOfInput);  // the terminal is gone
+                return Event::of_key(key::EndOfInput); // the terminal is gone
             return {};
         }
         if (in.kind == RawInput::Kind::Code) {

@@ -51,14 +51,14 @@ private:
     bool active_ = false;
     bool suspended_ = false;
     bool utf8_ = true;
-    int colours_ = 0;             // 16, 8, or 0 for none
+    int colours_ = 0; // 16, 8, or 0 for none
     std::vector<bool> pair_ready_;
     DisplayOptions options_;
     Grid shown_;
     bool repaint_all_ = true;
     CaretShape shown_shape_ = CaretShape::Normal;
     KeyDecoder decoder_;
-    void* screen_ = nullptr;      // the curses SCREEN
+    void* screen_ = nullptr; // the curses SCREEN
 };
 
 } // namespace tarv::kit

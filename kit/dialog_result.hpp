@@ -4,8 +4,8 @@
 namespace tarv::kit {
 
 enum class DialogResult {
-    Accepted,  // Enter: the typed values stand
-    Escaped,   // Esc, or the input ended: nothing the dialog edited has changed
+    Accepted, // Enter: the typed values stand
+    Escaped,  // Esc, or the input ended: nothing the dialog edited has changed
 };
 
 } // namespace tarv::kit

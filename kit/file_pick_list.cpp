@@ -27,9 +27,11 @@ std::string enter_directory(const std::string& prefix, const std::string& entry)
     return cut == std::string::npos ? std::string() : body.substr(0, cut + 1);
 }
 
-FilePickResult file_pick_list(Screen& screen, const std::string& mask, const PickListLayout& layout) {
+FilePickResult file_pick_list(Screen& screen, const std::string& mask,
+                              const PickListLayout& layout) {
     std::string prefix = platform::directory_prefix(mask);
-    const std::string pattern = mask.substr(prefix.size()).empty() ? "*.*" : mask.substr(prefix.size());
+    const std::string pattern =
+        mask.substr(prefix.size()).empty() ? "*.*" : mask.substr(prefix.size());
     for (;;) {
         const auto listing = platform::list_directory(prefix);
         if (!listing)

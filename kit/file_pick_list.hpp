@@ -9,9 +9,9 @@
 namespace tarv::kit {
 
 enum class FilePickStatus {
-    Picked,   // full_name: the directory part as given (and walked) followed by the file's name
+    Picked, // full_name: the directory part as given (and walked) followed by the file's name
     Escape,
-    Failed,   // the directory could not be read (the caller reports "Invalid path.")
+    Failed, // the directory could not be read (the caller reports "Invalid path.")
 };
 
 struct FilePickResult {
@@ -19,7 +19,8 @@ struct FilePickResult {
     std::string full_name;
 };
 
-FilePickResult file_pick_list(Screen& screen, const std::string& mask, const PickListLayout& layout);
+FilePickResult file_pick_list(Screen& screen, const std::string& mask,
+                              const PickListLayout& layout);
 
 // The directory part after entering `entry` (a directory's name, or "..") from `prefix`: a
 // separator is added as the last one already in the prefix, or '/' when it has none; ".."

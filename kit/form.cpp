@@ -166,7 +166,8 @@ void Form::clear_to_end() {
     const auto at = static_cast<std::size_t>(pos_);
     if (at >= f.text.size())
         return;
-    f.text.replace(at, std::string::npos, std::max(f.text.size(), static_cast<std::size_t>(width(f))) - at, ' ');
+    f.text.replace(at, std::string::npos,
+                   std::max(f.text.size(), static_cast<std::size_t>(width(f))) - at, ' ');
     if (f.uniform)
         f.text.resize(std::max(at, static_cast<std::size_t>(width(f))));
     f.changed = true;

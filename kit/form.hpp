@@ -25,8 +25,8 @@ class Form;
 
 enum class Conversion { None, Upper };
 enum class EditMode {
-    FromBuffer,    // editing starts from the buffer's text
-    ClearOnType,   // the first character typed in the field clears it
+    FromBuffer,  // editing starts from the buffer's text
+    ClearOnType, // the first character typed in the field clears it
 };
 
 // Returns 0 to accept the field's text, anything else to refuse it.
@@ -35,7 +35,7 @@ using FieldCheck = std::function<int(const std::string& text)>;
 using FieldEnter = std::function<void(Form& form)>;
 
 struct FieldDef {
-    int row = 0;  // in the active window's inside
+    int row = 0; // in the active window's inside
     int col = 0;
     std::string* buffer = nullptr;
     std::string mask;
@@ -56,7 +56,9 @@ public:
     int add_field(const FieldDef& layout);
     // The field's check runs again when the form is accepted, wherever the cursor is (a check
     // that depends on other fields); a refusal puts the cursor on the field's first character.
-    void check_on_accept(int field) { fields_.at(static_cast<std::size_t>(field)).check_on_accept = true; }
+    void check_on_accept(int field) {
+        fields_.at(static_cast<std::size_t>(field)).check_on_accept = true;
+    }
 
     // Runs the form: Escaped after Esc or when the input ended (every buffer as it was).
     DialogResult read();
@@ -67,8 +69,12 @@ public:
     // The field at a row and column of the window, or -1.
     int field_at(int row, int col) const;
     // A field's current text (blank-padded to at least its width).
-    const std::string& field_text(int field) const { return fields_.at(static_cast<std::size_t>(field)).text; }
-    int field_width(int field) const { return static_cast<int>(fields_.at(static_cast<std::size_t>(field)).mask.size()); }
+    const std::string& field_text(int field) const {
+        return fields_.at(static_cast<std::size_t>(field)).text;
+    }
+    int field_width(int field) const {
+        return static_cast<int>(fields_.at(static_cast<std::size_t>(field)).mask.size());
+    }
     // Sets a field's text (padded with blanks to its width) and marks it changed.
     void set_field_text(int field, std::string_view text);
     bool changed(int field) const { return fields_.at(static_cast<std::size_t>(field)).changed; }
@@ -114,7 +120,7 @@ private:
     int pos_ = 0;
     int scroll_ = 0;
     bool insert_ = false;
-    bool fresh_ = true;  // no key typed since the cursor entered the field
+    bool fresh_ = true; // no key typed since the cursor entered the field
     bool running_ = false;
 };
 

@@ -11,17 +11,21 @@ Grid::Grid(int rows, int cols, Cell fill)
 Cell Grid::at(int row, int col) const {
     if (!contains(row, col))
         return {};
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+                  static_cast<std::size_t>(col)];
 }
 
 void Grid::set(int row, int col, Cell cell) {
     if (contains(row, col))
-        cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)] = cell;
+        cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+               static_cast<std::size_t>(col)] = cell;
 }
 
 void Grid::set_attr(int row, int col, std::uint8_t attr) {
     if (contains(row, col))
-        cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)].attr = attr;
+        cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+               static_cast<std::size_t>(col)]
+            .attr = attr;
 }
 
 void Grid::put_text(int row, int col, std::string_view text, std::uint8_t attr) {

@@ -22,7 +22,9 @@ public:
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
-    bool contains(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+    bool contains(int row, int col) const {
+        return row >= 0 && row < rows_ && col >= 0 && col < cols_;
+    }
 
     // Cells outside the grid read as a blank and ignore writes.
     Cell at(int row, int col) const;

@@ -16,8 +16,8 @@ bool begins_with_marker(std::string_view line, char letter) {
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
 }
 
 // The line without its line end (LF, and a CR before it or left at the end of a piece).
@@ -77,7 +77,8 @@ HelpIndexRecord decode_help_record(const unsigned char* bytes) {
     record.number = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
     const auto* name = reinterpret_cast<const char*>(bytes + 2);
     record.name.assign(name, std::find(name, name + help_format::kNameField, '\0'));
-    const std::uint32_t offset = static_cast<std::uint32_t>(bytes[32]) | (static_cast<std::uint32_t>(bytes[33]) << 8) |
+    const std::uint32_t offset = static_cast<std::uint32_t>(bytes[32]) |
+                                 (static_cast<std::uint32_t>(bytes[33]) << 8) |
                                  (static_cast<std::uint32_t>(bytes[34]) << 16) |
                                  (static_cast<std::uint32_t>(bytes[35]) << 24);
     record.offset = static_cast<std::int32_t>(offset);
@@ -91,12 +92,14 @@ bool HelpFile::open(const std::string& path) {
 
 bool HelpFile::read_piece(std::string& piece, std::size_t limit) {
     std::array<char, 128> buffer{};
-    const std::ptrdiff_t got = file_.read_at(buffer.data(), std::min(limit, buffer.size()), position_);
+    const std::ptrdiff_t got =
+        file_.read_at(buffer.data(), std::min(limit, buffer.size()), position_);
     if (got <= 0)
         return false;
     const auto count = static_cast<std::size_t>(got);
     const auto* end = std::find(buffer.data(), buffer.data() + count, '\n');
-    const std::size_t length = end == buffer.data() + count ? count : static_cast<std::size_t>(end - buffer.data()) + 1;
+    const std::size_t length =
+        end == buffer.data() + count ? count : static_cast<std::size_t>(end - buffer.data()) + 1;
     piece.assign(buffer.data(), length);
     position_ += length;
     return true;
@@ -112,7 +115,8 @@ std::optional<std::uint32_t> HelpFile::find_record(Match matches) {
         return std::nullopt;
     std::array<unsigned char, help_format::kRecordSize> bytes{};
     for (;;) {
-        if (file_.read_at(bytes.data(), bytes.size(), position_) != static_cast<std::ptrdiff_t>(bytes.size()))
+        if (file_.read_at(bytes.data(), bytes.size(), position_) !=
+            static_cast<std::ptrdiff_t>(bytes.size()))
             return std::nullopt;
         position_ += bytes.size();
         const HelpIndexRecord record = decode_help_record(bytes.data());

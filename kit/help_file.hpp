@@ -25,19 +25,19 @@
 namespace tarv::kit {
 
 namespace help_format {
-constexpr std::size_t kHeaderLimit = 80;   // characters of the first line that are read
+constexpr std::size_t kHeaderLimit = 80; // characters of the first line that are read
 constexpr std::size_t kRecordSize = 36;
-constexpr std::size_t kNameField = 30;     // name bytes in a record, the zero included
+constexpr std::size_t kNameField = 30; // name bytes in a record, the zero included
 constexpr std::size_t kNameLimit = kNameField - 1;
-constexpr std::size_t kLineLimit = 79;     // bytes of a text line read at a time, CR LF included
+constexpr std::size_t kLineLimit = 79; // bytes of a text line read at a time, CR LF included
 constexpr std::int32_t kEndOfIndex = -1;
 } // namespace help_format
 
 // What a line of category text means to the reader.
 enum class HelpMarker {
-    Text,         // shown
-    PageEnd,      // "*P": ends the page, not shown
-    CategoryEnd,  // "*E": ends the category, not shown
+    Text,        // shown
+    PageEnd,     // "*P": ends the page, not shown
+    CategoryEnd, // "*E": ends the category, not shown
 };
 HelpMarker help_marker(std::string_view line);
 
@@ -49,9 +49,9 @@ struct LineReference {
 
 // A line of help text with its caret codes resolved.
 struct ResolvedLine {
-    std::string text;                     // as shown: single carets dropped, ^^ as one caret
+    std::string text; // as shown: single carets dropped, ^^ as one caret
     std::vector<LineReference> references;
-    bool open_reference = false;          // the line ended inside a cross-reference (kept as one)
+    bool open_reference = false; // the line ended inside a cross-reference (kept as one)
 };
 ResolvedLine resolve_carets(std::string_view line);
 
@@ -63,9 +63,9 @@ struct HelpReference {
 };
 
 struct HelpPage {
-    int number = 0;                      // 0 is the category's first page
-    bool last = true;                    // ended by "*E" or the end of the file
-    std::vector<std::string> lines;      // as shown
+    int number = 0;                 // 0 is the category's first page
+    bool last = true;               // ended by "*E" or the end of the file
+    std::vector<std::string> lines; // as shown
     std::vector<HelpReference> references;
 };
 

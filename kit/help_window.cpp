@@ -117,7 +117,8 @@ private:
 
     void draw_page() {
         window_.clear();
-        for (std::size_t row = 0; row < page_.lines.size() && static_cast<int>(row) < window_.inside_rows(); ++row)
+        for (std::size_t row = 0;
+             row < page_.lines.size() && static_cast<int>(row) < window_.inside_rows(); ++row)
             window_.put(static_cast<int>(row), 0, page_.lines[row], def_.text_attr);
         // Only what can be seen can be selected.
         references_.clear();
@@ -140,7 +141,8 @@ private:
 
     void draw_indicator() {
         const std::string_view label = indicator_label(page_.number > 0, !page_.last);
-        std::string text(help_window::kIndicatorWidth - label.size(), static_cast<char>(window_.horizontal_line()));
+        std::string text(help_window::kIndicatorWidth - label.size(),
+                         static_cast<char>(window_.horizontal_line()));
         text += label;
         window_.set_title(text, TitlePlace{true, help_window::kIndicatorColumn}, def_.window_attr);
     }
@@ -239,7 +241,8 @@ private:
         const int col = screen_col - window_.screen_col(0);
         for (std::size_t i = 0; i < references_.size(); ++i) {
             const auto& ref = references_[i];
-            if (ref.row == row && col >= ref.col && col < ref.col + static_cast<int>(ref.name.size()))
+            if (ref.row == row && col >= ref.col &&
+                col < ref.col + static_cast<int>(ref.name.size()))
                 return static_cast<int>(i);
         }
         return -1;

@@ -27,13 +27,13 @@ constexpr int kIndicatorWidth = 9;
 } // namespace help_window
 
 struct HelpDefinition {
-    std::string path;                       // the help file; empty: no help
+    std::string path; // the help file; empty: no help
     Key hot_key = key::F1;
-    std::uint8_t window_attr = 0x3F;        // window and border
-    std::uint8_t text_attr = 0x30;          // help text and messages
-    std::uint8_t reference_attr = 0x3E;     // cross-references
-    std::uint8_t bar_attr = 0x4E;           // the selected cross-reference
-    std::function<void(Screen&)> on_open;   // called each time the window has opened
+    std::uint8_t window_attr = 0x3F;      // window and border
+    std::uint8_t text_attr = 0x30;        // help text and messages
+    std::uint8_t reference_attr = 0x3E;   // cross-references
+    std::uint8_t bar_attr = 0x4E;         // the selected cross-reference
+    std::function<void(Screen&)> on_open; // called each time the window has opened
 };
 
 // Installs help on the screen: from now on the hot key, wherever the kit waits for a key,

@@ -16,8 +16,8 @@ const KeySequence kFallbackSequences[] = {
 const std::size_t kFallbackSequenceCount = std::size(kFallbackSequences);
 
 const NamedCapability kExtendedKeyNames[] = {
-    {"kPRV5", key::CtrlPgUp}, {"kNXT5", key::CtrlPgDn},  {"kHOM5", key::CtrlHome},
-    {"kEND5", key::CtrlEnd},  {"kLFT5", key::CtrlLeft},  {"kRIT5", key::CtrlRight},
+    {"kPRV5", key::CtrlPgUp}, {"kNXT5", key::CtrlPgDn}, {"kHOM5", key::CtrlHome},
+    {"kEND5", key::CtrlEnd},  {"kLFT5", key::CtrlLeft}, {"kRIT5", key::CtrlRight},
     {"kUP5", key::CtrlUp},    {"kDN5", key::CtrlDown},
 };
 const std::size_t kExtendedKeyNameCount = std::size(kExtendedKeyNames);

@@ -22,7 +22,7 @@ namespace tarv::kit {
 struct RawInput {
     enum class Kind { None, Char, Code };
     Kind kind = Kind::None;
-    int value = 0;  // a Unicode character, or a curses key code
+    int value = 0; // a Unicode character, or a curses key code
 };
 
 class RawSource {

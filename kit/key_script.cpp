@@ -49,7 +49,8 @@ bool parse_token(std::string_view token, std::vector<ScriptStep>& steps) {
     }
     if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
         unsigned value = 0;
-        const auto [p, ec] = std::from_chars(token.data() + 2, token.data() + token.size(), value, 16);
+        const auto [p, ec] =
+            std::from_chars(token.data() + 2, token.data() + token.size(), value, 16);
         if (ec != std::errc() || p != token.data() + token.size() || value > 0xFFFF)
             return false;
         steps.push_back({Event::of_key(static_cast<Key>(value)), 0, 0});
@@ -129,7 +130,8 @@ bool parse_key_script(std::string_view script, KeyScript& out, std::string& erro
             continue;
         }
         const auto end = script.find_first_of(" \t\n", i);
-        const auto token = script.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+        const auto token =
+            script.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
         i += token.size();
         if (is_mark(token)) {
             if (!parse_mark(token, out, error))

@@ -18,18 +18,18 @@ namespace tarv::kit {
 
 struct ScriptStep {
     Event event;
-    int rows = 0;  // for a Resize step: the new size
+    int rows = 0; // for a Resize step: the new size
     int cols = 0;
 };
 
 struct ScriptMark {
-    std::string name;  // without the #
-    std::size_t step;  // the index of the step that follows the mark
+    std::string name; // without the #
+    std::size_t step; // the index of the step that follows the mark
 };
 
 struct KeyScript {
     std::vector<ScriptStep> steps;
-    std::vector<ScriptMark> marks;  // in script order
+    std::vector<ScriptMark> marks; // in script order
 };
 
 // The steps and marks of a script; false with a message naming the bad token when it cannot be

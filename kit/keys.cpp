@@ -12,21 +12,38 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNames[] = {
-    {"Esc", key::Esc},           {"Enter", key::Enter},         {"Tab", key::Tab},
-    {"Shift-Tab", key::ShiftTab}, {"Backspace", key::Backspace}, {"Space", key::Space},
-    {"Home", key::Home},         {"Up", key::Up},               {"PgUp", key::PgUp},
-    {"Left", key::Left},         {"Right", key::Right},         {"End", key::End},
-    {"Down", key::Down},         {"PgDn", key::PgDn},           {"Ins", key::Ins},
-    {"Del", key::Del},           {"Ctrl-Left", key::CtrlLeft},  {"Ctrl-Right", key::CtrlRight},
-    {"Ctrl-End", key::CtrlEnd},  {"Ctrl-PgDn", key::CtrlPgDn},  {"Ctrl-Home", key::CtrlHome},
-    {"Ctrl-PgUp", key::CtrlPgUp}, {"Ctrl-Up", key::CtrlUp},     {"Ctrl-Down", key::CtrlDown},
+    {"Esc", key::Esc},
+    {"Enter", key::Enter},
+    {"Tab", key::Tab},
+    {"Shift-Tab", key::ShiftTab},
+    {"Backspace", key::Backspace},
+    {"Space", key::Space},
+    {"Home", key::Home},
+    {"Up", key::Up},
+    {"PgUp", key::PgUp},
+    {"Left", key::Left},
+    {"Right", key::Right},
+    {"End", key::End},
+    {"Down", key::Down},
+    {"PgDn", key::PgDn},
+    {"Ins", key::Ins},
+    {"Del", key::Del},
+    {"Ctrl-Left", key::CtrlLeft},
+    {"Ctrl-Right", key::CtrlRight},
+    {"Ctrl-End", key::CtrlEnd},
+    {"Ctrl-PgDn", key::CtrlPgDn},
+    {"Ctrl-Home", key::CtrlHome},
+    {"Ctrl-PgUp", key::CtrlPgUp},
+    {"Ctrl-Up", key::CtrlUp},
+    {"Ctrl-Down", key::CtrlDown},
 };
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

@@ -5,14 +5,22 @@
 namespace tarv::kit {
 namespace {
 
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool is_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+bool is_digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_letter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_printable(unsigned char c) {
+    return c >= 0x20 && c <= 0x7E;
+}
 bool is_file_name_char(unsigned char c) {
     static constexpr std::string_view kNotInNames = "*?;,=+<>|[]\"";
     return kNotInNames.find(static_cast<char>(c)) == std::string_view::npos;
 }
-bool is_anything(unsigned char) { return true; }
+bool is_anything(unsigned char) {
+    return true;
+}
 
 struct MaskCode {
     char code;
@@ -21,11 +29,8 @@ struct MaskCode {
 };
 
 constexpr MaskCode kCodes[] = {
-    {'#', is_digit, false},
-    {'%', is_digit, false},   // the blank is accepted everywhere
-    {'*', is_printable, false},
-    {'U', is_letter, true},
-    {'F', is_file_name_char, false},
+    {'#', is_digit, false},     {'%', is_digit, false}, // the blank is accepted everywhere
+    {'*', is_printable, false}, {'U', is_letter, true}, {'F', is_file_name_char, false},
 };
 
 char to_upper(char c) {

@@ -19,7 +19,7 @@ namespace tarv::kit {
 
 struct MaskPosition {
     char code = '*';
-    std::string list;  // the characters of a "<...>" position
+    std::string list; // the characters of a "<...>" position
     friend bool operator==(const MaskPosition&, const MaskPosition&) = default;
 };
 

@@ -6,11 +6,11 @@ namespace tarv::kit {
 namespace {
 
 enum class Exit {
-    None,        // keep going
-    Closed,      // the pull-down closed (Esc, or flag 4 after an action)
-    MoveLeft,    // close and open the bar's previous item
+    None,     // keep going
+    Closed,   // the pull-down closed (Esc, or flag 4 after an action)
+    MoveLeft, // close and open the bar's previous item
     MoveRight,
-    ClickedBar,  // a click on the bar outside the pull-down
+    ClickedBar, // a click on the bar outside the pull-down
     Leave,
     CloseAll,
     InputEnded,
@@ -20,7 +20,7 @@ enum class Exit {
 struct Outcome {
     Exit exit = Exit::None;
     int tag = 0;
-    int bar_item = -1;  // for ClickedBar
+    int bar_item = -1; // for ClickedBar
 };
 
 class MenuRunner {
@@ -54,7 +54,9 @@ private:
         const Level* parent;
     };
 
-    static bool selectable(const MenuItem& item) { return (item.flags & menu_flag::NotSelectable) == 0; }
+    static bool selectable(const MenuItem& item) {
+        return (item.flags & menu_flag::NotSelectable) == 0;
+    }
 
     int first_index(const Menu& menu) const {
         for (std::size_t i = 0; i < menu.items.size(); ++i)
@@ -78,7 +80,8 @@ private:
     }
 
     int bar_cells(const Menu& menu, const MenuItem& item, const Window& w) const {
-        int width = menu.bar_width > 0 ? menu.bar_width : menu.text_pos + static_cast<int>(item.text.size());
+        int width = menu.bar_width > 0 ? menu.bar_width
+                                       : menu.text_pos + static_cast<int>(item.text.size());
         if (item.col + width > w.inside_cols())
             width = w.inside_cols() - item.col;
         return width;
@@ -91,18 +94,23 @@ private:
         for (std::size_t i = 0; i < level.menu.items.size(); ++i) {
             const MenuItem& item = level.menu.items[i];
             const bool on = static_cast<int>(i) == level.selected;
-            const std::uint8_t attr = on ? level.menu.bar_attr : selectable(item) ? level.menu.text_attr : level.menu.nosel_attr;
+            const std::uint8_t attr = on                 ? level.menu.bar_attr
+                                      : selectable(item) ? level.menu.text_attr
+                                                         : level.menu.nosel_attr;
             const int cells = bar_cells(level.menu, item, *w);
-            w->put(item.row, item.col, std::string(static_cast<std::size_t>(cells > 0 ? cells : 0), ' '), attr);
+            w->put(item.row, item.col,
+                   std::string(static_cast<std::size_t>(cells > 0 ? cells : 0), ' '), attr);
             w->put(item.row, item.col + level.menu.text_pos, item.text, attr);
             if (!on && selectable(item) && item.hot != 0) {
                 const auto at = item.text.find(item.hot);
                 if (at != std::string::npos)
-                    w->put_attr(item.row, item.col + level.menu.text_pos + static_cast<int>(at), 1, level.menu.hot_attr);
+                    w->put_attr(item.row, item.col + level.menu.text_pos + static_cast<int>(at), 1,
+                                level.menu.hot_attr);
             }
         }
         if (!level.menu.items.empty())
-            screen_.set_help_category(level.menu.items[static_cast<std::size_t>(level.selected)].help);
+            screen_.set_help_category(
+                level.menu.items[static_cast<std::size_t>(level.selected)].help);
     }
 
     int item_at(const Level& level, int screen_row, int screen_col) const {
@@ -183,7 +191,8 @@ private:
             if (out.exit == Exit::MoveLeft || out.exit == Exit::MoveRight) {
                 if (level.menu.type != MenuType::Bar)
                     return {};
-                level.selected = step(level.menu, level.selected, out.exit == Exit::MoveLeft ? -1 : 1);
+                level.selected =
+                    step(level.menu, level.selected, out.exit == Exit::MoveLeft ? -1 : 1);
                 continue;
             }
             if (out.exit == Exit::ClickedBar) {
@@ -244,7 +253,8 @@ private:
                 } else if (!bar && (k == key::Left || k == key::Right) && level.parent != nullptr) {
                     return {k == key::Left ? Exit::MoveLeft : Exit::MoveRight, 0};
                 } else if (k == key::Home || k == key::End) {
-                    level.selected = step(level.menu, k == key::Home ? -1 : 0, k == key::Home ? 1 : -1);
+                    level.selected =
+                        step(level.menu, k == key::Home ? -1 : 0, k == key::Home ? 1 : -1);
                 } else if (k == key::Enter || (bar && k == key::Down)) {
                     out = choose(level);
                 } else if (const int hit = hot_letter_item(level.menu, k); hit >= 0) {

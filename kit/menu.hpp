@@ -17,45 +17,45 @@
 namespace tarv::kit {
 
 namespace menu_flag {
-constexpr unsigned OpensPullDown = 1;   // the item opens the pull-down attached to it
-constexpr unsigned NotSelectable = 2;   // shown in the non-selectable attribute, skipped
-constexpr unsigned ClosesPullDown = 4;  // after the action, back to the bar
-constexpr unsigned ClosesAll = 8;       // after the action, the menu system ends: close-all result
+constexpr unsigned OpensPullDown = 1;  // the item opens the pull-down attached to it
+constexpr unsigned NotSelectable = 2;  // shown in the non-selectable attribute, skipped
+constexpr unsigned ClosesPullDown = 4; // after the action, back to the bar
+constexpr unsigned ClosesAll = 8;      // after the action, the menu system ends: close-all result
 } // namespace menu_flag
 
 // What an item's action asks of the menu system afterwards.
 enum class ItemResult {
-    FollowFlags,  // as the item's flags say
-    Stay,         // stay where the menu was, whatever the flags
-    Leave,        // end the menu system with the item chosen
+    FollowFlags, // as the item's flags say
+    Stay,        // stay where the menu was, whatever the flags
+    Leave,       // end the menu system with the item chosen
 };
 using ItemAction = std::function<ItemResult()>;
 
 struct Menu;
 
 struct MenuItem {
-    int row = 0;  // in the menu window's inside
+    int row = 0; // in the menu window's inside
     int col = 0;
     std::string text;
-    char hot = 0;  // highlighted at its first occurrence in the text (case counts)
+    char hot = 0; // highlighted at its first occurrence in the text (case counts)
     int tag = 0;
     unsigned flags = 0;
     ItemAction action;
     Key hot_key = key::None;
     int help = 0;
-    std::shared_ptr<Menu> pull_down;  // for items with menu_flag::OpensPullDown
+    std::shared_ptr<Menu> pull_down; // for items with menu_flag::OpensPullDown
 };
 
 enum class MenuType { Bar, PullDown };
 
 struct Menu {
     WindowLayout window;
-    std::function<void(Screen&)> on_open;  // called when the menu's window has opened
+    std::function<void(Screen&)> on_open; // called when the menu's window has opened
     std::vector<MenuItem> items;
     int initial_tag = 0;
     MenuType type = MenuType::PullDown;
-    int bar_width = 0;  // width of the selection bar; 0: the item's text; clipped to the inside
-    int text_pos = 0;   // blanks before each item's text
+    int bar_width = 0; // width of the selection bar; 0: the item's text; clipped to the inside
+    int text_pos = 0;  // blanks before each item's text
     std::uint8_t text_attr = 0x70;
     std::uint8_t hot_attr = 0x74;
     std::uint8_t nosel_attr = 0x78;
@@ -63,11 +63,11 @@ struct Menu {
 };
 
 enum class MenuStatus {
-    Chosen,      // an action asked to leave (tag: its item)
-    Escape,      // Esc on the outermost menu
-    CloseAll,    // an item with the close-all flag was chosen (tag: its item)
-    InputEnded,  // the input ended
-    Failed,      // a menu window could not be opened
+    Chosen,     // an action asked to leave (tag: its item)
+    Escape,     // Esc on the outermost menu
+    CloseAll,   // an item with the close-all flag was chosen (tag: its item)
+    InputEnded, // the input ended
+    Failed,     // a menu window could not be opened
 };
 
 struct MenuResult {

@@ -11,7 +11,7 @@ namespace tarv::kit {
 
 struct MessageLayout {
     int height = 3;
-    int width = 0;  // 0: from the text (text + 4, or text + 2 without a border)
+    int width = 0; // 0: from the text (text + 4, or text + 2 without a border)
     int border = border::Single;
     std::uint8_t border_attr = 0x07;
     std::uint8_t window_attr = 0x07;

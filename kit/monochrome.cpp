@@ -11,14 +11,14 @@ struct Underline {
 };
 
 constexpr Underline kUnderline[8] = {
-    {false, false},  // black
-    {true, false},   // blue
-    {false, false},  // green
-    {false, false},  // cyan
-    {false, true},   // red
-    {false, true},   // magenta
-    {false, false},  // brown
-    {false, false},  // grey
+    {false, false}, // black
+    {true, false},  // blue
+    {false, false}, // green
+    {false, false}, // cyan
+    {false, true},  // red
+    {false, true},  // magenta
+    {false, false}, // brown
+    {false, false}, // grey
 };
 
 } // namespace

@@ -8,7 +8,8 @@ namespace {
 
 class PickList {
 public:
-    PickList(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries, Window& window)
+    PickList(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries,
+             Window& window)
         : screen_(screen), layout_(layout), entries_(entries), window_(window) {
         std::size_t widest = 1;
         for (const auto& e : entries_)
@@ -72,7 +73,9 @@ public:
     }
 
 private:
-    void move(int delta) { selected_ = std::clamp(selected_ + delta, 0, static_cast<int>(entries_.size()) - 1); }
+    void move(int delta) {
+        selected_ = std::clamp(selected_ + delta, 0, static_cast<int>(entries_.size()) - 1);
+    }
 
     void jump_to_letter(std::uint8_t ch) {
         if (ch <= 0x20 || ch >= 0x7F)
@@ -101,11 +104,13 @@ private:
                 std::string text(static_cast<std::size_t>(cell_), ' ');
                 if (i < static_cast<int>(entries_.size())) {
                     const auto& e = entries_[static_cast<std::size_t>(i)];
-                    text.replace(1, std::min(e.size(), text.size() - 1), e.substr(0, text.size() - 1));
+                    text.replace(1, std::min(e.size(), text.size() - 1),
+                                 e.substr(0, text.size() - 1));
                 }
                 window_.put(r, c * cell_, text, i == selected_ ? layout_.bar_attr : attr);
             }
-        screen_.set_caret(window_.screen_row(row_of_selected - top_), window_.screen_col((selected_ % columns_) * cell_));
+        screen_.set_caret(window_.screen_row(row_of_selected - top_),
+                          window_.screen_col((selected_ % columns_) * cell_));
     }
 
     int entry_at(int screen_row, int screen_col) const {
@@ -130,7 +135,8 @@ private:
 
 } // namespace
 
-int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries, int first) {
+int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries,
+              int first) {
     if (entries.empty())
         return -1;
     const WindowHandle handle = screen.open_window(layout.window);

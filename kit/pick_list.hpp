@@ -16,12 +16,13 @@ namespace tarv::kit {
 struct PickListLayout {
     WindowLayout window;
     std::uint8_t bar_attr = 0x4F;
-    std::function<void(Screen&)> on_open;  // called when the window has opened
-    std::string title;                     // centred on the top border when not empty
+    std::function<void(Screen&)> on_open; // called when the window has opened
+    std::string title;                    // centred on the top border when not empty
 };
 
 // The index of the entry chosen, or -1 after Esc (or when the input ended, or the window could
 // not be opened). `first` is the entry highlighted first.
-int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries, int first = 0);
+int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries,
+              int first = 0);
 
 } // namespace tarv::kit

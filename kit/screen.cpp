@@ -119,7 +119,8 @@ bool Screen::print_at(int row, int col, std::uint8_t attr, std::string_view text
     return true;
 }
 
-bool Screen::print_in(WindowHandle handle, int row, int col, std::uint8_t attr, std::string_view text) {
+bool Screen::print_in(WindowHandle handle, int row, int col, std::uint8_t attr,
+                      std::string_view text) {
     Window* w = window(handle);
     if (w == nullptr)
         return false;

@@ -10,13 +10,15 @@ std::string TerminalRefusal::text() const {
         return "the terminal type is unknown because TERM is not set; set TERM to a type such "
                "as xterm.";
     case Reason::UnknownType:
-        return "the terminal type '" + term + "' is unknown; set TERM to a known type such as "
+        return "the terminal type '" + term +
+               "' is unknown; set TERM to a known type such as "
                "xterm.";
     case Reason::NoDescriptions:
         return "the terminal descriptions (terminfo) cannot be found, so the terminal type '" +
                term + "' cannot be looked up.";
     case Reason::CannotPlaceCursor:
-        return "this terminal (" + term + ") cannot place the cursor; run it in a full terminal "
+        return "this terminal (" + term +
+               ") cannot place the cursor; run it in a full terminal "
                "such as xterm.";
     case Reason::CannotStart:
         break;

@@ -14,7 +14,7 @@ std::optional<TerminalRefusal::Reason> terminal_type_problem(const std::string& 
     int found = 0;
     if (setupterm(term.c_str(), fileno(stdout), &found) != OK) {
         if (found == 1)
-            return Reason::CannotPlaceCursor;  // a hard-copy terminal
+            return Reason::CannotPlaceCursor; // a hard-copy terminal
         return found == 0 ? Reason::UnknownType : Reason::NoDescriptions;
     }
     const char* cup = tigetstr("cup");

@@ -10,11 +10,11 @@ struct BorderChars {
 };
 
 constexpr BorderChars kBorders[5] = {
-    {0xDA, 0xC4, 0xBF, 0xB3, 0xB3, 0xC0, 0xC4, 0xD9},  // 0 single
-    {0xC9, 0xCD, 0xBB, 0xBA, 0xBA, 0xC8, 0xCD, 0xBC},  // 1 double
-    {0xD6, 0xC4, 0xB7, 0xBA, 0xBA, 0xD3, 0xC4, 0xBD},  // 2 single top and bottom, double sides
-    {0xD5, 0xCD, 0xB8, 0xB3, 0xB3, 0xD4, 0xCD, 0xBE},  // 3 double top and bottom, single sides
-    {0xDB, 0xDF, 0xDB, 0xDB, 0xDB, 0xDB, 0xDC, 0xDB},  // 4 solid
+    {0xDA, 0xC4, 0xBF, 0xB3, 0xB3, 0xC0, 0xC4, 0xD9}, // 0 single
+    {0xC9, 0xCD, 0xBB, 0xBA, 0xBA, 0xC8, 0xCD, 0xBC}, // 1 double
+    {0xD6, 0xC4, 0xB7, 0xBA, 0xBA, 0xD3, 0xC4, 0xBD}, // 2 single top and bottom, double sides
+    {0xD5, 0xCD, 0xB8, 0xB3, 0xB3, 0xD4, 0xCD, 0xBE}, // 3 double top and bottom, single sides
+    {0xDB, 0xDF, 0xDB, 0xDB, 0xDB, 0xDB, 0xDC, 0xDB}, // 4 solid
 };
 
 const BorderChars& chars_of(int style) {
@@ -25,7 +25,8 @@ const BorderChars& chars_of(int style) {
 
 Window::Window(WindowHandle handle, const WindowLayout& layout, std::uint8_t fill)
     : handle_(handle), layout_(layout), fill_(fill),
-      cells_(layout.bottom - layout.top + 1, layout.right - layout.left + 1, Cell{fill, layout.window_attr}) {
+      cells_(layout.bottom - layout.top + 1, layout.right - layout.left + 1,
+             Cell{fill, layout.window_attr}) {
     draw_border();
 }
 
@@ -132,7 +133,8 @@ void Window::write_text(std::string_view text) {
         }
         if (text_col_ >= inside_cols())
             new_line();
-        cells_.set(text_row_ + edge(), text_col_ + edge(), {static_cast<std::uint8_t>(ch), layout_.window_attr});
+        cells_.set(text_row_ + edge(), text_col_ + edge(),
+                   {static_cast<std::uint8_t>(ch), layout_.window_attr});
         ++text_col_;
     }
 }

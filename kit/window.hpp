@@ -9,7 +9,7 @@
 
 namespace tarv::kit {
 
-using WindowHandle = int;  // 0 is no window
+using WindowHandle = int; // 0 is no window
 
 // Border styles: 0 single line, 1 double line, 2 single top and bottom with double sides,
 // 3 double top and bottom with single sides, 4 solid block, 5 none.
@@ -32,7 +32,7 @@ struct WindowLayout {
 // Where a title goes: on the top or the bottom border, centred or from a column of the window.
 struct TitlePlace {
     bool bottom = false;
-    int column = -1;  // -1 centres the title
+    int column = -1; // -1 centres the title
 };
 
 class Window {

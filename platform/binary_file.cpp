@@ -14,7 +14,9 @@ namespace tarv::platform {
 
 // ---- BinaryFile -------------------------------------------------------------------------------
 
-BinaryFile::~BinaryFile() { close(); }
+BinaryFile::~BinaryFile() {
+    close();
+}
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
     : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
@@ -35,7 +37,8 @@ bool BinaryFile::open_read(const std::string& name) {
     close();
     const std::string path = resolve_name(name);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -51,25 +54,30 @@ bool BinaryFile::open_write(const std::string& name) {
     close();
     const std::string path = resolve_name(name);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     fd_ = fd;
     host_path_ = path;
     return true;
 }
 
 void BinaryFile::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
     fd_ = -1;
 }
 
 bool BinaryFile::close_checked() {
-    if (fd_ < 0) return true;
+    if (fd_ < 0)
+        return true;
     const int fd = fd_;
     fd_ = -1;
     return ::close(fd) == 0;
 }
 
-std::ptrdiff_t BinaryFile::read(void* buffer, std::size_t size) { return read_full(fd_, buffer, size); }
+std::ptrdiff_t BinaryFile::read(void* buffer, std::size_t size) {
+    return read_full(fd_, buffer, size);
+}
 
 std::ptrdiff_t BinaryFile::read_at(void* buffer, std::size_t size, std::uint64_t offset) {
     auto* out = static_cast<char*>(buffer);
@@ -77,16 +85,20 @@ std::ptrdiff_t BinaryFile::read_at(void* buffer, std::size_t size, std::uint64_t
     while (got < size) {
         const ssize_t n = ::pread(fd_, out + got, size - got, static_cast<off_t>(offset + got));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return -1;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         got += static_cast<std::size_t>(n);
     }
     return static_cast<std::ptrdiff_t>(got);
 }
 
-bool BinaryFile::write(const void* data, std::size_t size) { return write_all(fd_, data, size); }
+bool BinaryFile::write(const void* data, std::size_t size) {
+    return write_all(fd_, data, size);
+}
 
 bool BinaryFile::seek(std::uint64_t offset) {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
@@ -96,7 +108,9 @@ bool BinaryFile::truncate(std::uint64_t size) {
     return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }
 
-bool BinaryFile::sync() { return ::fsync(fd_) == 0; }
+bool BinaryFile::sync() {
+    return ::fsync(fd_) == 0;
+}
 
 void BinaryFile::release(std::uint64_t offset, std::uint64_t length) {
 #if defined(FALLOC_FL_PUNCH_HOLE) && defined(FALLOC_FL_KEEP_SIZE)
@@ -112,7 +126,9 @@ void BinaryFile::release(std::uint64_t offset, std::uint64_t length) {
 
 // ---- ScratchGuard -----------------------------------------------------------------------------
 
-ScratchGuard::~ScratchGuard() { remove(); }
+ScratchGuard::~ScratchGuard() {
+    remove();
+}
 
 bool ScratchGuard::arm(const std::string& host_path) {
     remove();
@@ -122,14 +138,16 @@ bool ScratchGuard::arm(const std::string& host_path) {
 }
 
 void ScratchGuard::remove() {
-    if (slot_ < 0) return;
+    if (slot_ < 0)
+        return;
     ::unlink(path_.c_str());
     unwatch_scratch_file(slot_);
     slot_ = -1;
 }
 
 void ScratchGuard::dismiss() {
-    if (slot_ < 0) return;
+    if (slot_ < 0)
+        return;
     unwatch_scratch_file(slot_);
     slot_ = -1;
 }

@@ -23,7 +23,8 @@ public:
             return;
         posix_spawn_file_actions_init(&actions_);
         for (int fd = 0; fd < 3; ++fd)
-            posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null",
+                                             fd == 0 ? O_RDONLY : O_WRONLY, 0);
     }
     ~DetachActions() {
         if (used_)

@@ -9,9 +9,9 @@
 namespace tarv::platform {
 
 enum class ChildTerminal {
-    Shared,    // the child uses the terminal (a shell the user works in)
-    Detached,  // standard input, output and error go to /dev/null, so nothing the child prints
-               // scribbles over a full-screen program
+    Shared,   // the child uses the terminal (a shell the user works in)
+    Detached, // standard input, output and error go to /dev/null, so nothing the child prints
+              // scribbles over a full-screen program
 };
 
 // Runs a program (a path, or a name looked up along PATH) with its arguments (argv[0]

@@ -12,7 +12,9 @@
 namespace tarv::platform {
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // True when the '?' at p[at] ends its part of the pattern: only '?' and '*' follow it up to the
 // next '.' or the end. Such a '?' also matches no character, as DOS matched a short name.
@@ -34,8 +36,8 @@ bool glob(std::string_view p, std::string_view n) {
     for (std::size_t i = p.size(); i-- > 0;) {
         const bool may_be_empty = p[i] == '*' || (p[i] == '?' && ends_its_part(p, i));
         for (std::size_t j = width; j-- > 0;) {
-            const bool one = p[i] != '*' && j < n.size() && (p[i] == '?' || lower(p[i]) == lower(n[j])) &&
-                             at(i + 1, j + 1);
+            const bool one = p[i] != '*' && j < n.size() &&
+                             (p[i] == '?' || lower(p[i]) == lower(n[j])) && at(i + 1, j + 1);
             const bool many = p[i] == '*' && j < n.size() && at(i, j + 1);
             at(i, j) = one || many || (may_be_empty && at(i + 1, j));
         }
@@ -47,7 +49,8 @@ bool glob(std::string_view p, std::string_view n) {
 // only in case keep a fixed order.
 bool name_before(const std::string& a, const std::string& b) {
     const auto folded = std::lexicographical_compare_three_way(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lower(x) <=> lower(y); });
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return lower(x) <=> lower(y); });
     return folded != 0 ? folded < 0 : a < b;
 }
 

@@ -14,7 +14,9 @@ bool file_exists(const std::string& name) {
     return ::stat(resolve_name(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool remove_file(const std::string& name) { return ::unlink(resolve_name(name).c_str()) == 0; }
+bool remove_file(const std::string& name) {
+    return ::unlink(resolve_name(name).c_str()) == 0;
+}
 
 bool rename_file(const std::string& from, const std::string& to) {
     return std::rename(resolve_name(from).c_str(), resolve_name(to).c_str()) == 0;

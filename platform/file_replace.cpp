@@ -41,7 +41,7 @@ bool replace_file(const std::string& from, const std::string& to) {
     struct stat target {};
     if (::stat(to_path.c_str(), &target) == 0) {
         if (!S_ISREG(target.st_mode))
-            return false;  // a device or directory is not ours to replace
+            return false; // a device or directory is not ours to replace
         if (::fchmod(file.get(), target.st_mode & 07777) != 0)
             return false;
     }

@@ -56,8 +56,10 @@ DosStamp to_dos_stamp(const FileTime& time) {
     if (year > 2107)
         return {static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31),
                 static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29)};
-    const auto date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-    const auto tword = static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+    const auto date =
+        static_cast<std::uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    const auto tword =
+        static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
     return {date, tword};
 }
 

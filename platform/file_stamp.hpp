@@ -12,7 +12,7 @@
 namespace tarv::platform {
 
 struct FileTime {
-    std::int64_t seconds = 0;  // since the epoch
+    std::int64_t seconds = 0; // since the epoch
     long nanoseconds = 0;
     friend bool operator==(const FileTime&, const FileTime&) = default;
 };

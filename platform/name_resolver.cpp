@@ -13,21 +13,28 @@
 namespace tarv::platform {
 namespace {
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+        if (ascii_lower(a[i]) != ascii_lower(b[i]))
+            return false;
     }
     return true;
 }
 
 std::string join(const std::string& dir, std::string_view name) {
     std::string out = dir;
-    if (!out.empty() && out.back() != '/') out += '/';
+    if (!out.empty() && out.back() != '/')
+        out += '/';
     out += name;
     return out;
 }
@@ -47,13 +54,16 @@ std::vector<std::string_view> split_components(std::string_view path) {
     while (i < path.size()) {
         const std::size_t slash = path.find('/', i);
         const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (end > i) parts.push_back(path.substr(i, end - i));
+        if (end > i)
+            parts.push_back(path.substr(i, end - i));
         i = end + 1;
     }
     return parts;
 }
 
-bool is_dot_component(std::string_view part) { return part == "." || part == ".."; }
+bool is_dot_component(std::string_view part) {
+    return part == "." || part == "..";
+}
 
 // "LIB5." names LIB5 on DOS; "..", "A.." and "." are left alone.
 bool has_trailing_dot(std::string_view part) {
@@ -65,13 +75,16 @@ bool has_trailing_dot(std::string_view part) {
 std::string resolve_last_component(const std::string& dir, std::string_view part, bool look) {
     if (!has_trailing_dot(part)) {
         std::optional<std::string> found;
-        if (look) found = find_in_directory(dir, part);
+        if (look)
+            found = find_in_directory(dir, part);
         return found ? *found : std::string(part);
     }
     const std::string_view stem = part.substr(0, part.size() - 1);
     if (look) {
-        if (auto found = find_in_directory(dir, stem)) return *found;
-        if (auto found = find_in_directory(dir, part)) return *found;
+        if (auto found = find_in_directory(dir, stem))
+            return *found;
+        if (auto found = find_in_directory(dir, part))
+            return *found;
     }
     return std::string(stem);
 }
@@ -79,32 +92,40 @@ std::string resolve_last_component(const std::string& dir, std::string_view part
 std::string normalised_absolute(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    if (ec) return path;
+    if (ec)
+        return path;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
-    if (ec) return absolute.lexically_normal().string();
+    if (ec)
+        return absolute.lexically_normal().string();
     return canonical.lexically_normal().string();
 }
 
 } // namespace
 
 std::optional<std::string> find_in_directory(const std::string& dir, std::string_view name) {
-    if (name.empty()) return std::nullopt;
-    if (entry_exists(join(dir, name))) return std::string(name);
+    if (name.empty())
+        return std::nullopt;
+    if (entry_exists(join(dir, name)))
+        return std::string(name);
     std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
-    if (!d) return std::nullopt;
+    if (!d)
+        return std::nullopt;
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(d.get())) {
         const std::string_view candidate(entry->d_name);
-        if (!equal_ignoring_case(candidate, name)) continue;
-        if (!best || candidate < *best) best = std::string(candidate);
+        if (!equal_ignoring_case(candidate, name))
+            continue;
+        if (!best || candidate < *best)
+            best = std::string(candidate);
     }
     return best;
 }
 
 std::string map_dos_path(std::string_view name) {
     std::string out;
-    const bool has_drive = name.size() >= 2 && name[1] == ':' &&
-                           ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    const bool has_drive =
+        name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
     if (has_drive) {
         const char letter = static_cast<char>(name[0] & ~0x20);
         const std::string variable = std::string("DOSDRIVE_") + letter;
@@ -116,20 +137,24 @@ std::string map_dos_path(std::string_view name) {
                 // "C:A.CAT" lies in the drive's top directory: one '/' between the two.
                 const bool root_ends = out.back() == '/';
                 const bool name_starts = is_separator(name.front());
-                if (root_ends && name_starts) name.remove_prefix(1);
-                if (!root_ends && !name_starts) out += '/';
+                if (root_ends && name_starts)
+                    name.remove_prefix(1);
+                if (!root_ends && !name_starts)
+                    out += '/';
             }
         } else if (name.empty()) {
             return std::string(1, '.');
         }
     }
-    for (const char c : name) out += c == '\\' ? '/' : c;
+    for (const char c : name)
+        out += c == '\\' ? '/' : c;
     return out;
 }
 
 std::string resolve_name(std::string_view name) {
     const std::string mapped = map_dos_path(name);
-    if (mapped.empty()) return mapped;
+    if (mapped.empty())
+        return mapped;
     const bool trailing_separator = mapped.size() > 1 && mapped.back() == '/';
     const std::vector<std::string_view> parts = split_components(mapped);
 
@@ -145,26 +170,31 @@ std::string resolve_name(std::string_view name) {
             piece = resolve_last_component(out, part, look);
         } else {
             std::optional<std::string> found;
-            if (look) found = find_in_directory(out, part);
+            if (look)
+                found = find_in_directory(out, part);
             piece = found ? *found : std::string(part);
             look = found.has_value();
         }
         out = join(out, piece);
     }
-    if (trailing_separator && !parts.empty()) out += '/';
+    if (trailing_separator && !parts.empty())
+        out += '/';
     return out;
 }
 
 bool same_file(std::string_view a, std::string_view b) {
-    if (a.empty() || b.empty()) return false;
+    if (a.empty() || b.empty())
+        return false;
     const std::string ra = resolve_name(a);
     const std::string rb = resolve_name(b);
     struct stat sa {};
     struct stat sb {};
     const bool a_exists = ::stat(ra.c_str(), &sa) == 0;
     const bool b_exists = ::stat(rb.c_str(), &sb) == 0;
-    if (a_exists && b_exists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    if (a_exists || b_exists) return false;
+    if (a_exists && b_exists)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (a_exists || b_exists)
+        return false;
     return normalised_absolute(ra) == normalised_absolute(rb);
 }
 

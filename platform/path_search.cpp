@@ -18,7 +18,8 @@ bool is_regular_file(const std::string& path) {
 }
 
 std::string with_separator(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
     return dir;
 }
 
@@ -26,8 +27,10 @@ std::optional<std::string> read_link(const char* link) {
     std::vector<char> buffer(256);
     for (;;) {
         const ssize_t n = ::readlink(link, buffer.data(), buffer.size());
-        if (n < 0) return std::nullopt;
-        if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+        if (n < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(n) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(n));
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -35,7 +38,8 @@ std::optional<std::string> read_link(const char* link) {
 std::optional<std::string> current_directory() {
     std::vector<char> buffer(256);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return std::nullopt;
+        if (errno != ERANGE)
+            return std::nullopt;
         buffer.resize(buffer.size() * 2);
     }
     return std::string(buffer.data());
@@ -45,22 +49,27 @@ std::optional<std::string> current_directory() {
 std::optional<std::string> look_in(const std::string& dir, std::string_view name,
                                    const std::string& prefix) {
     const std::optional<std::string> found = find_in_directory(dir, name);
-    if (!found) return std::nullopt;
-    if (!is_regular_file(with_separator(dir) + *found)) return std::nullopt;
+    if (!found)
+        return std::nullopt;
+    if (!is_regular_file(with_separator(dir) + *found))
+        return std::nullopt;
     return prefix + *found;
 }
 
 std::optional<std::string> look_along_path(std::string_view name) {
     const std::optional<std::string> path = get_env("PATH");
-    if (!path) return std::nullopt;
+    if (!path)
+        return std::nullopt;
     std::size_t start = 0;
     while (start <= path->size()) {
         std::size_t end = path->find(':', start);
-        if (end == std::string::npos) end = path->size();
+        if (end == std::string::npos)
+            end = path->size();
         const std::string dir = path->substr(start, end - start);
         // An empty element is the current directory, which has been searched already.
         if (!dir.empty()) {
-            if (auto found = find_file_in(dir, name)) return found;
+            if (auto found = find_file_in(dir, name))
+                return found;
         }
         start = end + 1;
     }
@@ -71,9 +80,11 @@ std::optional<std::string> look_along_path(std::string_view name) {
 
 std::string program_directory() {
     const std::optional<std::string> exe = read_link("/proc/self/exe");
-    if (!exe) return "./";
+    if (!exe)
+        return "./";
     const std::size_t slash = exe->rfind('/');
-    if (slash == std::string::npos) return "./";
+    if (slash == std::string::npos)
+        return "./";
     return exe->substr(0, slash + 1);
 }
 
@@ -83,19 +94,24 @@ std::optional<std::string> search_path(std::string_view file_name) {
 
 std::optional<std::string> search_path(std::string_view file_name,
                                        const std::vector<std::string>& last_dirs) {
-    if (file_name.empty()) return std::nullopt;
+    if (file_name.empty())
+        return std::nullopt;
     if (file_name.find_first_of("/\\:") != std::string_view::npos) {
         // A name with a directory or drive is not searched for: it is there or it is not.
         std::string resolved = resolve_name(file_name);
-        if (is_regular_file(resolved)) return resolved;
+        if (is_regular_file(resolved))
+            return resolved;
         return std::nullopt;
     }
     if (const std::optional<std::string> cwd = current_directory()) {
-        if (auto found = look_in("", file_name, with_separator(*cwd))) return found;
+        if (auto found = look_in("", file_name, with_separator(*cwd)))
+            return found;
     }
-    if (auto found = look_along_path(file_name)) return found;
+    if (auto found = look_along_path(file_name))
+        return found;
     for (const std::string& dir : last_dirs) {
-        if (auto found = find_file_in(dir, file_name)) return found;
+        if (auto found = find_file_in(dir, file_name))
+            return found;
     }
     return std::nullopt;
 }

@@ -44,11 +44,17 @@ PrinterDevice printer_device(const std::string& port, std::string_view override_
     return {resolve_name(port), true};
 }
 
-void set_critical_error_handler(CriticalErrorHandler h) { handler() = std::move(h); }
+void set_critical_error_handler(CriticalErrorHandler h) {
+    handler() = std::move(h);
+}
 
-bool critical_error_handler_installed() { return static_cast<bool>(handler()); }
+bool critical_error_handler_installed() {
+    return static_cast<bool>(handler());
+}
 
-PrinterStream::~PrinterStream() { close(); }
+PrinterStream::~PrinterStream() {
+    close();
+}
 
 bool PrinterStream::open(const std::string& port, std::string_view override_prefix) {
     return open(printer_device(port, override_prefix));

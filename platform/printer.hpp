@@ -10,7 +10,7 @@ namespace tarv::platform {
 // The host file behind a port name, and whether opening it may create it.
 struct PrinterDevice {
     std::string path;
-    bool may_create = false;  // a plain file; a device is never created
+    bool may_create = false; // a plain file; a device is never created
     friend bool operator==(const PrinterDevice&, const PrinterDevice&) = default;
 };
 

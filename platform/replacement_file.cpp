@@ -40,7 +40,8 @@ public:
     SignalHold() {
         sigset_t set;
         sigemptyset(&set);
-        for (const int signo : kHeldSignals) sigaddset(&set, signo);
+        for (const int signo : kHeldSignals)
+            sigaddset(&set, signo);
         ::sigprocmask(SIG_BLOCK, &set, &old_);
     }
     ~SignalHold() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
@@ -53,13 +54,14 @@ private:
 
 std::string join(const std::string& directory, std::string_view name) {
     std::string path = directory;
-    if (path.empty() || path.back() != '/') path += '/';
+    if (path.empty() || path.back() != '/')
+        path += '/';
     path += name;
     return path;
 }
 
 struct Place {
-    std::string directory;  // absolute
+    std::string directory; // absolute
     std::string name;
 };
 
@@ -69,11 +71,14 @@ struct Place {
 std::optional<Place> locate(std::string path) {
     for (int hop = 0;; ++hop) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        if (hop == kMaxLinkHops) return std::nullopt;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        if (hop == kMaxLinkHops)
+            return std::nullopt;
         char target[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return std::nullopt;
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target)
+            return std::nullopt;
         std::string next(target, static_cast<std::size_t>(n));
         if (next.front() != '/') {
             const std::size_t slash = path.rfind('/');
@@ -86,10 +91,12 @@ std::optional<Place> locate(std::string path) {
     place.name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string directory =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (place.name.empty() || place.name == "." || place.name == "..") return std::nullopt;
+    if (place.name.empty() || place.name == "." || place.name == "..")
+        return std::nullopt;
     std::error_code error;
     place.directory = std::filesystem::canonical(directory, error).string();
-    if (error) return std::nullopt;
+    if (error)
+        return std::nullopt;
     return place;
 }
 
@@ -99,10 +106,12 @@ std::string random_suffix() {
         // No entropy to be had yet: a generator seeded from the clock still gives other names.
         static std::mt19937_64 fallback(static_cast<std::uint64_t>(
             std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
-        for (unsigned char& b : bytes) b = static_cast<unsigned char>(fallback());
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(fallback());
     }
     std::string suffix;
-    for (const unsigned char b : bytes) suffix += kSuffixLetters[b % kSuffixLetters.size()];
+    for (const unsigned char b : bytes)
+        suffix += kSuffixLetters[b % kSuffixLetters.size()];
     return suffix;
 }
 
@@ -112,12 +121,14 @@ std::string temporary_name(std::string_view name) {
 }
 
 bool is_temporary_name(std::string_view entry, std::string_view name) {
-    if (entry.size() != name.size() + 2 + kSuffixLength) return false;
+    if (entry.size() != name.size() + 2 + kSuffixLength)
+        return false;
     if (entry[0] != '.' || entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.') {
         return false;
     }
     for (const char c : entry.substr(name.size() + 2)) {
-        if (kSuffixLetters.find(c) == std::string_view::npos) return false;
+        if (kSuffixLetters.find(c) == std::string_view::npos)
+            return false;
     }
     return true;
 }
@@ -141,12 +152,15 @@ bool names_open_file(const std::string& path, int fd) {
 // as long as it has it open, and the system drops the lock when the run ends, however it ends.
 void remove_stale_temporaries(const std::string& directory, std::string_view name) {
     std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
-    if (!dir) return;
+    if (!dir)
+        return;
     while (const struct dirent* entry = ::readdir(dir.get())) {
-        if (!is_temporary_name(entry->d_name, name)) continue;
+        if (!is_temporary_name(entry->d_name, name))
+            continue;
         const std::string path = join(directory, entry->d_name);
         const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!file.valid()) continue;
+        if (!file.valid())
+            continue;
         struct stat held {};
         if (::fstat(file.get(), &held) == 0 && S_ISREG(held.st_mode) &&
             ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && names_open_file(path, file.get())) {
@@ -159,9 +173,11 @@ void remove_stale_temporaries(const std::string& directory, std::string_view nam
 // which it is linked in later) does not allow one.
 int open_unnamed(const std::string& directory) {
 #ifdef O_TMPFILE
-    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
     const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) (void)::flock(fd, LOCK_EX | LOCK_NB);
+    if (fd >= 0)
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
     return fd;
 #else
     (void)directory;
@@ -177,13 +193,15 @@ int create_named(const std::string& directory, std::string_view name, ScratchGua
         const SignalHold hold;
         Descriptor file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!file.valid()) {
-            if (errno == EEXIST) continue;
+            if (errno == EEXIST)
+                continue;
             return -1;
         }
         // Another run's sweep may have taken the file in the moment before the lock: then it
         // is gone, or about to go, and a new name is needed.
         const bool taken = ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (taken || !names_open_file(candidate, file.get())) continue;
+        if (taken || !names_open_file(candidate, file.get()))
+            continue;
         if (!guard.arm(candidate)) {
             ::unlink(candidate.c_str());
             return -1;
@@ -205,13 +223,15 @@ void start_writeback(int fd) {
 // Best effort: some file systems cannot flush a directory.
 void sync_directory(const std::string& directory) {
     const Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) (void)::fsync(dir.get());
+    if (dir.valid())
+        (void)::fsync(dir.get());
 }
 
 // The destination's permission bits, owner and group for the new file, when it exists.
 bool take_over_permissions(int fd, const std::string& target) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return true;
+    if (::stat(target.c_str(), &st) != 0)
+        return true;
     // Only a privileged process can give a file away; others keep the file as their own.
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
     }
@@ -220,7 +240,9 @@ bool take_over_permissions(int fd, const std::string& target) {
 
 } // namespace
 
-ReplacementFile::~ReplacementFile() { discard(); }
+ReplacementFile::~ReplacementFile() {
+    discard();
+}
 
 ReplaceError ReplacementFile::open(const std::string& destination, Temporary kind) {
     discard();
@@ -228,16 +250,19 @@ ReplaceError ReplacementFile::open(const std::string& destination, Temporary kin
     direct_ = false;
     since_writeback_ = 0;
     auto place = locate(resolve_name(destination));
-    if (!place) return error_ = ReplaceError::Create;
+    if (!place)
+        return error_ = ReplaceError::Create;
     directory_ = std::move(place->directory);
     name_ = std::move(place->name);
     target_ = join(directory_, name_);
 
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) return error_ = ReplaceError::Create;
+        if (S_ISDIR(st.st_mode))
+            return error_ = ReplaceError::Create;
         const int fd = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return error_ = ReplaceError::Create;
+        if (fd < 0)
+            return error_ = ReplaceError::Create;
         direct_ = true;
         writer_.adopt(fd);
         return ReplaceError::None;
@@ -245,8 +270,10 @@ ReplaceError ReplacementFile::open(const std::string& destination, Temporary kin
 
     remove_stale_temporaries(directory_, name_);
     int fd = kind == Temporary::Unnamed ? open_unnamed(directory_) : -1;
-    if (fd < 0) fd = create_named(directory_, name_, guard_, temp_);
-    if (fd < 0) return error_ = ReplaceError::Create;
+    if (fd < 0)
+        fd = create_named(directory_, name_, guard_, temp_);
+    if (fd < 0)
+        return error_ = ReplaceError::Create;
     writer_.adopt(fd);
     return ReplaceError::None;
 }
@@ -262,39 +289,48 @@ bool ReplacementFile::write_raw(std::string_view bytes) {
 bool ReplacementFile::note_written(bool ok, std::size_t bytes) {
     if (ok) {
         since_writeback_ += bytes;
-        if (since_writeback_ < kWritebackStep || direct_) return true;
+        if (since_writeback_ < kWritebackStep || direct_)
+            return true;
         since_writeback_ = 0;
         if (writer_.flush()) {
             start_writeback(writer_.fd());
             return true;
         }
     }
-    if (error_ == ReplaceError::None) error_ = ReplaceError::Write;
+    if (error_ == ReplaceError::None)
+        error_ = ReplaceError::Write;
     return false;
 }
 
 ReplaceError ReplacementFile::commit() {
-    if (!is_open()) return error_ == ReplaceError::None ? ReplaceError::Create : error_;
-    if (error_ == ReplaceError::None) error_ = finish();
+    if (!is_open())
+        return error_ == ReplaceError::None ? ReplaceError::Create : error_;
+    if (error_ == ReplaceError::None)
+        error_ = finish();
     const ReplaceError result = error_;
     discard();
     error_ = result;
-    if (result == ReplaceError::None && !direct_) sync_directory(directory_);
+    if (result == ReplaceError::None && !direct_)
+        sync_directory(directory_);
     return result;
 }
 
 ReplaceError ReplacementFile::finish() {
-    if (!writer_.flush()) return ReplaceError::Write;
-    if (direct_) return writer_.close() ? ReplaceError::None : ReplaceError::Write;
+    if (!writer_.flush())
+        return ReplaceError::Write;
+    if (direct_)
+        return writer_.close() ? ReplaceError::None : ReplaceError::Write;
     const int fd = writer_.fd();
-    if (!take_over_permissions(fd, target_) || ::fsync(fd) != 0) return ReplaceError::Commit;
+    if (!take_over_permissions(fd, target_) || ::fsync(fd) != 0)
+        return ReplaceError::Commit;
     return put_in_place();
 }
 
 ReplaceError ReplacementFile::put_in_place() {
     const SignalHold hold;
     if (!temp_.empty()) {
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) return ReplaceError::Commit;
+        if (::rename(temp_.c_str(), target_.c_str()) != 0)
+            return ReplaceError::Commit;
         guard_.dismiss();
         temp_.clear();
         return ReplaceError::None;
@@ -305,10 +341,12 @@ ReplaceError ReplacementFile::put_in_place() {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string link = join(directory_, temporary_name(name_));
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) continue;
+            if (errno == EEXIST)
+                continue;
             return ReplaceError::Commit;
         }
-        if (::rename(link.c_str(), target_.c_str()) == 0) return ReplaceError::None;
+        if (::rename(link.c_str(), target_.c_str()) == 0)
+            return ReplaceError::None;
         ::unlink(link.c_str());
         return ReplaceError::Commit;
     }
@@ -320,7 +358,8 @@ void ReplacementFile::discard() {
         guard_.remove();
         temp_.clear();
     }
-    if (writer_.is_open()) (void)writer_.close();
+    if (writer_.is_open())
+        (void)writer_.close();
 }
 
 } // namespace tarv::platform

@@ -70,10 +70,10 @@ namespace tarv::platform {
 
 enum class ReplaceError {
     None,
-    Create,  // no temporary could be made: the directory is missing or cannot be written, the
-             // destination is a directory, ...
-    Write,   // a write failed (disk full, file too large, device error)
-    Commit,  // flushing to the disk or putting the file in place failed
+    Create, // no temporary could be made: the directory is missing or cannot be written, the
+            // destination is a directory, ...
+    Write,  // a write failed (disk full, file too large, device error)
+    Commit, // flushing to the disk or putting the file in place failed
 };
 
 class ReplacementFile {
@@ -116,12 +116,12 @@ private:
     ReplaceError put_in_place();
 
     TextWriter writer_;
-    ScratchGuard guard_;      // watches a named temporary
-    std::string directory_;   // the destination's directory (host path)
-    std::string name_;        // the destination's file name
-    std::string target_;      // directory_ + '/' + name_
-    std::string temp_;        // the named temporary; empty for an unnamed one
-    bool direct_ = false;     // writing straight into a destination that is no regular file
+    ScratchGuard guard_;    // watches a named temporary
+    std::string directory_; // the destination's directory (host path)
+    std::string name_;      // the destination's file name
+    std::string target_;    // directory_ + '/' + name_
+    std::string temp_;      // the named temporary; empty for an unnamed one
+    bool direct_ = false;   // writing straight into a destination that is no regular file
     ReplaceError error_ = ReplaceError::None;
     std::uint64_t since_writeback_ = 0;
 };

@@ -11,7 +11,8 @@
 namespace tarv::platform {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                            SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 
 struct termios saved_modes;
 bool modes_saved = false;
@@ -84,7 +85,9 @@ void arm_terminal_guard(std::string_view reset) {
     armed = 1;
 }
 
-void disarm_terminal_guard() { armed = 0; }
+void disarm_terminal_guard() {
+    armed = 0;
+}
 
 void keep_interrupt_keys() {
     struct termios modes;

@@ -60,13 +60,16 @@ LineStop find_stop(const char* p, std::size_t window) {
     std::size_t i = 0;
     for (; i + 16 <= window; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
-                                          _mm_cmpeq_epi8(block, ctrl_z));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
+                         _mm_cmpeq_epi8(block, ctrl_z));
         const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
         if (mask != 0) {
             const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
             const char c = p[at];
-            return {at, c == '\n' ? Stop::LineFeed : c == '\r' ? Stop::CarriageReturn : Stop::CtrlZ};
+            return {at, c == '\n'   ? Stop::LineFeed
+                        : c == '\r' ? Stop::CarriageReturn
+                                    : Stop::CtrlZ};
         }
     }
     LineStop tail = find_stop_by_memchr(p + i, window - i);
@@ -74,7 +77,9 @@ LineStop find_stop(const char* p, std::size_t window) {
     return tail;
 }
 #else
-LineStop find_stop(const char* p, std::size_t window) { return find_stop_by_memchr(p, window); }
+LineStop find_stop(const char* p, std::size_t window) {
+    return find_stop_by_memchr(p, window);
+}
 #endif
 
 } // namespace
@@ -82,15 +87,14 @@ LineStop find_stop(const char* p, std::size_t window) { return find_stop_by_memc
 // ---------------------------------------------------------------------------------------------
 // TextReader
 
-TextReader::~TextReader() { close(); }
+TextReader::~TextReader() {
+    close();
+}
 
 TextReader::TextReader(TextReader&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      buf_(std::move(other.buf_)),
-      pos_(std::exchange(other.pos_, 0)),
-      len_(std::exchange(other.len_, 0)),
-      base_(std::exchange(other.base_, 0)),
-      eof_(std::exchange(other.eof_, false)),
+    : fd_(std::exchange(other.fd_, -1)), buf_(std::move(other.buf_)),
+      pos_(std::exchange(other.pos_, 0)), len_(std::exchange(other.len_, 0)),
+      base_(std::exchange(other.base_, 0)), eof_(std::exchange(other.eof_, false)),
       at_end_(std::exchange(other.at_end_, false)) {
     other.buf_.clear();
 }
@@ -113,7 +117,8 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
 bool TextReader::open(const std::string& name) {
     close();
     const int fd = ::open(resolve_name(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -121,12 +126,14 @@ bool TextReader::open(const std::string& name) {
         return false;
     }
     fd_ = fd;
-    if (buf_.size() < kReadBufferSize) buf_.resize(kReadBufferSize);
+    if (buf_.size() < kReadBufferSize)
+        buf_.resize(kReadBufferSize);
     return true;
 }
 
 void TextReader::close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
     fd_ = -1;
     pos_ = 0;
     len_ = 0;
@@ -136,7 +143,8 @@ void TextReader::close() {
 }
 
 bool TextReader::seek(std::uint64_t offset) {
-    if (fd_ < 0) return false;
+    if (fd_ < 0)
+        return false;
     at_end_ = false;
     // A position inside the bytes held is served from the buffer.
     if (len_ > 0 && offset >= base_ && offset <= base_ + len_) {
@@ -146,13 +154,15 @@ bool TextReader::seek(std::uint64_t offset) {
     // Otherwise the buffer is refilled from up to half a buffer before the position, so that
     // stepping backwards record by record is served from the buffer as well.
     const std::uint64_t back = std::min<std::uint64_t>(offset, kReadBufferSize / 2);
-    if (::lseek(fd_, static_cast<off_t>(offset - back), SEEK_SET) < 0) return false;
+    if (::lseek(fd_, static_cast<off_t>(offset - back), SEEK_SET) < 0)
+        return false;
     base_ = offset - back;
     pos_ = 0;
     len_ = 0;
     eof_ = false;
     if (back > 0) {
-        if (!fill(static_cast<std::size_t>(back))) return false;
+        if (!fill(static_cast<std::size_t>(back)))
+            return false;
         // A position beyond the end of the file reads as the end.
         pos_ = std::min(len_, static_cast<std::size_t>(back));
     }
@@ -161,7 +171,8 @@ bool TextReader::seek(std::uint64_t offset) {
 
 std::optional<std::uint64_t> TextReader::size() const {
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -173,14 +184,17 @@ bool TextReader::fill(std::size_t wanted) {
         len_ -= pos_;
         pos_ = 0;
     }
-    if (buf_.size() < wanted) buf_.resize(std::max(wanted * 2, kReadBufferSize));
+    if (buf_.size() < wanted)
+        buf_.resize(std::max(wanted * 2, kReadBufferSize));
     while (len_ < wanted && !eof_) {
         const ssize_t n = ::read(fd_, buf_.data() + len_, buf_.size() - len_);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
-        if (n == 0) eof_ = true;
+        if (n == 0)
+            eof_ = true;
         len_ += static_cast<std::size_t>(n);
     }
     return true;
@@ -194,7 +208,8 @@ ReadStatus TextReader::read_line(TextLine& line, std::size_t max_chars) {
     max_chars = std::clamp<std::size_t>(max_chars, 1, kMaxPiece);
     // The characters, and a CR LF behind them, must be in the buffer to be judged.
     const std::size_t wanted = max_chars + 2;
-    if (len_ - pos_ < wanted && !eof_ && !fill(wanted)) return ReadStatus::Error;
+    if (len_ - pos_ < wanted && !eof_ && !fill(wanted))
+        return ReadStatus::Error;
 
     const std::size_t held = len_ - pos_;
     const char* p = buf_.data() + pos_;
@@ -215,7 +230,8 @@ ReadStatus TextReader::read_line(TextLine& line, std::size_t max_chars) {
     case Stop::CtrlZ:
         // The text ends here; the position stays at the Ctrl-Z.
         at_end_ = true;
-        if (chars == 0) return ReadStatus::End;
+        if (chars == 0)
+            return ReadStatus::End;
         break;
     case Stop::None:
         if (held > max_chars) {
@@ -223,7 +239,8 @@ ReadStatus TextReader::read_line(TextLine& line, std::size_t max_chars) {
         } else {
             // Fewer bytes than a piece are held only at the end of the file.
             at_end_ = true;
-            if (held == 0) return ReadStatus::End;
+            if (held == 0)
+                return ReadStatus::End;
         }
         break;
     }
@@ -238,11 +255,12 @@ ReadStatus TextReader::read_line(TextLine& line, std::size_t max_chars) {
 // ---------------------------------------------------------------------------------------------
 // TextWriter
 
-TextWriter::~TextWriter() { close(); }
+TextWriter::~TextWriter() {
+    close();
+}
 
 TextWriter::TextWriter(TextWriter&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      buf_(std::move(other.buf_)),
+    : fd_(std::exchange(other.fd_, -1)), buf_(std::move(other.buf_)),
       failed_(std::exchange(other.failed_, false)) {
     other.buf_.clear();
 }
@@ -263,7 +281,8 @@ bool TextWriter::open(const std::string& name, Mode mode) {
     failed_ = false;
     const int how = mode == Mode::Append ? O_APPEND : O_TRUNC;
     const int fd = ::open(resolve_name(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | how, 0666);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     adopt(fd);
     return true;
 }
@@ -277,47 +296,57 @@ void TextWriter::adopt(int fd) {
 }
 
 bool TextWriter::write(std::string_view text) {
-    if (fd_ < 0 || failed_) return false;
+    if (fd_ < 0 || failed_)
+        return false;
     while (!text.empty()) {
         const void* nl = std::memchr(text.data(), '\n', text.size());
-        if (nl == nullptr) break;
+        if (nl == nullptr)
+            break;
         const auto count = static_cast<std::size_t>(static_cast<const char*>(nl) - text.data());
         buf_.append(text.data(), count);
         buf_.append("\r\n");
         text.remove_prefix(count + 1);
-        if (buf_.size() >= kWriteBufferSize && !flush()) return false;
+        if (buf_.size() >= kWriteBufferSize && !flush())
+            return false;
     }
     return write_raw(text);
 }
 
 bool TextWriter::write_raw(std::string_view bytes) {
-    if (fd_ < 0 || failed_) return false;
+    if (fd_ < 0 || failed_)
+        return false;
     if (buf_.size() + bytes.size() < kWriteBufferSize) {
         buf_.append(bytes);
         return true;
     }
-    if (!flush()) return false;
-    if (bytes.size() >= kWriteBufferSize) return put(bytes);
+    if (!flush())
+        return false;
+    if (bytes.size() >= kWriteBufferSize)
+        return put(bytes);
     buf_.append(bytes);
     return true;
 }
 
 bool TextWriter::flush() {
-    if (fd_ >= 0 && !failed_ && !buf_.empty()) put(buf_);
+    if (fd_ >= 0 && !failed_ && !buf_.empty())
+        put(buf_);
     buf_.clear();
     return !failed_;
 }
 
 bool TextWriter::close() {
-    if (fd_ < 0) return !failed_;
+    if (fd_ < 0)
+        return !failed_;
     flush();
-    if (::close(fd_) != 0) failed_ = true;
+    if (::close(fd_) != 0)
+        failed_ = true;
     fd_ = -1;
     return !failed_;
 }
 
 bool TextWriter::put(std::string_view bytes) {
-    if (write_all(fd_, bytes.data(), bytes.size())) return true;
+    if (write_all(fd_, bytes.data(), bytes.size()))
+        return true;
     failed_ = true;
     return false;
 }

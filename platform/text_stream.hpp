@@ -61,10 +61,10 @@ private:
 
     int fd_ = -1;
     std::vector<char> buf_;
-    std::size_t pos_ = 0;      // next unread byte in buf_
-    std::size_t len_ = 0;      // bytes held in buf_
-    std::uint64_t base_ = 0;   // file offset of buf_[0]
-    bool eof_ = false;         // the file has no more bytes behind buf_
+    std::size_t pos_ = 0;    // next unread byte in buf_
+    std::size_t len_ = 0;    // bytes held in buf_
+    std::uint64_t base_ = 0; // file offset of buf_[0]
+    bool eof_ = false;       // the file has no more bytes behind buf_
     bool at_end_ = false;
 };
 

@@ -15,6 +15,8 @@ void ConsoleReporter::file_error(std::string_view file_name, FileVerb verb) {
     line(file_error_message(file_name, verb));
 }
 
-void ConsoleReporter::notice(std::string_view message) { line(message); }
+void ConsoleReporter::notice(std::string_view message) {
+    line(message);
+}
 
 } // namespace tarv::pullgen

@@ -20,7 +20,8 @@ bool is_quiet_switch(std::string_view text) {
 // The record length parameter: a number 1 to 1024 at the start of the text, and no "-" in it
 // (a key given in its place).
 std::optional<int> record_length(std::string_view text) {
-    if (text.find('-') != std::string_view::npos) return std::nullopt;
+    if (text.find('-') != std::string_view::npos)
+        return std::nullopt;
     const auto value = leading_number(text);
     if (!value || *value < 1 || *value > static_cast<std::uint64_t>(kMaxRecordLength)) {
         return std::nullopt;
@@ -38,21 +39,25 @@ std::optional<std::uint64_t> leading_number(std::string_view text) {
         const auto digit = static_cast<std::uint64_t>(text[i] - '0');
         value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
     }
-    if (i == 0) return std::nullopt;
+    if (i == 0)
+        return std::nullopt;
     return value;
 }
 
 Result<CommandLine> parse_command_line(const std::vector<std::string>& args) {
-    if (args.empty()) return usage_stop();
+    if (args.empty())
+        return usage_stop();
 
     CommandLine line;
     line.input_path = args[0];
     if (args.size() >= 2) {
         const auto length = record_length(args[1]);
-        if (!length) return usage_stop();
+        if (!length)
+            return usage_stop();
         line.record_length = *length;
     }
-    if (args.size() > kMaxParameters) return usage_stop("Too many parameters.\n");
+    if (args.size() > kMaxParameters)
+        return usage_stop("Too many parameters.\n");
 
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& text = args[i];

@@ -16,9 +16,9 @@ inline constexpr std::size_t kMaxParameters = 7;
 inline constexpr std::size_t kMaxKeyTextLength = 10;
 
 struct CommandLine {
-    std::string input_path;               // as typed
+    std::string input_path; // as typed
     int record_length = kMaxRecordLength;
-    std::vector<std::string> key_texts;   // upper-cased, in the order given
+    std::vector<std::string> key_texts; // upper-cased, in the order given
     bool quiet = false;
 
     // Room for a record, its CR and LF, and a terminating zero.

@@ -5,7 +5,9 @@
 namespace tarv::recseq {
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Where the file name starts: after the last separator or drive colon.
 std::size_t file_name_start(std::string_view path) {
@@ -18,7 +20,8 @@ std::size_t file_name_start(std::string_view path) {
 std::string base_name(std::string_view path) {
     const std::size_t start = file_name_start(path);
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || dot <= start) return std::string(path);
+    if (dot == std::string_view::npos || dot <= start)
+        return std::string(path);
     return std::string(path.substr(0, dot));
 }
 
@@ -26,12 +29,15 @@ std::string base_name(std::string_view path) {
 
 TempDirectory temp_directory(const std::optional<std::string>& temp_value) {
     TempDirectory temp;
-    if (!temp_value || temp_value->empty()) return temp;
+    if (!temp_value || temp_value->empty())
+        return temp;
     temp.set = true;
     const std::size_t last_separator = temp_value->find_last_of("\\/");
-    if (last_separator != std::string::npos) temp.separator = (*temp_value)[last_separator];
+    if (last_separator != std::string::npos)
+        temp.separator = (*temp_value)[last_separator];
     std::string_view path = *temp_value;
-    while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
+    while (!path.empty() && is_separator(path.back()))
+        path.remove_suffix(1);
     temp.path = std::string(path);
     return temp;
 }

@@ -24,7 +24,8 @@ KeyOrder::KeyOrder(const std::vector<SortKey>& keys) {
             plan.reach = std::max(plan.reach, source_[depth + i] + 1);
             const std::uint64_t byte_mask = 0xFFull << (8 * (7 - i));
             plan.keep |= byte_mask;
-            if (flip_[depth + i] != 0) plan.flip |= byte_mask;
+            if (flip_[depth + i] != 0)
+                plan.flip |= byte_mask;
         }
         plans_.push_back(plan);
     }
@@ -34,7 +35,8 @@ int KeyOrder::compare_from(std::string_view a, std::string_view b, std::size_t d
     for (; depth < source_.size(); depth += 8) {
         const std::uint64_t x = key_word(a, depth);
         const std::uint64_t y = key_word(b, depth);
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y)
+            return x < y ? -1 : 1;
     }
     return 0;
 }
@@ -54,7 +56,8 @@ std::uint64_t KeyOrder::key_word(const char* record, std::size_t length, std::si
         if (plan.contiguous && plan.start + 8 <= length) {
             std::uint64_t word = 0;
             std::memcpy(&word, record + plan.start, 8);
-            if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+            if constexpr (std::endian::native == std::endian::little)
+                word = __builtin_bswap64(word);
             return (word & plan.keep) ^ plan.flip;
         }
         if (plan.reach <= length) {
@@ -70,15 +73,16 @@ std::uint64_t KeyOrder::key_word(const char* record, std::size_t length, std::si
     return key_word_bytewise(record, length, depth);
 }
 
-std::uint64_t KeyOrder::key_word_bytewise(const char* record, std::size_t length, std::size_t depth) const {
+std::uint64_t KeyOrder::key_word_bytewise(const char* record, std::size_t length,
+                                          std::size_t depth) const {
     const std::size_t n = source_.size();
     std::uint64_t word = 0;
     for (std::size_t j = depth; j < depth + 8; ++j) {
         unsigned char byte = 0;
         if (j < n) {
             const std::uint32_t at = source_[j];
-            byte = static_cast<unsigned char>((at < length ? static_cast<unsigned char>(record[at]) : 0) ^
-                                              flip_[j]);
+            byte = static_cast<unsigned char>(
+                (at < length ? static_cast<unsigned char>(record[at]) : 0) ^ flip_[j]);
         }
         word = (word << 8) | byte;
     }

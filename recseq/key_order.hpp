@@ -39,17 +39,18 @@ private:
     // with one load.
     struct WordPlan {
         bool contiguous = false;
-        std::uint32_t start = 0;  // record position of the word's first byte
-        std::uint64_t keep = 0;   // the word's bytes that are key bytes
-        std::uint64_t flip = 0;   // the bits to invert
-        std::uint32_t reach = 0;  // one past the last record position the word reads
+        std::uint32_t start = 0; // record position of the word's first byte
+        std::uint64_t keep = 0;  // the word's bytes that are key bytes
+        std::uint64_t flip = 0;  // the bits to invert
+        std::uint32_t reach = 0; // one past the last record position the word reads
     };
 
-    std::uint64_t key_word_bytewise(const char* record, std::size_t length, std::size_t depth) const;
+    std::uint64_t key_word_bytewise(const char* record, std::size_t length,
+                                    std::size_t depth) const;
 
-    std::vector<std::uint32_t> source_;  // record position of each key byte
-    std::vector<unsigned char> flip_;    // 0xFF for the bytes of a descending key, else 0
-    std::vector<WordPlan> plans_;        // one per word of 8 key bytes
+    std::vector<std::uint32_t> source_; // record position of each key byte
+    std::vector<unsigned char> flip_;   // 0xFF for the bytes of a descending key, else 0
+    std::vector<WordPlan> plans_;       // one per word of 8 key bytes
 };
 
 } // namespace tarv::recseq

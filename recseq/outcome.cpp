@@ -7,14 +7,16 @@ namespace {
 
 struct FailureText {
     Failure which;
-    const char* format;  // "%s" stands for the path
+    const char* format; // "%s" stands for the path
     int code;
 };
 
 constexpr std::array kFailureTexts{
     FailureText{Failure::InputNotFound, "\n%s not found.\n\n", kExitNotFound},
-    FailureText{Failure::OutputNotOpened, "\n%s could not be opened for output.\n\n", kExitCannotOpen},
-    FailureText{Failure::InputNotOpened, "\n%s could not be opened for input.\n\n", kExitCannotOpen},
+    FailureText{Failure::OutputNotOpened, "\n%s could not be opened for output.\n\n",
+                kExitCannotOpen},
+    FailureText{Failure::InputNotOpened, "\n%s could not be opened for input.\n\n",
+                kExitCannotOpen},
     FailureText{Failure::FirstReadFailed, "Error reading input file.\n", kExitReadError},
     FailureText{Failure::ReadFailed, "Error reading %s\n", kExitReadError},
     FailureText{Failure::WriteFailed, "Error writing to %s", kExitWriteError},
@@ -25,9 +27,11 @@ constexpr std::array kFailureTexts{
 std::string fill(std::string_view format, std::string_view value) {
     std::string text(format);
     const std::size_t at = text.find('%');
-    if (at == std::string::npos) return text;
+    if (at == std::string::npos)
+        return text;
     std::size_t end = at + 1;
-    while (end < text.size() && (text[end] == 'l' || text[end] == 'u' || text[end] == 's')) ++end;
+    while (end < text.size() && (text[end] == 'l' || text[end] == 'u' || text[end] == 's'))
+        ++end;
     text.replace(at, end - at, value);
     return text;
 }
@@ -36,13 +40,15 @@ std::string fill(std::string_view format, std::string_view value) {
 
 Stop failure(Failure which, std::string_view path) {
     for (const FailureText& entry : kFailureTexts) {
-        if (entry.which == which) return Stop{entry.code, fill(entry.format, path)};
+        if (entry.which == which)
+            return Stop{entry.code, fill(entry.format, path)};
     }
     return Stop{kExitWriteError, {}};
 }
 
 Stop allocation_failure(std::uint64_t bytes) {
-    return Stop{kExitNoMemory, fill("Unable to allocate %lu bytes of memory.\n", std::to_string(bytes))};
+    return Stop{kExitNoMemory,
+                fill("Unable to allocate %lu bytes of memory.\n", std::to_string(bytes))};
 }
 
 std::string summary(std::uint64_t records, std::uint64_t elapsed_seconds) {

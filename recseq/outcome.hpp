@@ -36,13 +36,13 @@ const Stop* stop_of(const Result<T>& result) {
 
 // The failures of file work, each with its message and exit code.
 enum class Failure {
-    InputNotFound,        // input cannot be opened
-    OutputNotOpened,      // a file cannot be created or opened for writing
-    InputNotOpened,       // the source of a copy cannot be opened
-    FirstReadFailed,      // a read failed while the first window was loaded
-    ReadFailed,           // a read failed later
-    WriteFailed,          // a write failed
-    OneOrNoRecords,       // nothing to sort (not a failure: exit code 0)
+    InputNotFound,   // input cannot be opened
+    OutputNotOpened, // a file cannot be created or opened for writing
+    InputNotOpened,  // the source of a copy cannot be opened
+    FirstReadFailed, // a read failed while the first window was loaded
+    ReadFailed,      // a read failed later
+    WriteFailed,     // a write failed
+    OneOrNoRecords,  // nothing to sort (not a failure: exit code 0)
 };
 
 // The stop for a failure that names a file.

@@ -34,9 +34,11 @@ int finish(const Stop& stop) {
 
 // The key table from the key texts, or the default key read from the file.
 Result<std::vector<SortKey>> key_table(const CommandLine& line, const FileNames& names) {
-    if (!line.key_texts.empty()) return build_key_table(line.key_texts, line.slot_size());
+    if (!line.key_texts.empty())
+        return build_key_table(line.key_texts, line.slot_size());
     auto key = default_key(names.input, line.input_path, line.slot_size());
-    if (const Stop* stop = stop_of(key)) return *stop;
+    if (const Stop* stop = stop_of(key))
+        return *stop;
     return std::vector<SortKey>{std::get<SortKey>(key)};
 }
 
@@ -48,13 +50,17 @@ std::optional<Stop> make_backup(const FileNames& names) {
         return failure(Failure::OutputNotOpened, names.backup);
     }
     switch (platform::copy_file(names.input, names.backup)) {
-    case platform::CopyResult::Ok: return std::nullopt;
-    case platform::CopyResult::OpenSourceFailed: return failure(Failure::InputNotOpened, names.input);
-    case platform::CopyResult::OpenDestinationFailed: return failure(Failure::OutputNotOpened, names.backup);
+    case platform::CopyResult::Ok:
+        return std::nullopt;
+    case platform::CopyResult::OpenSourceFailed:
+        return failure(Failure::InputNotOpened, names.input);
+    case platform::CopyResult::OpenDestinationFailed:
+        return failure(Failure::OutputNotOpened, names.backup);
     case platform::CopyResult::ReadFailed:
         platform::remove_file(names.backup);
         return failure(Failure::ReadFailed, names.input);
-    case platform::CopyResult::WriteFailed: break;
+    case platform::CopyResult::WriteFailed:
+        break;
     }
     platform::remove_file(names.backup);
     return failure(Failure::WriteFailed, names.backup);
@@ -79,31 +85,38 @@ int sort_run(const std::vector<std::string>& args) {
     const Clock::time_point start = Clock::now();
 
     auto parsed = parse_command_line(args);
-    if (const Stop* stop = stop_of(parsed)) return finish(*stop);
+    if (const Stop* stop = stop_of(parsed))
+        return finish(*stop);
     const CommandLine& line = std::get<CommandLine>(parsed);
     const TempDirectory temp_dir = temp_directory(platform::get_env("TEMP"));
     const FileNames names = build_file_names(line.input_path, temp_dir);
 
     auto keys = key_table(line, names);
-    if (const Stop* stop = stop_of(keys)) return finish(*stop);
+    if (const Stop* stop = stop_of(keys))
+        return finish(*stop);
     const KeyOrder order(std::get<std::vector<SortKey>>(keys));
 
     {
         platform::BinaryFile check;
-        if (!check.open_read(names.input)) return finish(failure(Failure::InputNotFound, names.input));
+        if (!check.open_read(names.input))
+            return finish(failure(Failure::InputNotFound, names.input));
     }
-    if (auto stop = make_backup(names)) return finish(*stop);
+    if (auto stop = make_backup(names))
+        return finish(*stop);
 
     platform::BinaryFile input;
-    if (!input.open_read(names.input)) return finish(failure(Failure::InputNotFound, names.input));
+    if (!input.open_read(names.input))
+        return finish(failure(Failure::InputNotFound, names.input));
     platform::ScratchGuard temp_guard;
     platform::BinaryFile temp;
-    if (auto stop = open_temp(names, temp_guard, temp)) return finish(*stop);
+    if (auto stop = open_temp(names, temp_guard, temp))
+        return finish(*stop);
 
     const std::size_t slot_size = static_cast<std::size_t>(line.slot_size());
     const std::uint64_t bytes = window_bytes(platform::memory_budget("RECSEQMEM"), slot_size);
     platform::MemoryBlock window;
-    if (!window.allocate(bytes)) return finish(allocation_failure(bytes));
+    if (!window.allocate(bytes))
+        return finish(allocation_failure(bytes));
     input.close();
 
     SortJob job;
@@ -114,10 +127,12 @@ int sort_run(const std::vector<std::string>& args) {
     job.record_length = slot_size - 1;
     job.window = &window;
     auto sorted = sort_file(job);
-    if (const Stop* stop = stop_of(sorted)) return finish(*stop);
+    if (const Stop* stop = stop_of(sorted))
+        return finish(*stop);
 
     const SortReport& report = std::get<SortReport>(sorted);
-    if (!report.sorted) return finish(failure(Failure::OneOrNoRecords, names.input));
+    if (!report.sorted)
+        return finish(failure(Failure::OneOrNoRecords, names.input));
     if (!line.quiet) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
         say(summary(report.records, static_cast<std::uint64_t>(elapsed.count())));

@@ -15,17 +15,20 @@ public:
     LoserTree(const std::vector<RecordSource*>& sources, const KeyOrder& order)
         : sources_(sources), order_(order), heads_(sources.size()), words_(sources.size()),
           next_words_(sources.size()), live_(sources.size(), false) {
-        while (leaves_ < sources.size()) leaves_ *= 2;
+        while (leaves_ < sources.size())
+            leaves_ *= 2;
         tree_.assign(leaves_, kNone);
     }
 
     bool start() {
         for (std::size_t s = 0; s < sources_.size(); ++s) {
-            if (!advance(s)) return false;
+            if (!advance(s))
+                return false;
         }
         // Play every match bottom up; winners climb, losers stay in the node.
         std::vector<std::size_t> winner(2 * leaves_, kNone);
-        for (std::size_t i = 0; i < sources_.size(); ++i) winner[leaves_ + i] = i;
+        for (std::size_t i = 0; i < sources_.size(); ++i)
+            winner[leaves_ + i] = i;
         for (std::size_t node = leaves_ - 1; node >= 1; --node) {
             const std::size_t a = winner[2 * node];
             const std::size_t b = winner[2 * node + 1];
@@ -47,9 +50,11 @@ public:
     // Moves the winning source on by one record and replays its path. False on a read error.
     bool pop() {
         std::size_t current = tree_[0];
-        if (!advance(current)) return false;
+        if (!advance(current))
+            return false;
         for (std::size_t node = (leaves_ + current) / 2; node >= 1; node /= 2) {
-            if (beats(tree_[node], current)) std::swap(tree_[node], current);
+            if (beats(tree_[node], current))
+                std::swap(tree_[node], current);
         }
         tree_[0] = current;
         return true;
@@ -76,10 +81,14 @@ private:
 
     // True when source a's record goes first: a smaller key, or an equal key and an earlier source.
     bool beats(std::size_t a, std::size_t b) const {
-        if (a == kNone || !live_[a]) return false;
-        if (b == kNone || !live_[b]) return true;
-        if (words_[a] != words_[b]) return words_[a] < words_[b];
-        if (next_words_[a] != next_words_[b]) return next_words_[a] < next_words_[b];
+        if (a == kNone || !live_[a])
+            return false;
+        if (b == kNone || !live_[b])
+            return true;
+        if (words_[a] != words_[b])
+            return words_[a] < words_[b];
+        if (next_words_[a] != next_words_[b])
+            return next_words_[a] < next_words_[b];
         const int c = order_.compare_from(heads_[a], heads_[b], 16);
         return c != 0 ? c < 0 : a < b;
     }
@@ -88,16 +97,16 @@ private:
     const KeyOrder& order_;
     std::size_t leaves_ = 1;
     std::vector<std::string_view> heads_;
-    std::vector<std::uint64_t> words_;       // key bytes 0..7 of each head
-    std::vector<std::uint64_t> next_words_;  // key bytes 8..15
+    std::vector<std::uint64_t> words_;      // key bytes 0..7 of each head
+    std::vector<std::uint64_t> next_words_; // key bytes 8..15
     std::vector<bool> live_;
-    std::vector<std::size_t> tree_;  // [0] the winner, [1..leaves) the loser of each match
+    std::vector<std::size_t> tree_; // [0] the winner, [1..leaves) the loser of each match
 };
 
 } // namespace
 
-bool merge_sources(const std::vector<RecordSource*>& sources, const KeyOrder& order, RecordSink& sink,
-                   bool& read_failed) {
+bool merge_sources(const std::vector<RecordSource*>& sources, const KeyOrder& order,
+                   RecordSink& sink, bool& read_failed) {
     read_failed = false;
     LoserTree tree(sources, order);
     if (!tree.start()) {
@@ -105,7 +114,8 @@ bool merge_sources(const std::vector<RecordSource*>& sources, const KeyOrder& or
         return false;
     }
     for (std::size_t s = tree.top(); s != LoserTree::kNone; s = tree.top()) {
-        if (!sink.put(tree.head(s))) return false;
+        if (!sink.put(tree.head(s)))
+            return false;
         if (!tree.pop()) {
             read_failed = true;
             return false;

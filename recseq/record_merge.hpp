@@ -21,7 +21,7 @@ public:
 // Merges the sources, given in input order, into `sink`; records with equal keys come from the
 // earlier source first, so the merge is stable. False when a source failed to read
 // (`read_failed` set) or the sink refused a record.
-bool merge_sources(const std::vector<RecordSource*>& sources, const KeyOrder& order, RecordSink& sink,
-                   bool& read_failed);
+bool merge_sources(const std::vector<RecordSource*>& sources, const KeyOrder& order,
+                   RecordSink& sink, bool& read_failed);
 
 } // namespace tarv::recseq

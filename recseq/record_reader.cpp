@@ -21,19 +21,21 @@ RecordReader::Status RecordReader::refill() {
         wanted_bytes_ = 2 * static_cast<std::uint64_t>(buffer_.size());
         try {
             buffer_.resize(2 * buffer_.size());
-        } catch (const std::exception&) {  // bad_alloc, or length_error past the largest size
+        } catch (const std::exception&) { // bad_alloc, or length_error past the largest size
             return Status::NoMemory;
         }
     }
     const std::ptrdiff_t got = file_.read(buffer_.data() + len_, buffer_.size() - len_);
-    if (got < 0) return Status::Error;
-    if (static_cast<std::size_t>(got) < buffer_.size() - len_) eof_ = true;
+    if (got < 0)
+        return Status::Error;
+    if (static_cast<std::size_t>(got) < buffer_.size() - len_)
+        eof_ = true;
     len_ += static_cast<std::size_t>(got);
     return Status::Record;
 }
 
 RecordReader::Status RecordReader::next(std::string_view& record) {
-    std::size_t searched = 0;  // bytes from pos_ on known to hold no line feed
+    std::size_t searched = 0; // bytes from pos_ on known to hold no line feed
     for (;;) {
         const std::size_t available = len_ - pos_;
         const char* start = buffer_.data() + pos_;
@@ -41,12 +43,14 @@ RecordReader::Status RecordReader::next(std::string_view& record) {
         if (const void* lf = std::memchr(start + searched, '\n', available - searched)) {
             length = static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
         } else if (eof_) {
-            if (available == 0) return Status::End;
+            if (available == 0)
+                return Status::End;
             length = available;
         } else {
             searched = available;
             const Status status = refill();
-            if (status != Status::Record) return status;
+            if (status != Status::Record)
+                return status;
             continue;
         }
         record = std::string_view(start, length);

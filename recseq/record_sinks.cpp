@@ -10,13 +10,16 @@ BufferedWriter::BufferedWriter(platform::BinaryFile& file, std::size_t capacity)
       buffer_(capacity) {}
 
 BufferedWriter::BufferedWriter(platform::ReplacementFile& file, std::size_t capacity)
-    : write_([&file](std::string_view bytes) { return file.write_raw(bytes); }), buffer_(capacity) {}
+    : write_([&file](std::string_view bytes) { return file.write_raw(bytes); }), buffer_(capacity) {
+}
 
 bool BufferedWriter::put(std::string_view bytes) {
     written_ += bytes.size();
     if (bytes.size() > buffer_.size() - used_) {
-        if (!flush()) return false;
-        if (bytes.size() >= buffer_.size()) return write_(bytes);
+        if (!flush())
+            return false;
+        if (bytes.size() >= buffer_.size())
+            return write_(bytes);
     }
     std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
@@ -26,7 +29,8 @@ bool BufferedWriter::put(std::string_view bytes) {
 bool BufferedWriter::flush() {
     const std::size_t used = used_;
     used_ = 0;
-    if (used == 0) return true;
+    if (used == 0)
+        return true;
     return write_(std::string_view(buffer_.data(), used));
 }
 
@@ -37,8 +41,10 @@ std::size_t run_length_field(std::size_t record_length, char* field) {
     const std::size_t short_length = std::min(record_length, kRunLongRecord);
     field[0] = static_cast<char>(short_length & 0xFF);
     field[1] = static_cast<char>((short_length >> 8) & 0xFF);
-    if (short_length < kRunLongRecord) return 2;
-    for (std::size_t i = 0; i < 8; ++i) field[2 + i] = static_cast<char>((record_length >> (8 * i)) & 0xFF);
+    if (short_length < kRunLongRecord)
+        return 2;
+    for (std::size_t i = 0; i < 8; ++i)
+        field[2 + i] = static_cast<char>((record_length >> (8 * i)) & 0xFF);
     return kRunLongFieldSize;
 }
 
@@ -51,7 +57,8 @@ bool RunWriter::put(std::string_view record) {
 }
 
 bool SortedOutput::put(std::string_view record) {
-    if (owes_line_end_ && !out_.put(line_end_)) return false;
+    if (owes_line_end_ && !out_.put(line_end_))
+        return false;
     owes_line_end_ = record.empty() || record.back() != '\n';
     return out_.put(record);
 }

@@ -26,7 +26,7 @@ private:
     std::function<bool(std::string_view)> write_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    std::uint64_t written_ = 0;  // bytes handed over
+    std::uint64_t written_ = 0; // bytes handed over
 };
 
 class RecordSink {
@@ -68,7 +68,8 @@ private:
 class LineEndWatch {
 public:
     void see(std::string_view record) {
-        if (known_ || record.empty() || record.back() != '\n') return;
+        if (known_ || record.empty() || record.back() != '\n')
+            return;
         known_ = true;
         crlf_ = record.size() >= 2 && record[record.size() - 2] == '\r';
     }

@@ -41,7 +41,9 @@ private:
 
 // The least buffer that holds one record of the usual length with its length field; a longer
 // record is read apart.
-inline std::size_t minimum_run_buffer(std::size_t record_length) { return record_length + kRunLongFieldSize; }
+inline std::size_t minimum_run_buffer(std::size_t record_length) {
+    return record_length + kRunLongFieldSize;
+}
 
 // Merges runs (in input order) into `sink`, records with equal keys taken from the earlier run
 // first. The buffers are cut from `memory`. False when a read of the temporary file failed

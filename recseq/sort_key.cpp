@@ -20,9 +20,9 @@ Result<SortKey> parse_key_text(std::string_view text, int slot_size) {
         dash == std::string_view::npos ? 0 : leading_number(text.substr(dash + 1)).value_or(0);
 
     if (start < 1 || start > end || end > static_cast<std::uint64_t>(slot_size)) {
-        return Stop{kExitCommandLine, "Invlaid start/end " + std::to_string(start) + "-" +
-                                          std::to_string(end) + " - record size = " +
-                                          std::to_string(slot_size) + "\n" + usage_text()};
+        return Stop{kExitCommandLine,
+                    "Invlaid start/end " + std::to_string(start) + "-" + std::to_string(end) +
+                        " - record size = " + std::to_string(slot_size) + "\n" + usage_text()};
     }
     key.offset = static_cast<std::uint32_t>(start - 1);
     key.length = static_cast<std::uint32_t>(end - start + 1);
@@ -33,7 +33,8 @@ Result<std::vector<SortKey>> build_key_table(const std::vector<std::string>& tex
     std::vector<SortKey> keys;
     for (std::size_t i = 0; i < texts.size() && i < kMaxKeys; ++i) {
         auto key = parse_key_text(texts[i], slot_size);
-        if (const Stop* stop = stop_of(key)) return *stop;
+        if (const Stop* stop = stop_of(key))
+            return *stop;
         keys.push_back(std::get<SortKey>(key));
     }
     return keys;

@@ -12,8 +12,8 @@ namespace tarv::recseq {
 inline constexpr std::size_t kMaxKeys = 4;
 
 struct SortKey {
-    std::uint32_t offset = 0;  // start position - 1
-    std::uint32_t length = 0;  // end - start + 1
+    std::uint32_t offset = 0; // start position - 1
+    std::uint32_t length = 0; // end - start + 1
     bool descending = false;
 
     bool operator==(const SortKey&) const = default;

@@ -29,18 +29,22 @@ public:
         window_.clear();
         if (has_pending_) {
             has_pending_ = false;
-            if (!take(pending_)) return RecordReader::Status::NoMemory;
+            if (!take(pending_))
+                return RecordReader::Status::NoMemory;
         }
         for (;;) {
             std::string_view record;
             const auto status = reader_.next(record);
-            if (status == RecordReader::Status::NoMemory) wanted_bytes_ = reader_.wanted_bytes();
-            if (status != RecordReader::Status::Record) return status;
+            if (status == RecordReader::Status::NoMemory)
+                wanted_bytes_ = reader_.wanted_bytes();
+            if (status != RecordReader::Status::Record)
+                return status;
             ++records_;
             line_end_.see(record);
             if (!window_.add(record)) {
                 if (window_.empty()) {
-                    if (!take(record)) return RecordReader::Status::NoMemory;
+                    if (!take(record))
+                        return RecordReader::Status::NoMemory;
                     continue;
                 }
                 pending_ = record;
@@ -61,7 +65,8 @@ private:
     bool take(std::string_view record) {
         if (!window_.can_hold(record.size())) {
             wanted_bytes_ = minimum_window_bytes(record.size());
-            if (!memory_.allocate(wanted_bytes_)) return false;
+            if (!memory_.allocate(wanted_bytes_))
+                return false;
             window_ = Window(memory_.data(), memory_.size());
         }
         [[maybe_unused]] const bool added = window_.add(record);
@@ -82,7 +87,8 @@ private:
 // The stop for a load that could not go on.
 Stop load_failure(RecordReader::Status status, const WindowLoader& loader, Failure read_failure,
                   const std::string& input) {
-    if (status == RecordReader::Status::NoMemory) return allocation_failure(loader.wanted_bytes());
+    if (status == RecordReader::Status::NoMemory)
+        return allocation_failure(loader.wanted_bytes());
     return failure(read_failure, input);
 }
 
@@ -90,10 +96,12 @@ Stop load_failure(RecordReader::Status status, const WindowLoader& loader, Failu
 template <class Fill>
 std::optional<Stop> replace_input(const SortJob& job, const std::string& line_end, Fill fill) {
     platform::ReplacementFile out;
-    if (out.open(job.input) != platform::ReplaceError::None) return failure(Failure::OutputNotOpened, job.input);
+    if (out.open(job.input) != platform::ReplaceError::None)
+        return failure(Failure::OutputNotOpened, job.input);
     BufferedWriter writer(out);
     SortedOutput sink(writer, line_end);
-    if (auto stop = fill(sink)) return stop;
+    if (auto stop = fill(sink))
+        return stop;
     if (!writer.flush() || out.commit() != platform::ReplaceError::None) {
         return failure(Failure::WriteFailed, job.input);
     }
@@ -124,17 +132,20 @@ std::optional<Stop> merge_down(const SortJob& job, std::vector<Run>& runs, std::
                                          runs.begin() + static_cast<std::ptrdiff_t>(first + count));
             Run merged{file_end + writer.written(), 0};
             bool read_failed = false;
-            if (!merge_runs(*job.temp, group, job.window->data(), job.window->size(), *job.order, sink,
-                            read_failed)) {
+            if (!merge_runs(*job.temp, group, job.window->data(), job.window->size(), *job.order,
+                            sink, read_failed)) {
                 return read_failed ? failure(Failure::ReadFailed, job.temp_name)
                                    : failure(Failure::WriteFailed, job.temp_name);
             }
             merged.end = file_end + writer.written();
             longer.push_back(merged);
-            if (!writer.flush()) return failure(Failure::WriteFailed, job.temp_name);
-            for (const Run& used : group) job.temp->release(used.begin, used.end - used.begin);
+            if (!writer.flush())
+                return failure(Failure::WriteFailed, job.temp_name);
+            for (const Run& used : group)
+                job.temp->release(used.begin, used.end - used.begin);
         }
-        if (!writer.flush()) return failure(Failure::WriteFailed, job.temp_name);
+        if (!writer.flush())
+            return failure(Failure::WriteFailed, job.temp_name);
         file_end += writer.written();
         runs = std::move(longer);
     }
@@ -145,7 +156,8 @@ std::optional<Stop> merge_down(const SortJob& job, std::vector<Run>& runs, std::
 
 Result<SortReport> sort_file(const SortJob& job) {
     platform::BinaryFile input;
-    if (!input.open_read(job.input)) return failure(Failure::InputNotFound, job.input);
+    if (!input.open_read(job.input))
+        return failure(Failure::InputNotFound, job.input);
     RecordReader reader(input, job.record_length);
     WindowLoader loader(reader, *job.window);
     Window& window = loader.window();
@@ -164,11 +176,14 @@ Result<SortReport> sort_file(const SortJob& job) {
         // The whole file fits: sort it once and write it once.
         input.close();
         window.sort(*job.order);
-        auto stop = replace_input(job, loader.line_end(), [&](RecordSink& sink) -> std::optional<Stop> {
-            if (!window.write_sorted(*job.order, sink)) return failure(Failure::WriteFailed, job.input);
-            return std::nullopt;
-        });
-        if (stop) return *stop;
+        auto stop =
+            replace_input(job, loader.line_end(), [&](RecordSink& sink) -> std::optional<Stop> {
+                if (!window.write_sorted(*job.order, sink))
+                    return failure(Failure::WriteFailed, job.input);
+                return std::nullopt;
+            });
+        if (stop)
+            return *stop;
         report.records = loader.records();
         report.sorted = true;
         return report;
@@ -181,31 +196,37 @@ Result<SortReport> sort_file(const SortJob& job) {
     for (;;) {
         window.sort(*job.order);
         Run run{run_writer.written(), 0};
-        if (!window.write_sorted(*job.order, run_sink)) return failure(Failure::WriteFailed, job.temp_name);
+        if (!window.write_sorted(*job.order, run_sink))
+            return failure(Failure::WriteFailed, job.temp_name);
         run.end = run_writer.written();
         runs.push_back(run);
-        if (status == RecordReader::Status::End) break;
+        if (status == RecordReader::Status::End)
+            break;
         status = loader.load();
         if (status == RecordReader::Status::Error || status == RecordReader::Status::NoMemory) {
             return load_failure(status, loader, Failure::ReadFailed, job.input);
         }
     }
-    if (!run_writer.flush()) return failure(Failure::WriteFailed, job.temp_name);
+    if (!run_writer.flush())
+        return failure(Failure::WriteFailed, job.temp_name);
     input.close();
 
     std::uint64_t file_end = run_writer.written();
     const std::size_t fan_in = fan_in_for(job);
-    if (auto stop = merge_down(job, runs, file_end, fan_in)) return *stop;
+    if (auto stop = merge_down(job, runs, file_end, fan_in))
+        return *stop;
 
     auto stop = replace_input(job, loader.line_end(), [&](RecordSink& sink) -> std::optional<Stop> {
         bool read_failed = false;
-        if (merge_runs(*job.temp, runs, job.window->data(), job.window->size(), *job.order, sink, read_failed)) {
+        if (merge_runs(*job.temp, runs, job.window->data(), job.window->size(), *job.order, sink,
+                       read_failed)) {
             return std::nullopt;
         }
         return read_failed ? failure(Failure::ReadFailed, job.temp_name)
                            : failure(Failure::WriteFailed, job.input);
     });
-    if (stop) return *stop;
+    if (stop)
+        return *stop;
     report.records = loader.records();
     report.sorted = true;
     return report;

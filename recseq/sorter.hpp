@@ -17,17 +17,17 @@
 namespace tarv::recseq {
 
 struct SortJob {
-    std::string input;                 // the input's name (upper-cased), as shown in messages
-    std::string temp_name;             // the temporary file's name, as shown in messages
-    platform::BinaryFile* temp = nullptr;  // the temporary file, open for writing and reading
+    std::string input;                    // the input's name (upper-cased), as shown in messages
+    std::string temp_name;                // the temporary file's name, as shown in messages
+    platform::BinaryFile* temp = nullptr; // the temporary file, open for writing and reading
     const KeyOrder* order = nullptr;
-    std::size_t record_length = 0;     // the usual longest record: slot size - 1
-    platform::MemoryBlock* window = nullptr;  // the sort window, also the merge buffers
+    std::size_t record_length = 0;           // the usual longest record: slot size - 1
+    platform::MemoryBlock* window = nullptr; // the sort window, also the merge buffers
 };
 
 struct SortReport {
     std::uint64_t records = 0;
-    bool sorted = false;  // false: the file had one record or none, and was left alone
+    bool sorted = false; // false: the file had one record or none, and was left alone
 };
 
 Result<SortReport> sort_file(const SortJob& job);

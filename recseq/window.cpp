@@ -36,14 +36,17 @@ std::size_t Window::room() const {
 }
 
 bool Window::add(std::string_view record) {
-    if (record.size() >= kLongRecord) return add_long(record);
-    if (record.size() + sizeof(Entry) > room()) return false;
+    if (record.size() >= kLongRecord)
+        return add_long(record);
+    if (record.size() + sizeof(Entry) > room())
+        return false;
     store(record, record.size());
     return true;
 }
 
 bool Window::add_long(std::string_view record) {
-    if (window_bytes_for(record.size()) > room()) return false;
+    if (window_bytes_for(record.size()) > room())
+        return false;
     const std::uint64_t length = record.size();
     std::memcpy(block_ + used_, &length, kLongRecordHeader);
     used_ += kLongRecordHeader;
@@ -75,10 +78,12 @@ public:
     ChunkSource(const Entry* first, const Entry* last, const char* records)
         : at_(first), last_(last), records_(records) {}
     Status next(std::string_view& record) override {
-        if (at_ == last_) return Status::End;
+        if (at_ == last_)
+            return Status::End;
         // Records come in key order from all over the chunk: ask for later ones early.
         constexpr std::ptrdiff_t kAhead = 4;
-        if (last_ - at_ > kAhead) __builtin_prefetch(records_ + ref_position(at_[kAhead].ref));
+        if (last_ - at_ > kAhead)
+            __builtin_prefetch(records_ + ref_position(at_[kAhead].ref));
         const char* start = records_ + ref_position(at_->ref);
         std::size_t length = ref_length(at_->ref);
         if (length == kLongRecord) {
@@ -106,7 +111,8 @@ bool Window::write_sorted(const KeyOrder& order, RecordSink& sink) const {
         chunks.emplace_back(chunk_begin(last), chunk_end(first), block_);
     }
     std::vector<RecordSource*> sources;
-    for (ChunkSource& chunk : chunks) sources.push_back(&chunk);
+    for (ChunkSource& chunk : chunks)
+        sources.push_back(&chunk);
     bool read_failed = false;
     return merge_sources(sources, order, sink, read_failed);
 }

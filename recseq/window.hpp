@@ -18,7 +18,7 @@ namespace tarv::recseq {
 // position is in the high bits of `ref`, so comparing refs compares input order.
 struct Entry {
     std::uint64_t word;
-    std::uint64_t ref;  // position << 16 | length, the length held at kLongRecord at most
+    std::uint64_t ref; // position << 16 | length, the length held at kLongRecord at most
 };
 
 // The length a ref gives a record of this many bytes or more (a line longer than the record
@@ -30,8 +30,12 @@ inline constexpr std::size_t kLongRecordHeader = 8;
 inline std::uint64_t make_ref(std::uint64_t position, std::size_t length) {
     return (position << 16) | static_cast<std::uint64_t>(length);
 }
-inline std::size_t ref_position(std::uint64_t ref) { return static_cast<std::size_t>(ref >> 16); }
-inline std::size_t ref_length(std::uint64_t ref) { return static_cast<std::size_t>(ref & 0xFFFF); }
+inline std::size_t ref_position(std::uint64_t ref) {
+    return static_cast<std::size_t>(ref >> 16);
+}
+inline std::size_t ref_length(std::uint64_t ref) {
+    return static_cast<std::size_t>(ref & 0xFFFF);
+}
 
 // The window bytes a record takes, its entry included.
 inline std::size_t window_bytes_for(std::size_t record_length) {
@@ -49,7 +53,10 @@ class Window {
 public:
     Window(char* block, std::size_t bytes);
 
-    void clear() { used_ = 0; count_ = 0; }
+    void clear() {
+        used_ = 0;
+        count_ = 0;
+    }
     // Copies a record in; false when the window is full.
     bool add(std::string_view record);
     // True when the empty window can take a record of this length.
@@ -80,7 +87,7 @@ private:
 
     char* block_;
     Entry* entries_end_;
-    std::size_t used_ = 0;   // record bytes at the front
+    std::size_t used_ = 0; // record bytes at the front
     std::size_t count_ = 0;
 };
 

@@ -14,8 +14,10 @@ void load_words(Entry* first, Entry* last, const char* records, const KeyOrder& 
                 std::size_t depth) {
     constexpr std::ptrdiff_t kAhead = 8;
     for (Entry* entry = first; entry != last; ++entry) {
-        if (last - entry > kAhead) __builtin_prefetch(records + ref_position(entry[kAhead].ref));
-        entry->word = order.key_word(records + ref_position(entry->ref), ref_length(entry->ref), depth);
+        if (last - entry > kAhead)
+            __builtin_prefetch(records + ref_position(entry[kAhead].ref));
+        entry->word =
+            order.key_word(records + ref_position(entry->ref), ref_length(entry->ref), depth);
     }
 }
 
@@ -27,12 +29,15 @@ bool all_words_equal(const Entry* first, const Entry* last) {
 // range is already in input order, as every tied group of the level above is.
 void sort_level(Entry* first, Entry* last, const char* records, const KeyOrder& order,
                 std::size_t depth, bool in_input_order) {
-    if (!(in_input_order && all_words_equal(first, last))) std::sort(first, last, word_then_input);
+    if (!(in_input_order && all_words_equal(first, last)))
+        std::sort(first, last, word_then_input);
     const std::size_t next = depth + 8;
-    if (next >= order.width()) return;
+    if (next >= order.width())
+        return;
     for (Entry* group = first; group != last;) {
         Entry* end = group + 1;
-        while (end != last && end->word == group->word) ++end;
+        while (end != last && end->word == group->word)
+            ++end;
         if (end - group > 1) {
             load_words(group, end, records, order, next);
             sort_level(group, end, records, order, next, true);
@@ -44,7 +49,8 @@ void sort_level(Entry* first, Entry* last, const char* records, const KeyOrder& 
 } // namespace
 
 void sort_entries(Entry* first, Entry* last, const char* records, const KeyOrder& order) {
-    if (last - first < 2) return;
+    if (last - first < 2)
+        return;
     load_words(first, last, records, order, 0);
     sort_level(first, last, records, order, 0, false);
 }

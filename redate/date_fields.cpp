@@ -37,8 +37,9 @@ NowTexts now_texts(const platform::DosStamp& stamp) {
 
 NewFields fields_from(const platform::DosStamp& stamp) {
     const unsigned year = 1980u + (stamp.date >> 9);
-    return {two_digits((stamp.date >> 5) & 0x0Fu), two_digits(stamp.date & 0x1Fu), two_digits(year % 100),
-            two_digits(stamp.time >> 11), two_digits((stamp.time >> 5) & 0x3Fu)};
+    return {two_digits((stamp.date >> 5) & 0x0Fu), two_digits(stamp.date & 0x1Fu),
+            two_digits(year % 100), two_digits(stamp.time >> 11),
+            two_digits((stamp.time >> 5) & 0x3Fu)};
 }
 
 int DateChecks::month(const std::string& text) {
@@ -65,10 +66,11 @@ int full_year(const std::string& text) {
 
 platform::DosStamp stamp_from(const NewFields& fields, const platform::DosStamp& old) {
     const int years = full_year(fields.year) - 1980;
-    const auto date = static_cast<std::uint16_t>(((years & 0x7F) << 9) | ((number(fields.month) & 0x0F) << 5) |
-                                                 (number(fields.day) & 0x1F));
-    const auto time = static_cast<std::uint16_t>(((number(fields.hour) & 0x1F) << 11) |
-                                                 ((number(fields.minute) & 0x3F) << 5) | (old.time & 0x1F));
+    const auto date = static_cast<std::uint16_t>(
+        ((years & 0x7F) << 9) | ((number(fields.month) & 0x0F) << 5) | (number(fields.day) & 0x1F));
+    const auto time =
+        static_cast<std::uint16_t>(((number(fields.hour) & 0x1F) << 11) |
+                                   ((number(fields.minute) & 0x3F) << 5) | (old.time & 0x1F));
     return {date, time};
 }
 

@@ -10,7 +10,7 @@
 namespace tarv::redate {
 namespace {
 
-constexpr int kWidestTitle = 76;  // the window is the title + 4 wide, on 80 columns
+constexpr int kWidestTitle = 76; // the window is the title + 4 wide, on 80 columns
 constexpr std::uint8_t kBorderAttr = 0x70;
 constexpr std::uint8_t kWindowAttr = 0x71;
 constexpr std::uint8_t kFieldAttr = 0x71;
@@ -50,19 +50,48 @@ kit::DialogResult read_new_fields(kit::Screen& screen, RunState& state) {
     kit::Form form(screen, kFieldAttr, kInputAttr);
     using kit::Conversion;
     using kit::EditMode;
-    form.add_field({2, 6, &f.month, "<01>#", Conversion::None, EditMode::FromBuffer,
-                    [&checks](const std::string& t) { return checks.month(t); }, {}, 0});
+    form.add_field({2,
+                    6,
+                    &f.month,
+                    "<01>#",
+                    Conversion::None,
+                    EditMode::FromBuffer,
+                    [&checks](const std::string& t) { return checks.month(t); },
+                    {},
+                    0});
     // The day is checked against the month and year as they stand, and again on Enter: the
     // month or year may have changed after the day was left (12/31 becoming 02/31).
-    const int day = form.add_field({2, 9, &f.day, "<0123>#", Conversion::None, EditMode::FromBuffer,
+    const int day = form.add_field({2,
+                                    9,
+                                    &f.day,
+                                    "<0123>#",
+                                    Conversion::None,
+                                    EditMode::FromBuffer,
                                     [&checks, &form](const std::string& t) {
                                         return checks.day(t, form.field_text(kYearField));
                                     },
-                                    {}, 0});
+                                    {},
+                                    0});
     form.check_on_accept(day);
     form.add_field({2, 12, &f.year, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 0});
-    form.add_field({2, 15, &f.hour, "<012>#", Conversion::None, EditMode::FromBuffer, DateChecks::hour, {}, 0});
-    form.add_field({2, 18, &f.minute, "<012345>#", Conversion::None, EditMode::FromBuffer, DateChecks::minute, {}, 0});
+    form.add_field({2,
+                    15,
+                    &f.hour,
+                    "<012>#",
+                    Conversion::None,
+                    EditMode::FromBuffer,
+                    DateChecks::hour,
+                    {},
+                    0});
+    form.add_field({2,
+                    18,
+                    &f.minute,
+                    "<012345>#",
+                    Conversion::None,
+                    EditMode::FromBuffer,
+                    DateChecks::minute,
+                    {},
+                    0});
     return form.read();
 }
 
@@ -90,12 +119,13 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
         return WindowResult::NotFound;
     }
     const NowTexts now = now_texts(*old);
-    const kit::WindowHandle window =
-        kit::message_window(screen, {5, 0, kit::border::Single, kBorderAttr, kWindowAttr}, window_title(shown(path)));
-    screen.write_text("\r\n Now: " + now.month + "/" + now.day + "/" + now.year + " " + now.hour + ":" + now.minute);
+    const kit::WindowHandle window = kit::message_window(
+        screen, {5, 0, kit::border::Single, kBorderAttr, kWindowAttr}, window_title(shown(path)));
+    screen.write_text("\r\n Now: " + now.month + "/" + now.day + "/" + now.year + " " + now.hour +
+                      ":" + now.minute);
     NewFields& f = state.fields;
-    screen.write_text("\r\n New: " + padded(f.month) + "/" + padded(f.day) + "/" + padded(f.year) + " " +
-                      padded(f.hour) + ":" + padded(f.minute));
+    screen.write_text("\r\n New: " + padded(f.month) + "/" + padded(f.day) + "/" + padded(f.year) +
+                      " " + padded(f.hour) + ":" + padded(f.minute));
 
     screen.show_caret();
     const kit::DialogResult read = read_new_fields(screen, state);
@@ -115,10 +145,12 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     screen.close_window(window);
     restart_plain_screen(screen, state);
     const NowTexts result = now_texts(now_set);
-    const std::string when = result.month + "/" + result.day + "/" + result.year + " " + result.hour + ":" + result.minute;
+    const std::string when = result.month + "/" + result.day + "/" + result.year + " " +
+                             result.hour + ":" + result.minute;
     if (!set) {
         const std::string failure =
-            format("File %s\nFile date/time could not be changed, still ", shown(path)) + when + "\n";
+            format("File %s\nFile date/time could not be changed, still ", shown(path)) + when +
+            "\n";
         state.failures += failure;
         screen.plain_write(failure);
         return WindowResult::NotSet;

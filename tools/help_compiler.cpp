@@ -58,13 +58,14 @@ int main(int argc, char** argv) {
     const auto result = tarv::tools::compile_help(source);
     for (const auto& problem : result.problems) {
         if (problem.line > 0)
-            std::fprintf(stderr, "%s:%d: %s\n", source_path.c_str(), problem.line, problem.message.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", source_path.c_str(), problem.line,
+                         problem.message.c_str());
         else
             std::fprintf(stderr, "%s: %s\n", source_path.c_str(), problem.message.c_str());
     }
     if (!result.ok()) {
-        std::fprintf(stderr, "%s: %zu problem(s); %s not written\n", source_path.c_str(), result.problems.size(),
-                     output_path.c_str());
+        std::fprintf(stderr, "%s: %zu problem(s); %s not written\n", source_path.c_str(),
+                     result.problems.size(), output_path.c_str());
         return 1;
     }
     if (!write_whole(output_path, result.bytes)) {

@@ -78,7 +78,9 @@ private:
         std::string name;
     };
 
-    void problem(int line, std::string message) { out_.problems.push_back({line, std::move(message)}); }
+    void problem(int line, std::string message) {
+        out_.problems.push_back({line, std::move(message)});
+    }
 
     HelpTopic* topic() { return out_.topics.empty() ? nullptr : &out_.topics.back(); }
 
@@ -110,7 +112,8 @@ private:
         }
         if (word == "@topic")
             return begin_topic(line, trim(text.substr(word.size())));
-        problem(line, "unknown directive " + word + " (write \\" + word + " for text that begins with \"@\")");
+        problem(line, "unknown directive " + word + " (write \\" + word +
+                          " for text that begins with \"@\")");
     }
 
     void begin_topic(int line, const std::string& rest) {
@@ -120,21 +123,25 @@ private:
         topic.pages.emplace_back();
         const std::string number_text = rest.substr(0, rest.find(' '));
         topic.name = trim(std::string_view(rest).substr(number_text.size()));
-        const auto [end, error] =
-            std::from_chars(number_text.data(), number_text.data() + number_text.size(), topic.number);
-        if (number_text.empty() || error != std::errc{} || end != number_text.data() + number_text.size() ||
-            topic.number < 1 || topic.number > kHighestNumber)
+        const auto [end, error] = std::from_chars(
+            number_text.data(), number_text.data() + number_text.size(), topic.number);
+        if (number_text.empty() || error != std::errc{} ||
+            end != number_text.data() + number_text.size() || topic.number < 1 ||
+            topic.number > kHighestNumber)
             problem(line, "@topic needs a category number from 1 to 32767, then a name");
         else if (topic.name.empty())
             problem(line, "@topic " + number_text + " has no name");
         else if (topic.name.size() > format::kNameLimit)
             problem(line, "topic name " + quoted(topic.name) + " is longer than 29 characters");
-        else if (topic.name.find('^') != std::string::npos || unprintable(topic.name) != std::string::npos)
-            problem(line, "topic name " + quoted(topic.name) + " may hold only printable characters other than ^");
+        else if (topic.name.find('^') != std::string::npos ||
+                 unprintable(topic.name) != std::string::npos)
+            problem(line, "topic name " + quoted(topic.name) +
+                              " may hold only printable characters other than ^");
         for (const auto& other : out_.topics) {
             if (other.number == topic.number && topic.number != 0)
-                problem(line, "category number " + number_text + " is already used by " + quoted(other.name) +
-                                  " (line " + std::to_string(other.line) + ")");
+                problem(line, "category number " + number_text + " is already used by " +
+                                  quoted(other.name) + " (line " + std::to_string(other.line) +
+                                  ")");
             if (!topic.name.empty() && upper(other.name) == upper(topic.name))
                 problem(line, "topic name " + quoted(topic.name) + " is already used (line " +
                                   std::to_string(other.line) + ")");
@@ -147,7 +154,8 @@ private:
         if (const auto bad = unprintable(text); bad != std::string_view::npos) {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[bad]));
-            problem(line, std::string("character ") + code + " in column " + std::to_string(bad + 1) +
+            problem(line, std::string("character ") + code + " in column " +
+                              std::to_string(bad + 1) +
                               ": help text is printable ASCII (use blanks for tabs)");
         }
         if (kit::help_marker(text) != kit::HelpMarker::Text)
@@ -155,12 +163,15 @@ private:
                               "\" would end the page or the topic; indent it");
         const kit::ResolvedLine shown = kit::resolve_carets(text);
         if (shown.open_reference)
-            problem(line, "unbalanced caret: a cross-reference is not closed on this line (write ^^ for a caret)");
+            problem(line,
+                    "unbalanced caret: a cross-reference is not closed on this line (write ^^ for "
+                    "a caret)");
         if (shown.text.size() > kWidest)
-            problem(line, "line shows " + std::to_string(shown.text.size()) + " characters; the help window holds " +
-                              std::to_string(kWidest));
+            problem(line, "line shows " + std::to_string(shown.text.size()) +
+                              " characters; the help window holds " + std::to_string(kWidest));
         else if (text.size() > kLongestWrittenLine)
-            problem(line, "line is " + std::to_string(text.size()) + " characters with its caret codes; at most " +
+            problem(line, "line is " + std::to_string(text.size()) +
+                              " characters with its caret codes; at most " +
                               std::to_string(kLongestWrittenLine) + " fit a line of the help file");
         for (const auto& ref : shown.references)
             references_.push_back({line, ref.name});
@@ -179,24 +190,27 @@ private:
             page_lines_.pop_back();
         }
         if (page.size() > kTallest)
-            problem(page_lines_[kTallest], "page " + std::to_string(current->pages.size()) + " of topic " +
-                                               quoted(current->name) + " has " + std::to_string(page.size()) +
-                                               " lines; the help window shows " + std::to_string(kTallest) +
-                                               " (begin a new one with @page)");
+            problem(page_lines_[kTallest],
+                    "page " + std::to_string(current->pages.size()) + " of topic " +
+                        quoted(current->name) + " has " + std::to_string(page.size()) +
+                        " lines; the help window shows " + std::to_string(kTallest) +
+                        " (begin a new one with @page)");
         page_lines_.clear();
     }
 
     void check_references() {
         for (const auto& ref : references_) {
-            const bool known = std::any_of(out_.topics.begin(), out_.topics.end(),
-                                           [&](const HelpTopic& t) { return upper(t.name) == upper(ref.name); });
+            const bool known =
+                std::any_of(out_.topics.begin(), out_.topics.end(),
+                            [&](const HelpTopic& t) { return upper(t.name) == upper(ref.name); });
             if (!known)
-                problem(ref.line, "cross-reference to " + quoted(ref.name) + ": no topic has that name");
+                problem(ref.line,
+                        "cross-reference to " + quoted(ref.name) + ": no topic has that name");
         }
     }
 
     HelpCompilation& out_;
-    std::vector<int> page_lines_;  // source lines of the page being read
+    std::vector<int> page_lines_; // source lines of the page being read
     std::vector<Reference> references_;
 };
 

@@ -22,19 +22,19 @@ namespace tarv::tools {
 struct HelpTopic {
     int number = 0;
     std::string name;
-    int line = 0;                                 // where its @topic stands in the source
-    std::vector<std::vector<std::string>> pages;  // text lines as written, caret codes included
+    int line = 0;                                // where its @topic stands in the source
+    std::vector<std::vector<std::string>> pages; // text lines as written, caret codes included
 };
 
 struct HelpProblem {
-    int line = 0;  // 1-based source line; 0 for the source as a whole
+    int line = 0; // 1-based source line; 0 for the source as a whole
     std::string message;
 };
 
 struct HelpCompilation {
     std::vector<HelpTopic> topics;
-    std::vector<HelpProblem> problems;  // empty when the source is sound
-    std::string bytes;                  // the help file, when there are no problems
+    std::vector<HelpProblem> problems; // empty when the source is sound
+    std::string bytes;                 // the help file, when there are no problems
     bool ok() const { return problems.empty(); }
 };
 

@@ -18,7 +18,6 @@ namespace tarv::workbench {
 
 namespace {
 
-
 struct StatusText {
     const char* text;
     std::uint8_t attr;
@@ -36,7 +35,10 @@ struct CharBinding {
     ViewKey key;
 };
 constexpr CharBinding kCharBindings[] = {
-    {static_cast<char>(kit::key_char(kit::key::Esc)), ViewKey::Escape}, {'T', ViewKey::Top}, {'B', ViewKey::Bottom}, {'P', ViewKey::Print},
+    {static_cast<char>(kit::key_char(kit::key::Esc)), ViewKey::Escape},
+    {'T', ViewKey::Top},
+    {'B', ViewKey::Bottom},
+    {'P', ViewKey::Print},
 };
 
 struct ScanBinding {
@@ -44,9 +46,9 @@ struct ScanBinding {
     ViewKey view_key;
 };
 constexpr ScanBinding kScanBindings[] = {
-    {kit::key::PgDn, ViewKey::Next},      {kit::key::PgUp, ViewKey::Previous},
-    {kit::key::Home, ViewKey::Top},       {kit::key::CtrlPgUp, ViewKey::Top},
-    {kit::key::End, ViewKey::Bottom},     {kit::key::CtrlPgDn, ViewKey::Bottom},
+    {kit::key::PgDn, ViewKey::Next},  {kit::key::PgUp, ViewKey::Previous},
+    {kit::key::Home, ViewKey::Top},   {kit::key::CtrlPgUp, ViewKey::Top},
+    {kit::key::End, ViewKey::Bottom}, {kit::key::CtrlPgDn, ViewKey::Bottom},
 };
 
 ViewKey view_key(kit::Key key) {
@@ -67,12 +69,8 @@ ViewKey view_key(kit::Key key) {
 class BrowseView {
 public:
     BrowseView(const ViewContext& view, platform::TextReader& catalog, Selection selection)
-        : view_(view),
-          frame_(view.frame),
-          catalog_(catalog),
-          status_(view.frame),
-          reporter_(view.frame, nullptr),
-          selection_(std::move(selection)) {}
+        : view_(view), frame_(view.frame), catalog_(catalog), status_(view.frame),
+          reporter_(view.frame, nullptr), selection_(std::move(selection)) {}
     void run(IndexRecord& index);
     // After a resize: the entry last shown, read again for the new page size.
     void redraw();
@@ -101,7 +99,7 @@ private:
     long current_ = 1;
     bool forward_ = true;
     long last_shown_ = 0;
-    std::int64_t shown_offset_ = 0;  // the catalog offset of the entry last shown
+    std::int64_t shown_offset_ = 0; // the catalog offset of the entry last shown
     std::chrono::steady_clock::time_point last_poll_{};
 };
 
@@ -115,10 +113,9 @@ CatalogSource BrowseView::source() const {
 
 void BrowseView::redraw() {
     if (last_shown_ == 0)
-        return;  // nothing shown yet: the window is blank at any size
+        return; // nothing shown yet: the window is blank at any size
     show_entry_again(frame_, source(), shown_offset_, last_shown_);
 }
-
 
 bool BrowseView::time_to_poll() {
     if (!selection_.on)

@@ -17,7 +17,7 @@ struct CatalogPagesSource {
     const std::string& index_name;
     const std::string& catalog_name;
     const TemplateTable& table;
-    std::size_t page_rows;  // the screen's rows less 3
+    std::size_t page_rows; // the screen's rows less 3
 };
 
 // Both files stay open until the object goes.

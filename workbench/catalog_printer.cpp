@@ -26,7 +26,9 @@ bool PagedPrinter::write_rows(const std::vector<std::string>& rows) {
     return true;
 }
 
-void PagedPrinter::finish() { port_.write("\f"); }
+void PagedPrinter::finish() {
+    port_.write("\f");
+}
 
 PrintEnd print_catalog(const PrintJob& job) {
     platform::PrinterStream port;

@@ -41,7 +41,7 @@ private:
     platform::PrinterStream& port_;
     CriticalError& critical_;
     int page_length_;
-    int on_page_ = 0;  // lines already on the current page
+    int on_page_ = 0; // lines already on the current page
 };
 
 enum class PrintEnd {
@@ -57,7 +57,7 @@ struct PrintJob {
     CatalogPagesSource pages;
     CriticalError& critical;
     Reporter& reporter;
-    std::function<void()> started;  // called once the files are open, before the first entry
+    std::function<void()> started; // called once the files are open, before the first entry
 };
 
 PrintEnd print_catalog(const PrintJob& job);

@@ -56,14 +56,19 @@ bool write_new_catalog(const EditContext& edit, const std::string& source,
     }
     StatusLine status(edit.frame);
     edit.catalog.entry_count = 0;
-    const SaveJob job{source, edit.names.index.full_name, temporary, edit.catalog.table,
-                      convert, reporter, [&](long count) {
+    const SaveJob job{source,
+                      edit.names.index.full_name,
+                      temporary,
+                      edit.catalog.table,
+                      convert,
+                      reporter,
+                      [&](long count) {
                           edit.catalog.entry_count = count;
                           status.show_entry_count(count);
                       }};
     const SaveWriteOutcome written = write_saved_catalog(job, sink);
     if (written.result != SaveWrite::Done)
-        return false;  // the guard removes the temporary catalog
+        return false; // the guard removes the temporary catalog
     if (!sink.finish()) {
         reporter.file_error(temporary, FileVerb::Write);
         return false;
@@ -164,7 +169,9 @@ CommandResult save(const EditContext& edit, const HeaderLayout* convert) {
 
 } // namespace
 
-CommandResult file_save(const EditContext& edit) { return save(edit, nullptr); }
+CommandResult file_save(const EditContext& edit) {
+    return save(edit, nullptr);
+}
 
 CommandResult file_convert(const EditContext& edit) {
     LoadedCatalog& catalog = edit.catalog;

@@ -10,9 +10,9 @@
 namespace tarv::workbench {
 
 enum class CommandResult {
-    Done,       // the command did its work
-    Cancelled,  // left with Esc; nothing changed
-    Failed,     // a failure, already reported to the user
+    Done,      // the command did its work
+    Cancelled, // left with Esc; nothing changed
+    Failed,    // a failure, already reported to the user
 };
 
 // File menu.

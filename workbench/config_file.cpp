@@ -64,8 +64,9 @@ struct Key {
 
 // Keys compared with the upper-cased line. USING= is handled apart: it keeps its case.
 constexpr Key kKeys[] = {
-    {"PATH=", set_catalog},     {"TEMP=", set_index_directory}, {"TPL=", set_template},
-    {"LINES=", set_lines},      {"PORT=", set_port},            {"DEST=", set_destination},
+    {"PATH=", set_catalog},       {"TEMP=", set_index_directory},
+    {"TPL=", set_template},       {"LINES=", set_lines},
+    {"PORT=", set_port},          {"DEST=", set_destination},
     {"SAMETIME=", set_same_time},
 };
 

@@ -5,8 +5,8 @@
 namespace tarv::workbench {
 
 char critical_error_prompt(kit::Screen& screen, const std::string& port) {
-    const kit::WindowHandle w = kit::message_window(
-        screen, {4, 0, kit::border::Single, 0x4F, 0x4F}, port + " error. Not online? Out of paper?");
+    const kit::WindowHandle w = kit::message_window(screen, {4, 0, kit::border::Single, 0x4F, 0x4F},
+                                                    port + " error. Not online? Out of paper?");
     screen.shadow(0x07);
     screen.print_centred(1, 0x4F, "A-Abort  R-Retry");
     char answer = 0;

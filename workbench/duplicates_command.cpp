@@ -21,8 +21,9 @@ namespace {
 bool confirmed(kit::Screen& screen) {
     const kit::WindowHandle w = open_message(screen, 8, 37, kit::border::Single, 0x74, 0x70, "");
     draw_shadow(screen);
-    screen.write_text("In order to drop duplicates, the\r\n index will be sorted by name/ext.\r\n"
-                      " Use Edit/Sort to reorder entries\r\n after duplicates are removed.");
+    screen.write_text(
+        "In order to drop duplicates, the\r\n index will be sorted by name/ext.\r\n"
+        " Use Edit/Sort to reorder entries\r\n after duplicates are removed.");
     screen.print_centred(5, 0x71, "ENTER - Continue     ESC - Quit");
     kit::Key key = kit::key::None;
     while (key != kit::key::Enter && kit::key_letter(key) != kit::key_letter(kit::key::Esc))
@@ -63,9 +64,8 @@ CommandResult delete_duplicates(const EditContext& edit) {
     const kit::WindowHandle w =
         open_message(screen, 3, 0, kit::border::Single, 0x2F, 0x2F, "Deleting Duplicates");
     draw_shadow(screen);
-    const DropOutcome dropped = write_without_duplicates(index, work, reporter, [&] {
-        status.show_entry_count(--catalog.entry_count);
-    });
+    const DropOutcome dropped = write_without_duplicates(
+        index, work, reporter, [&] { status.show_entry_count(--catalog.entry_count); });
     if (dropped.result != DropResult::Done) {
         platform::remove_file(work);
         screen.close_window(w);

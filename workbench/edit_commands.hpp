@@ -12,7 +12,7 @@ enum class Criterion { None, Search, Newer, Older };
 
 struct EditCommand {
     EditOperation operation;
-    SelectionMode mode;   // Select: every entry is offered; else by the criterion
+    SelectionMode mode; // Select: every entry is offered; else by the criterion
     Criterion criterion;
 };
 

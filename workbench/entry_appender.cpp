@@ -23,7 +23,7 @@ AppendResult append_entry(EntryLines& lines, std::int64_t offset, platform::Text
         return AppendResult::ReadFailed;
     platform::TextLine piece;
     std::string line;
-    bool open_line = false;  // a piece of a longer line is held
+    bool open_line = false; // a piece of a longer line is held
     for (;;) {
         const EntryLine status = lines.next(piece);
         if (status == EntryLine::ReadError)

@@ -28,7 +28,7 @@ struct CatalogSource {
     platform::TextReader& catalog;
     const std::string& catalog_name;
     const TemplateTable& table;
-    std::size_t page_rows;    // the screen's rows less 3
+    std::size_t page_rows; // the screen's rows less 3
 };
 
 // Reads the entry at the record's offset into the page and tests it. A read error is reported

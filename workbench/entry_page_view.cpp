@@ -72,8 +72,7 @@ void restore_help_text(Frame& frame) {
 
 ViewRegistration::ViewRegistration(Frame& frame, kit::WindowHandle window,
                                    std::function<void()> redraw)
-    : frame_(frame),
-      previous_window_(std::exchange(frame.view_window, window)),
+    : frame_(frame), previous_window_(std::exchange(frame.view_window, window)),
       previous_redraw_(std::exchange(frame.redraw_view, std::move(redraw))) {}
 
 ViewRegistration::~ViewRegistration() {
@@ -89,8 +88,7 @@ void follow_view_window(Frame& frame) {
         frame.redraw_view();
 }
 
-bool show_entry_again(Frame& frame, const CatalogSource& source, std::int64_t offset,
-                      long number) {
+bool show_entry_again(Frame& frame, const CatalogSource& source, std::int64_t offset, long number) {
     IndexRecord at;
     at.offset = offset;
     EntryPage page;

@@ -47,7 +47,6 @@ void follow_view_window(Frame& frame);
 // now and shown as entry `number`. The view's own page is left alone (it may be in the middle of
 // being printed). False, with nothing drawn, when the catalog cannot be read now; the view's
 // next read reports the failure.
-bool show_entry_again(Frame& frame, const CatalogSource& source, std::int64_t offset,
-                      long number);
+bool show_entry_again(Frame& frame, const CatalogSource& source, std::int64_t offset, long number);
 
 } // namespace tarv::workbench

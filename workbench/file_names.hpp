@@ -15,16 +15,16 @@ inline constexpr const char* kConfigFileName = "TARVEN.CFG";
 inline constexpr const char* kHelpFileName = "TARVEN.HLP";
 
 struct FileNames {
-    FileSpec index;                 // TARVIX.$ in the index directory
-    FileSpec template_file;         // the template in force
-    FileSpec reject;                // TARVEN.REJ
-    FileSpec config;                // TARVEN.CFG
-    FileSpec conversion_template;   // TARVSTD.TPL beside the program
-    FileSpec catalog;               // the current catalog
-    FileSpec work;                  // the index's name with ".$$W"
-    FileSpec destination;           // of Extract and Move
-    FileSpec help;                  // TARVEN.HLP
-    std::string program_directory;  // where the sorter is looked for first
+    FileSpec index;                // TARVIX.$ in the index directory
+    FileSpec template_file;        // the template in force
+    FileSpec reject;               // TARVEN.REJ
+    FileSpec config;               // TARVEN.CFG
+    FileSpec conversion_template;  // TARVSTD.TPL beside the program
+    FileSpec catalog;              // the current catalog
+    FileSpec work;                 // the index's name with ".$$W"
+    FileSpec destination;          // of Extract and Move
+    FileSpec help;                 // TARVEN.HLP
+    std::string program_directory; // where the sorter is looked for first
 };
 
 // Where the names start from: the program's own directory (read-only data: the standard

@@ -45,7 +45,7 @@ CommandResult file_open(const EditContext& edit) {
     if (save_prompt(edit) == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
     catalog.saved = true;
-    char same_time = settings.same_time;  // not asked when opening
+    char same_time = settings.same_time; // not asked when opening
     if (path_window(frame, " OPEN CATALOG ", PathMode::Open, names.catalog, same_time) ==
         kit::DialogResult::Escaped)
         return CommandResult::Cancelled;

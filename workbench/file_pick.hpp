@@ -9,8 +9,8 @@
 namespace tarv::workbench {
 
 enum class PickKind {
-    Catalogs,   // every file of the directory
-    Templates,  // *.TPL only
+    Catalogs,  // every file of the directory
+    Templates, // *.TPL only
 };
 
 // Lists the files of the directory in the form's Path field and puts the one picked into the

@@ -17,10 +17,7 @@ constexpr long kCountInterval = 50;
 class Scan {
 public:
     Scan(const IndexBuild& build, platform::TextReader& catalog, IndexBuildOutcome& outcome)
-        : build_(build),
-          catalog_(catalog),
-          outcome_(outcome),
-          scanner_(build.table),
+        : build_(build), catalog_(catalog), outcome_(outcome), scanner_(build.table),
           rejects_(build.names.reject.full_name) {}
 
     // Reads the catalog to its end; the build result.
@@ -95,7 +92,8 @@ int Scan::reject() {
 
 IndexBuildOutcome build_index(const IndexBuild& build) {
     IndexBuildOutcome outcome;
-    if (build.index.open(build.names.index.full_name, IndexRecord::Mode::Write, build.reporter) != 0) {
+    if (build.index.open(build.names.index.full_name, IndexRecord::Mode::Write, build.reporter) !=
+        0) {
         outcome.result = kBuildFileFailed;
         return outcome;
     }

@@ -26,8 +26,8 @@ struct IndexBuild {
 
 struct IndexBuildOutcome {
     int result = kBuildDone;
-    long entries = 0;    // index records written
-    long rejected = 0;   // entries copied to the reject file
+    long entries = 0;  // index records written
+    long rejected = 0; // entries copied to the reject file
     std::optional<platform::FileTime> catalog_time;
 };
 

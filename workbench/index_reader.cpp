@@ -27,8 +27,7 @@ bool read_directly(IndexRecord& index, long n, int& result) {
     if (!index.seek(position) || !index.read_next())
         return false;
     result = kRecordRead;
-    return index.length() == kIndexRecordLength + 1 &&
-           index.tell() == position + kIndexRecordBytes;
+    return index.length() == kIndexRecordLength + 1 && index.tell() == position + kIndexRecordBytes;
 }
 
 } // namespace

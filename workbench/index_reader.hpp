@@ -8,7 +8,12 @@
 
 namespace tarv::workbench {
 
-enum RecordRead : int { kRecordRead = 0, kRecordEnd = 1, kRecordBadNumber = 2, kRecordReadError = 16 };
+enum RecordRead : int {
+    kRecordRead = 0,
+    kRecordEnd = 1,
+    kRecordBadNumber = 2,
+    kRecordReadError = 16
+};
 
 // Bytes of one record on disk: 60 characters and CR LF.
 inline constexpr std::size_t kIndexRecordBytes = kIndexRecordLength + 2;

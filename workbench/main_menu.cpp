@@ -18,16 +18,36 @@ using kit::menu_flag::OpensPullDown;
 using Operation = void (*)(Session&);
 
 // The commands as the menu runs them: each gets the parts of the session it works on.
-ViewContext view_of(Session& s) { return {s.frame, s.names, s.catalog, s.settings, s.critical}; }
-EditContext edit_of(Session& s) { return {s.frame, s.names, s.settings, s.catalog}; }
-void run_open(Session& s) { file_open(edit_of(s)); }
-void run_save(Session& s) { file_save(edit_of(s)); }
-void run_convert(Session& s) { file_convert(edit_of(s)); }
-void run_template(Session& s) { file_template(edit_of(s)); }
-void run_print(Session& s) { file_print(edit_of(s), s.critical); }
-void run_print_using(Session& s) { file_print_using(edit_of(s)); }
-void run_sort(Session& s) { sort_catalog(edit_of(s), s.sort_keys); }
-void run_duplicates(Session& s) { delete_duplicates(edit_of(s)); }
+ViewContext view_of(Session& s) {
+    return {s.frame, s.names, s.catalog, s.settings, s.critical};
+}
+EditContext edit_of(Session& s) {
+    return {s.frame, s.names, s.settings, s.catalog};
+}
+void run_open(Session& s) {
+    file_open(edit_of(s));
+}
+void run_save(Session& s) {
+    file_save(edit_of(s));
+}
+void run_convert(Session& s) {
+    file_convert(edit_of(s));
+}
+void run_template(Session& s) {
+    file_template(edit_of(s));
+}
+void run_print(Session& s) {
+    file_print(edit_of(s), s.critical);
+}
+void run_print_using(Session& s) {
+    file_print_using(edit_of(s));
+}
+void run_sort(Session& s) {
+    sort_catalog(edit_of(s), s.sort_keys);
+}
+void run_duplicates(Session& s) {
+    delete_duplicates(edit_of(s));
+}
 
 // The Delete, Extract and Move commands, one instance per menu item.
 template <EditOperation operation, SelectionMode mode, Criterion criterion>
@@ -40,11 +60,21 @@ constexpr auto kMov = EditOperation::Move;
 constexpr auto kSelect = SelectionMode::Select;
 constexpr auto kMatching = SelectionMode::Matching;
 constexpr auto kNonMatching = SelectionMode::NonMatching;
-void run_about(Session& s) { about(s.frame.screen); }
-void run_browse(Session& s) { view_browse(view_of(s)); }
-void run_search(Session& s) { view_search(view_of(s), s.prompts); }
-void run_newer(Session& s) { view_newer(view_of(s), s.prompts); }
-void run_older(Session& s) { view_older(view_of(s), s.prompts); }
+void run_about(Session& s) {
+    about(s.frame.screen);
+}
+void run_browse(Session& s) {
+    view_browse(view_of(s));
+}
+void run_search(Session& s) {
+    view_search(view_of(s), s.prompts);
+}
+void run_newer(Session& s) {
+    view_newer(view_of(s), s.prompts);
+}
+void run_older(Session& s) {
+    view_older(view_of(s), s.prompts);
+}
 
 struct ItemRow {
     int row;
@@ -53,13 +83,14 @@ struct ItemRow {
     char hot;
     int tag;
     unsigned flags;
-    Operation operation;  // nullptr: not built yet, or the main loop acts on the result
+    Operation operation; // nullptr: not built yet, or the main loop acts on the result
     kit::Key hot_key;
     int help;
 };
 
 constexpr kit::Key kAltO = kit::alt_key('o'), kAltS = kit::alt_key('s'), kAltP = kit::alt_key('p'),
-                   kAltU = kit::alt_key('u'), kAltX = kit::alt_key('x'), kCtrlS = kit::ctrl_key('s');
+                   kAltU = kit::alt_key('u'), kAltX = kit::alt_key('x'),
+                   kCtrlS = kit::ctrl_key('s');
 
 constexpr ItemRow kFileItems[] = {
     {0, 0, "Open        (ALT-O)", 'O', 101, ClosesPullDown, run_open, kAltO, 621},
@@ -82,27 +113,39 @@ constexpr ItemRow kViewItems[] = {
 
 constexpr ItemRow kDeleteItems[] = {
     {0, 0, "Select", 'S', 401, ClosesPullDown, run_edit<kDel, kSelect, Criterion::None>, 0, 651},
-    {1, 0, "Delete matching", 'm', 402, ClosesPullDown, run_edit<kDel, kMatching, Criterion::Search>, 0, 652},
-    {2, 0, "Delete non-matching", 'n', 403, ClosesPullDown, run_edit<kDel, kNonMatching, Criterion::Search>, 0, 653},
-    {3, 0, "Delete Newer", 'w', 404, ClosesPullDown, run_edit<kDel, kMatching, Criterion::Newer>, 0, 654},
-    {4, 0, "Delete Older", 'O', 405, ClosesPullDown, run_edit<kDel, kMatching, Criterion::Older>, 0, 655},
+    {1, 0, "Delete matching", 'm', 402, ClosesPullDown,
+     run_edit<kDel, kMatching, Criterion::Search>, 0, 652},
+    {2, 0, "Delete non-matching", 'n', 403, ClosesPullDown,
+     run_edit<kDel, kNonMatching, Criterion::Search>, 0, 653},
+    {3, 0, "Delete Newer", 'w', 404, ClosesPullDown, run_edit<kDel, kMatching, Criterion::Newer>, 0,
+     654},
+    {4, 0, "Delete Older", 'O', 405, ClosesPullDown, run_edit<kDel, kMatching, Criterion::Older>, 0,
+     655},
     {5, 0, "Delete duplicates", 'u', 406, ClosesPullDown, run_duplicates, 0, 656},
 };
 
 constexpr ItemRow kExtractItems[] = {
     {0, 0, "Select", 'S', 501, ClosesPullDown, run_edit<kExt, kSelect, Criterion::None>, 0, 661},
-    {1, 0, "Extract matching", 'm', 502, ClosesPullDown, run_edit<kExt, kMatching, Criterion::Search>, 0, 662},
-    {2, 0, "Extract non-matching", 'n', 503, ClosesPullDown, run_edit<kExt, kNonMatching, Criterion::Search>, 0, 663},
-    {3, 0, "Extract Newer", 'w', 504, ClosesPullDown, run_edit<kExt, kMatching, Criterion::Newer>, 0, 664},
-    {4, 0, "Extract Older", 'O', 505, ClosesPullDown, run_edit<kExt, kMatching, Criterion::Older>, 0, 665},
+    {1, 0, "Extract matching", 'm', 502, ClosesPullDown,
+     run_edit<kExt, kMatching, Criterion::Search>, 0, 662},
+    {2, 0, "Extract non-matching", 'n', 503, ClosesPullDown,
+     run_edit<kExt, kNonMatching, Criterion::Search>, 0, 663},
+    {3, 0, "Extract Newer", 'w', 504, ClosesPullDown, run_edit<kExt, kMatching, Criterion::Newer>,
+     0, 664},
+    {4, 0, "Extract Older", 'O', 505, ClosesPullDown, run_edit<kExt, kMatching, Criterion::Older>,
+     0, 665},
 };
 
 constexpr ItemRow kMoveItems[] = {
     {0, 0, "Select", 'S', 601, ClosesPullDown, run_edit<kMov, kSelect, Criterion::None>, 0, 671},
-    {1, 0, "Move matching", 'M', 602, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Search>, 0, 672},
-    {2, 0, "Move non-matching", 'n', 603, ClosesPullDown, run_edit<kMov, kNonMatching, Criterion::Search>, 0, 673},
-    {3, 0, "Move Newer", 'w', 604, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Newer>, 0, 674},
-    {4, 0, "Move Older", 'O', 605, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Older>, 0, 675},
+    {1, 0, "Move matching", 'M', 602, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Search>,
+     0, 672},
+    {2, 0, "Move non-matching", 'n', 603, ClosesPullDown,
+     run_edit<kMov, kNonMatching, Criterion::Search>, 0, 673},
+    {3, 0, "Move Newer", 'w', 604, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Newer>, 0,
+     674},
+    {4, 0, "Move Older", 'O', 605, ClosesPullDown, run_edit<kMov, kMatching, Criterion::Older>, 0,
+     675},
 };
 
 struct PullDownRow {
@@ -113,7 +156,7 @@ struct PullDownRow {
 
 struct BarRow {
     ItemRow item;
-    const PullDownRow* pull_down;  // nullptr: the item runs its operation itself
+    const PullDownRow* pull_down; // nullptr: the item runs its operation itself
 };
 
 constexpr PullDownRow kFileMenu{1, 0, 12, 21, 40, kFileItems};

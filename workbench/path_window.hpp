@@ -10,8 +10,8 @@
 namespace tarv::workbench {
 
 enum class PathMode {
-    Open,  // the File field opens the file pick list
-    Save,  // a third field asks whether the saved file keeps the catalog's time
+    Open, // the File field opens the file pick list
+    Save, // a third field asks whether the saved file keeps the catalog's time
 };
 
 // Edits the catalog name (and in save mode the same-time setting). Escaped leaves both as they

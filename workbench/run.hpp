@@ -10,13 +10,13 @@
 namespace tarv::workbench {
 
 struct StartOptions {
-    std::vector<std::string> args;  // the switches
+    std::vector<std::string> args; // the switches
     StartDirectories dirs;
 };
 
 struct RunResult {
-    int status = 0;             // 0 after Exit, 1 when start-up failed, 16 after a fatal error
-    std::string fatal_message;  // to print once the terminal is given back
+    int status = 0;            // 0 after Exit, 1 when start-up failed, 16 after a fatal error
+    std::string fatal_message; // to print once the terminal is given back
 };
 
 RunResult run_workbench(kit::Screen& screen, const StartOptions& options);

@@ -59,8 +59,8 @@ bool EntryCopier::replace_header(const IndexRecord& record, platform::TextLine& 
         if (line_end.empty() && line.has_end)
             line_end = line.raw.substr(line.text.size());
     }
-    return write(converted_header(*job_.convert, record,
-                                  line_end.empty() ? kDefaultLineEnd : line_end));
+    return write(
+        converted_header(*job_.convert, record, line_end.empty() ? kDefaultLineEnd : line_end));
 }
 
 bool EntryCopier::copy(const IndexRecord& record) {

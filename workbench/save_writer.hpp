@@ -21,11 +21,11 @@ public:
 };
 
 struct SaveJob {
-    const std::string& source_name;  // the catalog the index describes
+    const std::string& source_name; // the catalog the index describes
     const std::string& index_name;
-    const std::string& target_name;  // the new catalog, as failures name it
-    const TemplateTable& table;      // its entry markers find where an entry ends
-    const HeaderLayout* convert;     // the standard layout in convert mode, else nullptr
+    const std::string& target_name; // the new catalog, as failures name it
+    const TemplateTable& table;     // its entry markers find where an entry ends
+    const HeaderLayout* convert;    // the standard layout in convert mode, else nullptr
     Reporter& reporter;
     // Shows the count of entries written (at the start, every 50 entries, at the end).
     std::function<void(long)> show_entry_count = [](long) {};
@@ -33,8 +33,8 @@ struct SaveJob {
 
 enum class SaveWrite {
     Done,
-    Failed,     // an open, read or write failed (reported)
-    ReadError,  // the index could not be read (reported)
+    Failed,    // an open, read or write failed (reported)
+    ReadError, // the index could not be read (reported)
 };
 
 struct SaveWriteOutcome {

@@ -33,6 +33,8 @@ void fatal_error_exit(kit::Screen& screen, std::string_view message) {
     throw FatalExit{std::string(message)};
 }
 
-void draw_shadow(kit::Screen& screen) { screen.shadow(0x07); }
+void draw_shadow(kit::Screen& screen) {
+    screen.shadow(0x07);
+}
 
 } // namespace tarv::workbench

@@ -16,8 +16,8 @@ struct Selection {
     SelectionMode mode = SelectionMode::Matching;
     bool newer = false;
     bool older = false;
-    long date_limit = 0;      // yyyymmdd; 0 = no date selection
-    std::string search;       // upper case, no trailing blanks
+    long date_limit = 0; // yyyymmdd; 0 = no date selection
+    std::string search;  // upper case, no trailing blanks
 };
 
 // The date limit of a typed mmddyy: yy 70-99 means 19yy, 00-69 means 20yy.

@@ -22,8 +22,8 @@ constexpr const char* kProcessing = "                    Processing...          
 struct OperationTexts {
     EditOperation operation;
     const char* verb;
-    const char* select_prompt;  // at C/2-22
-    const char* other_prompt;   // at C/2-26
+    const char* select_prompt; // at C/2-22
+    const char* other_prompt;  // at C/2-26
 };
 
 constexpr OperationTexts kTexts[] = {
@@ -46,13 +46,9 @@ const OperationTexts& texts_of(EditOperation operation) {
 class SelectionRun {
 public:
     explicit SelectionRun(const SelectionRunSetup& setup)
-        : setup_(setup),
-          edit_(setup.edit),
-          frame_(setup.edit.frame),
-          screen_(setup.edit.frame.screen),
-          status_(setup.edit.frame),
-          reporter_(setup.edit.frame, &setup.edit.catalog),
-          texts_(texts_of(setup.operation)),
+        : setup_(setup), edit_(setup.edit), frame_(setup.edit.frame),
+          screen_(setup.edit.frame.screen), status_(setup.edit.frame),
+          reporter_(setup.edit.frame, &setup.edit.catalog), texts_(texts_of(setup.operation)),
           removes_(setup.operation != EditOperation::Extract),
           appends_(setup.operation != EditOperation::Delete),
           saved_count_(setup.edit.catalog.entry_count) {}
@@ -86,16 +82,16 @@ private:
     StatusLine status_;
     WorkbenchReporter reporter_;
     const OperationTexts& texts_;
-    const bool removes_;  // delete and move write a new index
-    const bool appends_;  // extract and move write to the destination
+    const bool removes_; // delete and move write a new index
+    const bool appends_; // extract and move write to the destination
     const long saved_count_;
 
     IndexRecord index_;
     IndexRecord work_;
     platform::TextReader catalog_;
     EntryPage page_;
-    kit::WindowHandle window_ = 0;  // the view window, or the message window after A
-    long asking_ = 0;  // the number of the entry on the page
+    kit::WindowHandle window_ = 0; // the view window, or the message window after A
+    long asking_ = 0;              // the number of the entry on the page
     char answer_ = 'N';
     bool done_ = false;
     long taken_ = 0;
@@ -323,6 +319,8 @@ CommandResult SelectionRun::error_end() {
 
 } // namespace
 
-CommandResult run_selection(const SelectionRunSetup& setup) { return SelectionRun(setup).run(); }
+CommandResult run_selection(const SelectionRunSetup& setup) {
+    return SelectionRun(setup).run();
+}
 
 } // namespace tarv::workbench

@@ -13,7 +13,7 @@ struct SelectionRunSetup {
     CriticalError& critical;
     EditOperation operation;
     Selection selection;
-    platform::TextWriter* destination;  // open, for Extract and Move
+    platform::TextWriter* destination; // open, for Extract and Move
 };
 
 CommandResult run_selection(const SelectionRunSetup& setup);

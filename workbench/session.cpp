@@ -5,6 +5,7 @@
 namespace tarv::workbench {
 
 Session::Session(kit::Screen& screen)
-    : frame(screen), critical([this] { return critical_error_prompt(frame.screen, settings.port); }) {}
+    : frame(screen),
+      critical([this] { return critical_error_prompt(frame.screen, settings.port); }) {}
 
 } // namespace tarv::workbench

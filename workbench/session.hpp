@@ -30,13 +30,13 @@ struct Frame {
     int cols = 80;
     kit::WindowHandle background = 0;
     kit::WindowHandle menu_bar = 0;
-    int catalog_name_width = 0;  // columns the catalog name took on the status line
+    int catalog_name_width = 0; // columns the catalog name took on the status line
 
     // A text a view put on the status line (its keys, a prompt), kept as columns from the
     // line's centre so that the line can be drawn anew with it at another width.
     struct StatusNote {
         int from_centre = 0;
-        std::string text;  // empty: none
+        std::string text; // empty: none
         std::uint8_t attr = 0;
     };
     StatusNote status_note;
@@ -48,20 +48,20 @@ struct Frame {
 
 // The catalog the index was built from: the template it is read with, its counts and flags.
 struct LoadedCatalog {
-    TemplateTable table;                 // the template in force
-    bool loaded = false;                 // an index with entries has been built
-    bool saved = true;                   // the catalog file holds every change of the index
-    bool index_in_use = false;           // the index file is ours to delete at the end
-    long entry_count = 0;                // shown on the status line
-    long entry_total = 0;                // records in the index
-    std::optional<platform::FileTime> catalog_time;  // the catalog's stamp when it was indexed
-    platform::ScratchGuard index_guard;  // removes the index when a signal ends the run
+    TemplateTable table;       // the template in force
+    bool loaded = false;       // an index with entries has been built
+    bool saved = true;         // the catalog file holds every change of the index
+    bool index_in_use = false; // the index file is ours to delete at the end
+    long entry_count = 0;      // shown on the status line
+    long entry_total = 0;      // records in the index
+    std::optional<platform::FileTime> catalog_time; // the catalog's stamp when it was indexed
+    platform::ScratchGuard index_guard;             // removes the index when a signal ends the run
 };
 
 // The search string and the date of the last search or date prompt, offered again next time.
 struct PromptDefaults {
-    std::string search;     // upper case, no trailing blanks
-    std::string date_text;  // mmddyy as typed
+    std::string search;    // upper case, no trailing blanks
+    std::string date_text; // mmddyy as typed
 };
 
 struct Session {

@@ -22,8 +22,8 @@ bool sort_index(const EditContext& edit, const std::vector<std::string>& keys) {
         error_popup(screen, "Unable to start RECSEQ. Index not sorted.");
         return false;
     case SorterOutcome::Failed:
-        error_popup(screen, "RECSEQ failed (status " + std::to_string(run.status) +
-                                "). Index not sorted.");
+        error_popup(screen,
+                    "RECSEQ failed (status " + std::to_string(run.status) + "). Index not sorted.");
         return false;
     }
     return false;

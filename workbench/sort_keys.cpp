@@ -45,6 +45,8 @@ std::vector<std::string> sort_arguments(const SortKeyFields& fields) {
     return arguments;
 }
 
-std::vector<std::string> duplicate_sort_arguments() { return {"1-21A", "27-35A", "22-23D", "/Q"}; }
+std::vector<std::string> duplicate_sort_arguments() {
+    return {"1-21A", "27-35A", "22-23D", "/Q"};
+}
 
 } // namespace tarv::workbench

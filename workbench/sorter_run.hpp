@@ -7,14 +7,14 @@
 namespace tarv::workbench {
 
 enum class SorterOutcome {
-    Sorted,      // the sorter ended with success
-    NotStarted,  // no sorter program was found or it could not be started
-    Failed,      // it ended with a failure: the index holds what it had before
+    Sorted,     // the sorter ended with success
+    NotStarted, // no sorter program was found or it could not be started
+    Failed,     // it ended with a failure: the index holds what it had before
 };
 
 struct SorterRun {
     SorterOutcome outcome = SorterOutcome::Sorted;
-    int status = 0;  // the sorter's exit status when it failed
+    int status = 0; // the sorter's exit status when it failed
 };
 
 // Runs RECSEQ (from the program directory, else along PATH) on the index with the record length

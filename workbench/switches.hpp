@@ -7,8 +7,8 @@
 namespace tarv::workbench {
 
 struct Switches {
-    bool plain_output = false;   // /B: plain ASCII drawing
-    bool monochrome = false;     // /M: monochrome attributes and the block cursor
+    bool plain_output = false; // /B: plain ASCII drawing
+    bool monochrome = false;   // /M: monochrome attributes and the block cursor
 };
 
 // Each argument loses its leading "/" and then its leading "-" characters; its first letter,

@@ -10,7 +10,9 @@ void WorkbenchReporter::file_error(std::string_view file_name, FileVerb verb) {
     show_file_error(frame_.screen, file_error_message(file_name, verb));
 }
 
-void WorkbenchReporter::notice(std::string_view message) { error_popup(frame_.screen, message); }
+void WorkbenchReporter::notice(std::string_view message) {
+    error_popup(frame_.screen, message);
+}
 
 void WorkbenchReporter::catalog_given_up() {
     if (catalog_ == nullptr)

@@ -22,8 +22,7 @@ struct Cells {
 
 class EntryFieldsTest : public ::testing::Test {
 protected:
-    EntryFieldsTest()
-    {
+    EntryFieldsTest() {
         table.field(Field::Id) = {1, 2, 12};
         table.field(Field::Lib) = {1, 20, 2};
         table.field(Field::Name) = {2, 1, 14};
@@ -33,8 +32,7 @@ protected:
     }
 
     // Writes the cells at their locations and cleans the two lines, as the scan hands them on.
-    void lay_out(const Cells& cells)
-    {
+    void lay_out(const Cells& cells) {
         line1 = "[";
         line2.clear();
         put(Field::Id, cells.id);
@@ -47,14 +45,12 @@ protected:
         clean_line(line2);
     }
 
-    EntryFields entry(const Cells& cells)
-    {
+    EntryFields entry(const Cells& cells) {
         lay_out(cells);
         return process_entry(table, line1, line2);
     }
 
-    DownloadFields download(const Cells& cells)
-    {
+    DownloadFields download(const Cells& cells) {
         lay_out(cells);
         return process_download_entry(table, line1, line2);
     }
@@ -64,8 +60,7 @@ protected:
     std::string line2;
 
 private:
-    void put(Field field, const std::string& text)
-    {
+    void put(Field field, const std::string& text) {
         const FieldLocation& where = table.field(field);
         ASSERT_LE(text.size(), static_cast<std::size_t>(where.width)) << text;
         std::string& line = where.line == 1 ? line1 : line2;
@@ -76,8 +71,7 @@ private:
     }
 };
 
-TEST_F(EntryFieldsTest, GoodEntryGivesEveryField)
-{
+TEST_F(EntryFieldsTest, GoodEntryGivesEveryField) {
     const EntryFields f = entry(Cells{});
     EXPECT_FALSE(f.bad);
     EXPECT_EQ(f.name, "TOOLS");
@@ -95,13 +89,12 @@ struct NameCase {
     bool bad;
 };
 
-TEST_F(EntryFieldsTest, NameCell)
-{
+TEST_F(EntryFieldsTest, NameCell) {
     const std::vector<NameCase> cases = {
         {"ABCDEF.ZIP/Bin", "ABCDEF", "ZIP", "Bin", false},
         {"ABC.ZI /Binary", "ABC", "ZI", "Bin", false},
         {"README/Txt", "README", "", "Txt", false},
-        {" AB  .C/Bi", " AB", "C", "Bi ", false},  // the type is cut, not trimmed
+        {" AB  .C/Bi", " AB", "C", "Bi ", false}, // the type is cut, not trimmed
         {"NOSLASH.ZIP", "NOSLASH", "ZIP", "", true},
         {"NOTHING", "NOTHING", "", "", true},
         {"", "", "", "", true},
@@ -123,15 +116,11 @@ struct ValueCase {
     bool bad;
 };
 
-TEST_F(EntryFieldsTest, IdCell)
-{
+TEST_F(EntryFieldsTest, IdCell) {
     const std::vector<ValueCase> cases = {
-        {"71234,567]", "71234,567", false},
-        {"71234,567]] ", "71234,567", false},
-        {"71234,567] x", "71234,567", false},
-        {"[71234,567]", "[71234,567", false},
-        {"7123456]", "7123456", true},
-        {"", "", true},
+        {"71234,567]", "71234,567", false},   {"71234,567]] ", "71234,567", false},
+        {"71234,567] x", "71234,567", false}, {"[71234,567]", "[71234,567", false},
+        {"7123456]", "7123456", true},        {"", "", true},
     };
     for (const ValueCase& c : cases) {
         Cells cells;
@@ -142,15 +131,10 @@ TEST_F(EntryFieldsTest, IdCell)
     }
 }
 
-TEST_F(EntryFieldsTest, BytesAndCountCells)
-{
+TEST_F(EntryFieldsTest, BytesAndCountCells) {
     const std::vector<ValueCase> bytes = {
-        {"  34567,", "34567", false},
-        {"12,345", "12", false},
-        {"34567, more", "34567", false},
-        {"abc", "abc", true},
-        {"12a", "12a", true},
-        {"", "", true},
+        {"  34567,", "34567", false}, {"12,345", "12", false}, {"34567, more", "34567", false},
+        {"abc", "abc", true},         {"12a", "12a", true},    {"", "", true},
     };
     for (const ValueCase& c : bytes) {
         Cells cells;
@@ -160,12 +144,8 @@ TEST_F(EntryFieldsTest, BytesAndCountCells)
         EXPECT_EQ(f.bad, c.bad) << c.cell;
     }
     const std::vector<ValueCase> counts = {
-        {"  123,", "123", false},
-        {"1,234", "1", false},
-        {"7,,", "7", false},
-        {" 12 ,", "12 ", true},
-        {"x1", "x1", true},
-        {"", "", true},
+        {"  123,", "123", false}, {"1,234", "1", false}, {"7,,", "7", false},
+        {" 12 ,", "12 ", true},   {"x1", "x1", true},    {"", "", true},
     };
     for (const ValueCase& c : counts) {
         Cells cells;
@@ -176,8 +156,7 @@ TEST_F(EntryFieldsTest, BytesAndCountCells)
     }
 }
 
-TEST_F(EntryFieldsTest, DateCell)
-{
+TEST_F(EntryFieldsTest, DateCell) {
     const std::vector<ValueCase> cases = {
         {"05-Mar-99", "19990305", false},
         {"05-Mar-01", "20010305", false},
@@ -201,8 +180,7 @@ TEST_F(EntryFieldsTest, DateCell)
     }
 }
 
-TEST_F(EntryFieldsTest, LibraryIsTrimmedAndNotTested)
-{
+TEST_F(EntryFieldsTest, LibraryIsTrimmedAndNotTested) {
     Cells cells;
     cells.lib = "12";
     EXPECT_EQ(entry(cells).library, "12");
@@ -212,8 +190,7 @@ TEST_F(EntryFieldsTest, LibraryIsTrimmedAndNotTested)
     EXPECT_FALSE(f.bad);
 }
 
-TEST_F(EntryFieldsTest, DownloadGoodEntry)
-{
+TEST_F(EntryFieldsTest, DownloadGoodEntry) {
     Cells cells;
     cells.id = "70000,100]";
     cells.lib = "12";
@@ -225,8 +202,7 @@ TEST_F(EntryFieldsTest, DownloadGoodEntry)
     EXPECT_EQ(f.size, "34567");
 }
 
-TEST_F(EntryFieldsTest, DownloadCells)
-{
+TEST_F(EntryFieldsTest, DownloadCells) {
     struct Case {
         std::string name, id, bytes;
         std::string file_name, bracketed_id, size;
@@ -239,8 +215,7 @@ TEST_F(EntryFieldsTest, DownloadCells)
         {"NOSLASH.ZIP", "70000,100]", "34567", "NOSLASH.ZIP", "[70000,100]", "34567", true},
         {"TOOLS.ZIP/Bin", "70000100]", "34567", "TOOLS.ZIP", "[70000100]", "34567", true},
         {"TOOLS.ZIP/Bin", "  ", "34567", "TOOLS.ZIP", "", "34567", true},
-        {"TOOLS.ZIP/Bin", "70000,100]", "34567, more", "TOOLS.ZIP", "[70000,100]", "34567",
-         false},
+        {"TOOLS.ZIP/Bin", "70000,100]", "34567, more", "TOOLS.ZIP", "[70000,100]", "34567", false},
         {"TOOLS.ZIP/Bin", "70000,100]", "letters", "TOOLS.ZIP", "[70000,100]", "letters", true},
         {"TOOLS.ZIP/Bin", "70000,100]", "", "TOOLS.ZIP", "[70000,100]", "", true},
         // Every test runs: all three fail, every value is still cut.

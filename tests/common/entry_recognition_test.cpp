@@ -21,8 +21,7 @@ struct RecognitionCase {
     bool expected;
 };
 
-TEST(EntryRecognition, OneOrTwoMarkers)
-{
+TEST(EntryRecognition, OneOrTwoMarkers) {
     const Marker none{"", 0};
     const std::vector<RecognitionCase> cases = {
         // One marker at a column.
@@ -54,8 +53,8 @@ TEST(EntryRecognition, OneOrTwoMarkers)
         table.markers[0] = {c.first.text, c.first.position};
         table.markers[1] = {c.second.text, c.second.position};
         EXPECT_EQ(is_entry_first_line(table, c.line), c.expected)
-            << '"' << c.first.text << "\"," << c.first.position << " \"" << c.second.text
-            << "\"," << c.second.position << " on \"" << c.line << '"';
+            << '"' << c.first.text << "\"," << c.first.position << " \"" << c.second.text << "\","
+            << c.second.position << " on \"" << c.line << '"';
     }
 }
 
@@ -64,16 +63,15 @@ struct CellCase {
     std::string expected;
 };
 
-TEST(EntryCutCell, TakesTheColumnsThatExist)
-{
+TEST(EntryCutCell, TakesTheColumnsThatExist) {
     const std::string line1 = "[71234,567]    Lib: 1";
     const std::string line2 = "TOOLS.ZIP/Bin   Bytes:  34567,";
     const std::vector<CellCase> cases = {
         {{1, 2, 10}, "71234,567]"},
         {{1, 20, 2}, " 1"},
-        {{1, 20, 5}, " 1"},          // ends with the line
-        {{1, 21, 3}, "1"},           // last column of the line
-        {{1, 22, 3}, ""},            // just past the line's end
+        {{1, 20, 5}, " 1"}, // ends with the line
+        {{1, 21, 3}, "1"},  // last column of the line
+        {{1, 22, 3}, ""},   // just past the line's end
         {{2, 1, 14}, "TOOLS.ZIP/Bin "},
         {{2, 300, 4}, ""},
         {{2, 1, INT_MAX}, line2},

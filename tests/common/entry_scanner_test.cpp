@@ -16,19 +16,17 @@ struct Completed {
     bool operator==(const Completed&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Completed& c)
-{
+std::ostream& operator<<(std::ostream& out, const Completed& c) {
     return out << '{' << c.line1 << '|' << c.line2 << '|' << c.offset << '}';
 }
 
 // Feeds the lines with made-up offsets (10 per line), then finishes; the entries completed.
-std::vector<Completed> scan(EntryScanner& scanner, const std::vector<std::string>& lines)
-{
+std::vector<Completed> scan(EntryScanner& scanner, const std::vector<std::string>& lines) {
     std::vector<Completed> done;
     std::uint64_t position = 0;
     auto take = [&] {
-        done.push_back({std::string(scanner.line1()), std::string(scanner.line2()),
-                        scanner.entry_offset()});
+        done.push_back(
+            {std::string(scanner.line1()), std::string(scanner.line2()), scanner.entry_offset()});
     };
     for (const std::string& line : lines) {
         if (scanner.feed(line, position))
@@ -47,8 +45,7 @@ protected:
     TemplateTable table;
 };
 
-TEST_F(EntryScannerTest, EntryIsCompletedByTheLineAfterItsSecondLine)
-{
+TEST_F(EntryScannerTest, EntryIsCompletedByTheLineAfterItsSecondLine) {
     EntryScanner scanner(table);
     EXPECT_FALSE(scanner.feed("heading", 0));
     EXPECT_FALSE(scanner.feed("[1,1] Lib: 1", 10));
@@ -61,8 +58,7 @@ TEST_F(EntryScannerTest, EntryIsCompletedByTheLineAfterItsSecondLine)
     EXPECT_FALSE(scanner.finish());
 }
 
-TEST_F(EntryScannerTest, Sequences)
-{
+TEST_F(EntryScannerTest, Sequences) {
     struct Case {
         const char* what;
         std::vector<std::string> lines;
@@ -80,7 +76,8 @@ TEST_F(EntryScannerTest, Sequences)
          {{"[A", "[B", 0}, {"[C", "c2", 30}}},
         {"finish with the first line held", {"desc", "[A"}, {{"[A", "", 10}}},
         {"finish with the second line held", {"[A", "a2"}, {{"[A", "a2", 0}}},
-        {"entry after an entry finished at the end", {"[A", "a2", "d", "[B"},
+        {"entry after an entry finished at the end",
+         {"[A", "a2", "d", "[B"},
          {{"[A", "a2", 0}, {"[B", "", 30}}},
         {"no entry", {"a", " [", ""}, {}},
     };
@@ -90,8 +87,7 @@ TEST_F(EntryScannerTest, Sequences)
     }
 }
 
-TEST_F(EntryScannerTest, HeaderLinesAreKeptTo80Characters)
-{
+TEST_F(EntryScannerTest, HeaderLinesAreKeptTo80Characters) {
     std::string long1(99, '1');
     long1.front() = '[';
     const std::string long2(99, '2');
@@ -102,8 +98,7 @@ TEST_F(EntryScannerTest, HeaderLinesAreKeptTo80Characters)
     EXPECT_EQ(done[0].line2, long2.substr(0, kHeaderLineMax));
 }
 
-TEST_F(EntryScannerTest, RecognisesOnTheWholeLine)
-{
+TEST_F(EntryScannerTest, RecognisesOnTheWholeLine) {
     table.markers[0] = {"Lib:", kAnywhere};
     const std::string line1 = std::string(85, ' ') + "Lib: 1";
     EntryScanner scanner(table);
@@ -112,8 +107,7 @@ TEST_F(EntryScannerTest, RecognisesOnTheWholeLine)
     EXPECT_EQ(done[0].line1.size(), kHeaderLineMax);
 }
 
-TEST_F(EntryScannerTest, ResetDropsAnEntryInProgress)
-{
+TEST_F(EntryScannerTest, ResetDropsAnEntryInProgress) {
     EntryScanner scanner(table);
     EXPECT_FALSE(scanner.feed("[A", 0));
     scanner.reset();

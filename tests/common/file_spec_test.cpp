@@ -13,14 +13,13 @@ struct SplitCase {
     std::string drive, directory, name, extension, file_name, path, cleaned_full;
 };
 
-TEST(FileSpecSplit, PartsOfDosAndHostNames)
-{
+TEST(FileSpecSplit, PartsOfDosAndHostNames) {
     const std::vector<SplitCase> cases = {
         {"c:\\cat\\lib5", "C:", "\\CAT\\", "LIB5", ".", "LIB5.", "C:\\CAT\\", "C:\\CAT\\LIB5"},
         {"  lib5.cat  ", "", "", "LIB5", ".CAT", "LIB5.CAT", "", "LIB5.CAT"},
         {"C:X.CAT", "C:", "", "X", ".CAT", "X.CAT", "C:", "C:X.CAT"},
-        {"/home/ann/cis.lib5.capture", "", "/HOME/ANN/", "CIS.LIB5", ".CAPTURE",
-         "CIS.LIB5.CAPTURE", "/HOME/ANN/", "/HOME/ANN/CIS.LIB5.CAPTURE"},
+        {"/home/ann/cis.lib5.capture", "", "/HOME/ANN/", "CIS.LIB5", ".CAPTURE", "CIS.LIB5.CAPTURE",
+         "/HOME/ANN/", "/HOME/ANN/CIS.LIB5.CAPTURE"},
         {"a\\b.d/c", "", "A\\B.D/", "C", ".", "C.", "A\\B.D/", "A\\B.D/C"},
         {"C:\\CAT\\", "C:", "\\CAT\\", "", ".", ".", "C:\\CAT\\", "C:\\CAT\\"},
         {"LONGFILENAME.TEXT", "", "", "LONGFILENAME", ".TEXT", "LONGFILENAME.TEXT", "",
@@ -45,8 +44,7 @@ struct MergeCase {
     std::string full;
 };
 
-TEST(FileSpecMerge, JoinsCleanedPartsWithOneSeparator)
-{
+TEST(FileSpecMerge, JoinsCleanedPartsWithOneSeparator) {
     const std::vector<MergeCase> cases = {
         {"C:", "\\cat", "lib7", ".dl", "C:\\CAT\\LIB7.DL"},
         {"", "/out//", "list ", "DL", "/OUT/LIST.DL"},
@@ -71,8 +69,7 @@ TEST(FileSpecMerge, JoinsCleanedPartsWithOneSeparator)
 }
 
 // The download-list names: the destination (or the source) with its extension replaced.
-TEST(FileSpecMerge, ReplacesExtensionOfASplitName)
-{
+TEST(FileSpecMerge, ReplacesExtensionOfASplitName) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"D:\\OUT\\LIST.TXT", "D:\\OUT\\LIST.DL"},
         {"catalog.txt", "CATALOG.DL"},
@@ -92,8 +89,7 @@ struct BuildCase {
     std::string full, directory;
 };
 
-TEST(FileSpecBuild, JoinsPathAndFileNameThenSplits)
-{
+TEST(FileSpecBuild, JoinsPathAndFileNameThenSplits) {
     const std::vector<BuildCase> cases = {
         {"C:", "X.CAT", "C:X.CAT", ""},
         {"C:\\CAT\\\\", "X.CAT", "C:\\CAT\\X.CAT", "\\CAT\\"},

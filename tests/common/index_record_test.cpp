@@ -13,8 +13,7 @@ namespace {
 
 class IndexRecordTest : public ::testing::Test {
 protected:
-    static void fill(IndexRecord& record)
-    {
+    static void fill(IndexRecord& record) {
         record.name = "TOOLS";
         record.extension = "ZIP";
         record.uploader = "71234,567";
@@ -30,21 +29,17 @@ protected:
     test::RecordingReporter reporter;
 };
 
-TEST_F(IndexRecordTest, FormatsTheFixedColumns)
-{
+TEST_F(IndexRecordTest, FormatsTheFixedColumns) {
     IndexRecord record;
     fill(record);
-    EXPECT_EQ(record.format(),
-              "TOOLS ZIP71234,567    1Bin    34567   1231993021512345678901");
+    EXPECT_EQ(record.format(), "TOOLS ZIP71234,567    1Bin    34567   1231993021512345678901");
     record.offset = 42;
     record.library = "12";
     record.extension = "";
-    EXPECT_EQ(record.format(),
-              "TOOLS    71234,567   12Bin    34567   1231993021500000000042");
+    EXPECT_EQ(record.format(), "TOOLS    71234,567   12Bin    34567   1231993021500000000042");
 }
 
-TEST_F(IndexRecordTest, WrittenRecordReadsBackTheSameFields)
-{
+TEST_F(IndexRecordTest, WrittenRecordReadsBackTheSameFields) {
     const std::string file = dir / "TARVIX.$";
     IndexRecord out;
     ASSERT_EQ(out.open(file, IndexRecord::Mode::Write, reporter), 0);
@@ -93,8 +88,7 @@ TEST_F(IndexRecordTest, WrittenRecordReadsBackTheSameFields)
     EXPECT_TRUE(reporter.file_errors.empty());
 }
 
-TEST_F(IndexRecordTest, TooLongRecordIsNotWritten)
-{
+TEST_F(IndexRecordTest, TooLongRecordIsNotWritten) {
     struct Case {
         const char* what;
         std::string name, size, count;
@@ -119,8 +113,7 @@ TEST_F(IndexRecordTest, TooLongRecordIsNotWritten)
     }
 }
 
-TEST_F(IndexRecordTest, ShortDamagedRecordGivesTheFieldsItReaches)
-{
+TEST_F(IndexRecordTest, ShortDamagedRecordGivesTheFieldsItReaches) {
     IndexRecord record;
     record.set_from_text("ABCDEFZIP71234,56\n");
     EXPECT_EQ(record.name, "ABCDEF");
@@ -138,8 +131,7 @@ TEST_F(IndexRecordTest, ShortDamagedRecordGivesTheFieldsItReaches)
     EXPECT_EQ(record.extension, "");
 }
 
-TEST_F(IndexRecordTest, CompareColumns)
-{
+TEST_F(IndexRecordTest, CompareColumns) {
     IndexRecord record;
     record.set_from_text("TOOLS ZIP71234,567");
     EXPECT_EQ(record.compare_columns("TOOLS ZIP", 9, 0), 0);
@@ -148,11 +140,10 @@ TEST_F(IndexRecordTest, CompareColumns)
     EXPECT_EQ(record.compare_columns("TOOLS ZIP71234,567", 40, 10), 0);
     EXPECT_GT(record.compare_columns("TOOLS", 10, 0), 0);
     EXPECT_EQ(record.compare_columns("", 5, 100), 0);
-    EXPECT_LT(record.compare_columns("\x80", 1, 0), 0);  // bytes compare unsigned
+    EXPECT_LT(record.compare_columns("\x80", 1, 0), 0); // bytes compare unsigned
 }
 
-TEST_F(IndexRecordTest, OpenFailureIsReported)
-{
+TEST_F(IndexRecordTest, OpenFailureIsReported) {
     IndexRecord record;
     const std::string missing = dir / "NO/SUCH/DIR/TARVIX.$";
     EXPECT_EQ(record.open(missing, IndexRecord::Mode::Read, reporter), 1);

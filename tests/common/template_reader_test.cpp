@@ -22,8 +22,7 @@ constexpr const char* kFields =
 class TemplateReaderTest : public ::testing::Test {
 protected:
     // Writes the template text to a file and reads it into `table`.
-    int read(const std::string& text)
-    {
+    int read(const std::string& text) {
         const std::string name = test::write_file(dir / "T.TPL", text);
         platform::TextReader stream;
         EXPECT_TRUE(stream.open(name));
@@ -37,8 +36,7 @@ protected:
     test::RecordingReporter reporter;
 };
 
-TEST_F(TemplateReaderTest, ReadsMarkersAndFields)
-{
+TEST_F(TemplateReaderTest, ReadsMarkersAndFields) {
     ASSERT_EQ(read(" a comment line\n-[,1\n-Lib:,S\n" + std::string(kFields)), 0);
     EXPECT_EQ(table.markers[0].text, "[");
     EXPECT_EQ(table.markers[0].position, 1);
@@ -58,8 +56,7 @@ struct MarkerCase {
     std::vector<EntryMarker> expected;
 };
 
-TEST_F(TemplateReaderTest, MarkerLines)
-{
+TEST_F(TemplateReaderTest, MarkerLines) {
     const std::vector<MarkerCase> cases = {
         {"-[,S\n", {{"[", kAnywhere}, {"", 0}}},
         {"-[,s\n", {{"[", kAnywhere}, {"", 0}}},
@@ -78,8 +75,7 @@ TEST_F(TemplateReaderTest, MarkerLines)
     }
 }
 
-TEST_F(TemplateReaderTest, OneMarkerTemplateAfterATwoMarkerOneClearsTheSecond)
-{
+TEST_F(TemplateReaderTest, OneMarkerTemplateAfterATwoMarkerOneClearsTheSecond) {
     ASSERT_EQ(read("-[,1\n-Lib:,S\n" + std::string(kFields)), 0);
     ASSERT_EQ(read("-Lib:,S\n" + std::string(kFields)), 0);
     EXPECT_EQ(table.markers[0].text, "Lib:");
@@ -87,11 +83,10 @@ TEST_F(TemplateReaderTest, OneMarkerTemplateAfterATwoMarkerOneClearsTheSecond)
     EXPECT_EQ(table.markers[1].position, 0);
 }
 
-TEST_F(TemplateReaderTest, FieldLines)
-{
+TEST_F(TemplateReaderTest, FieldLines) {
     ASSERT_EQ(read(std::string(kFields) +
-                   "NAME=1,2,3\n"              // a later line replaces the earlier one
-                   "BYTES=2,70000,9,extra\n"   // large numbers stay; the rest is ignored
+                   "NAME=1,2,3\n"            // a later line replaces the earlier one
+                   "BYTES=2,70000,9,extra\n" // large numbers stay; the rest is ignored
                    "COUNT= 2 ,3x,4\n"
                    "id=9,9,9\n"),
               0);
@@ -106,8 +101,7 @@ TEST_F(TemplateReaderTest, FieldLines)
     EXPECT_EQ(table.field(Field::Id).line, 1);
 }
 
-TEST_F(TemplateReaderTest, LastLineWithoutLineEndIsRead)
-{
+TEST_F(TemplateReaderTest, LastLineWithoutLineEndIsRead) {
     std::string text = kFields;
     text.pop_back();
     EXPECT_EQ(read("-[,1\r\n" + text), 0);
@@ -115,8 +109,7 @@ TEST_F(TemplateReaderTest, LastLineWithoutLineEndIsRead)
     EXPECT_TRUE(reporter.notices.empty());
 }
 
-TEST_F(TemplateReaderTest, LongLinesAreReadInPiecesOf80)
-{
+TEST_F(TemplateReaderTest, LongLinesAreReadInPiecesOf80) {
     // The piece after the first 80 characters of a comment is a line of its own.
     const std::string comment = " " + std::string(79, 'c') + "DATE=2,45,21\n";
     ASSERT_EQ(read(std::string(kFields) + comment), 0);
@@ -128,15 +121,13 @@ struct BadCase {
     std::string notice;
 };
 
-TEST_F(TemplateReaderTest, FaultyTemplatesAreRefused)
-{
+TEST_F(TemplateReaderTest, FaultyTemplatesAreRefused) {
     const std::string missing = "Missing or zero value in template.";
     const std::vector<BadCase> cases = {
         {" only comments\n other lines\n", missing},
         {"no keys here\n-[,1\n", missing},
         {"", missing},
-        {"id=1,2,12\nLIB=1,20,2\nNAME=2,1,14\nBYTES=2,23,7\nCOUNT=2,38,5\nDATE=2,45,20\n",
-         missing},
+        {"id=1,2,12\nLIB=1,20,2\nNAME=2,1,14\nBYTES=2,23,7\nCOUNT=2,38,5\nDATE=2,45,20\n", missing},
         {std::string(kFields) + "NAME=2,1\n", missing},
         {std::string(kFields) + "COUNT=0,38,5\n", missing},
         {"ID=1,2,12\nLIB=1,20,2\nNAME=2,1,14\nBYTES=2,23,7\nDATE=2,45,20\n", missing},
@@ -153,8 +144,7 @@ TEST_F(TemplateReaderTest, FaultyTemplatesAreRefused)
     }
 }
 
-TEST_F(TemplateReaderTest, ReadErrorIsAFileError)
-{
+TEST_F(TemplateReaderTest, ReadErrorIsAFileError) {
     // The process's own memory opens, but reading at offset 0 fails.
     platform::TextReader stream;
     if (!stream.open("/proc/self/mem"))

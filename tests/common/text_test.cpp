@@ -11,8 +11,7 @@
 namespace tarv {
 namespace {
 
-TEST(TextStrip, RemovesEveryOccurrenceAtOneEndOnly)
-{
+TEST(TextStrip, RemovesEveryOccurrenceAtOneEndOnly) {
     std::string text = "xxabcxx";
     strip_trailing(text, 'x');
     EXPECT_EQ(text, "xxabc");
@@ -33,14 +32,10 @@ struct WidthCase {
     std::string expected;
 };
 
-TEST(TextPadRight, StripsBlanksThenFills)
-{
+TEST(TextPadRight, StripsBlanksThenFills) {
     const std::vector<WidthCase> cases = {
-        {"AB  ", 5, ' ', "AB   "},
-        {"ABCDEF", 4, ' ', "ABCDEF"},
-        {"ABCDEF  ", 4, ' ', "ABCDEF"},
-        {"A", 3, '.', "A.."},
-        {"", 2, '0', "00"},
+        {"AB  ", 5, ' ', "AB   "}, {"ABCDEF", 4, ' ', "ABCDEF"}, {"ABCDEF  ", 4, ' ', "ABCDEF"},
+        {"A", 3, '.', "A.."},      {"", 2, '0', "00"},
     };
     for (const WidthCase& c : cases) {
         std::string text = c.text;
@@ -49,14 +44,10 @@ TEST(TextPadRight, StripsBlanksThenFills)
     }
 }
 
-TEST(TextRightJustify, MovesShorterTextRight)
-{
+TEST(TextRightJustify, MovesShorterTextRight) {
     const std::vector<WidthCase> cases = {
-        {"7", 2, ' ', " 7"},
-        {"123", 2, ' ', "123"},
-        {"12", 2, ' ', "12"},
-        {"5", 4, '0', "0005"},
-        {"", 2, ' ', "  "},
+        {"7", 2, ' ', " 7"},   {"123", 2, ' ', "123"}, {"12", 2, ' ', "12"},
+        {"5", 4, '0', "0005"}, {"", 2, ' ', "  "},
     };
     for (const WidthCase& c : cases) {
         std::string text = c.text;
@@ -65,17 +56,16 @@ TEST(TextRightJustify, MovesShorterTextRight)
     }
 }
 
-TEST(TextCleanLine, StripsLineEndsThenBlanksInOrder)
-{
+TEST(TextCleanLine, StripsLineEndsThenBlanksInOrder) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"text  \r\n\n", "text"},
         {"text\r\n", "text"},
-        {"text\r\n  \n", "text\r\n"},    // blanks go last: line ends before them stay
+        {"text\r\n  \n", "text\r\n"}, // blanks go last: line ends before them stay
         {"text  \r\n", "text"},
-        {"text\t", "text\t"},            // a tab stays
-        {"  lead", "  lead"},            // leading blanks stay
+        {"text\t", "text\t"}, // a tab stays
+        {"  lead", "  lead"}, // leading blanks stay
         {"a\n\r\n", "a"},
-        {"a\r \r\n", "a\r"},             // only one round of carriage returns
+        {"a\r \r\n", "a\r"}, // only one round of carriage returns
         {"", ""},
     };
     for (const auto& [in, expected] : cases) {
@@ -86,8 +76,7 @@ TEST(TextCleanLine, StripsLineEndsThenBlanksInOrder)
     }
 }
 
-TEST(TextCopyToDelimiter, CopiesUpToDelimiterAndReportsIt)
-{
+TEST(TextCopyToDelimiter, CopiesUpToDelimiterAndReportsIt) {
     std::string dest = "old";
     EXPECT_EQ(copy_to_delimiter(dest, "12,34", ','), 2u);
     EXPECT_EQ(dest, "12");
@@ -97,8 +86,7 @@ TEST(TextCopyToDelimiter, CopiesUpToDelimiterAndReportsIt)
     EXPECT_EQ(dest, "");
 }
 
-TEST(TextCutPieces, StopsAtSourceEndAndEmptiesLaterPieces)
-{
+TEST(TextCutPieces, StopsAtSourceEndAndEmptiesLaterPieces) {
     std::string a = "x", b = "x", c = "x", d = "x";
     cut_pieces("ABCDEFG", {{2, &a}, {3, &b}, {4, &c}, {1, &d}});
     EXPECT_EQ(a, "AB");
@@ -113,8 +101,7 @@ TEST(TextCutPieces, StopsAtSourceEndAndEmptiesLaterPieces)
     EXPECT_EQ(d, "");
 }
 
-TEST(TextDecimalValue, LeadingDigitsAfterBlanksAndSign)
-{
+TEST(TextDecimalValue, LeadingDigitsAfterBlanksAndSign) {
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
         {"123", 123},
         {"  42abc", 42},
@@ -145,9 +132,14 @@ TEST(TextAppendDecimal, MatchesPrintfPadding) {
         const char* expected;
     };
     const Case cases[] = {
-        {12, 11, '0', "00000000012"}, {0, 11, '0', "00000000000"}, {123456789012, 11, '0', "123456789012"},
-        {1993, 0, '0', "1993"},       {7, 2, '0', "07"},           {-12, 5, '0', "-0012"},
-        {-12, 5, ' ', "  -12"},       {42, 6, ' ', "    42"},
+        {12, 11, '0', "00000000012"},
+        {0, 11, '0', "00000000000"},
+        {123456789012, 11, '0', "123456789012"},
+        {1993, 0, '0', "1993"},
+        {7, 2, '0', "07"},
+        {-12, 5, '0', "-0012"},
+        {-12, 5, ' ', "  -12"},
+        {42, 6, ' ', "    42"},
     };
     for (const Case& c : cases) {
         std::string text = "x";
@@ -156,16 +148,16 @@ TEST(TextAppendDecimal, MatchesPrintfPadding) {
     }
 }
 
-TEST(TextUpper, UpperCasesLettersOnly)
-{
+TEST(TextUpper, UpperCasesLettersOnly) {
     EXPECT_EQ(upper("c:\\cat/lib5.cat 1-z\x84"), "C:\\CAT/LIB5.CAT 1-Z\x84");
 }
 
-TEST(FileErrorMessage, VerbFirstAndDiskFullForWrites)
-{
-    EXPECT_EQ(file_error_message("C:\\CAT\\LIB5.CAT", FileVerb::Open), "ERROR opening C:\\CAT\\LIB5.CAT");
+TEST(FileErrorMessage, VerbFirstAndDiskFullForWrites) {
+    EXPECT_EQ(file_error_message("C:\\CAT\\LIB5.CAT", FileVerb::Open),
+              "ERROR opening C:\\CAT\\LIB5.CAT");
     EXPECT_EQ(file_error_message("TARVIX.$", FileVerb::Read), "ERROR reading TARVIX.$");
-    EXPECT_EQ(file_error_message("TARVIX.$", FileVerb::Write), "ERROR writing TARVIX.$. Disk full?");
+    EXPECT_EQ(file_error_message("TARVIX.$", FileVerb::Write),
+              "ERROR writing TARVIX.$. Disk full?");
 }
 
 } // namespace

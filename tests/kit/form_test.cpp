@@ -14,7 +14,7 @@ TEST(Mask, EachCodeAcceptsItsCharacters) {
         const char* mask;
         bool upper;
         const char* typed;
-        const char* stored;  // '~' marks a refused character
+        const char* stored; // '~' marks a refused character
     };
     const Case cases[] = {
         {"#", false, "09a -\x01", "09~ ~~"},
@@ -54,7 +54,7 @@ TEST(Mask, ParsesListsAndTellsWhichFieldsScroll) {
     EXPECT_EQ(p[2].list, "YN");
     EXPECT_TRUE(is_scrolling_mask(parse_mask("FFFFFFFF")));
     EXPECT_TRUE(is_scrolling_mask(parse_mask("****")));
-    EXPECT_FALSE(is_scrolling_mask(parse_mask("##")));       // numbers keep their width
+    EXPECT_FALSE(is_scrolling_mask(parse_mask("##"))); // numbers keep their width
     EXPECT_FALSE(is_scrolling_mask(parse_mask("F")));
     EXPECT_FALSE(is_scrolling_mask(parse_mask("<01>#")));
     EXPECT_FALSE(is_scrolling_mask(parse_mask("FF*")));
@@ -73,7 +73,8 @@ protected:
     Form make(FieldCheck check_b = {}) {
         Form form(screen, 0x71, 0x1F);
         form.add_field({0, 1, &a, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 11});
-        form.add_field({0, 4, &b, "##", Conversion::None, EditMode::FromBuffer, std::move(check_b), {}, 12});
+        form.add_field(
+            {0, 4, &b, "##", Conversion::None, EditMode::FromBuffer, std::move(check_b), {}, 12});
         form.add_field({0, 7, &c, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 13});
         return form;
     }
@@ -98,7 +99,7 @@ TEST_F(FormTest, EnterAcceptsFromAnyField) {
 }
 
 TEST_F(FormTest, EscRestoresEveryBuffer) {
-    a = "1";  // shorter than the field: it comes back exactly
+    a = "1"; // shorter than the field: it comes back exactly
     EXPECT_EQ(run("'98765' Esc"), DialogResult::Escaped);
     EXPECT_EQ(a, "1");
     EXPECT_EQ(b, "34");
@@ -120,17 +121,17 @@ TEST_F(FormTest, MovingBetweenFields) {
     const Case cases[] = {
         {"Tab '7' Enter", "12", "74", "56"},
         {"Down Down '7' Enter", "12", "34", "76"},
-        {"Shift-Tab '7' Enter", "12", "34", "76"},     // wraps to the last field
+        {"Shift-Tab '7' Enter", "12", "34", "76"}, // wraps to the last field
         {"Tab Up '7' Enter", "72", "34", "56"},
-        {"Right Right '7' Enter", "12", "74", "56"},   // past the end: next field
-        {"Tab Left '7' Enter", "17", "34", "56"},      // before the start: previous field's end
+        {"Right Right '7' Enter", "12", "74", "56"}, // past the end: next field
+        {"Tab Left '7' Enter", "17", "34", "56"},    // before the start: previous field's end
         {"End '7' Enter", "17", "34", "56"},
         {"Right Home '7' Enter", "72", "34", "56"},
-        {"Del Enter", "2 ", "34", "56"},               // one code: the rest shifts left
+        {"Del Enter", "2 ", "34", "56"}, // one code: the rest shifts left
         {"Right Backspace Enter", "2 ", "34", "56"},
-        {"Ins '7' Enter", "71", "34", "56"},           // insert pushes the rest right
-        {"'1' 'x' Enter", "12", "34", "56"},           // refused characters change nothing
-        {"Click(6,13) '8' Enter", "12", "34", "86"},   // a click on the third field
+        {"Ins '7' Enter", "71", "34", "56"},         // insert pushes the rest right
+        {"'1' 'x' Enter", "12", "34", "56"},         // refused characters change nothing
+        {"Click(6,13) '8' Enter", "12", "34", "86"}, // a click on the third field
     };
     for (const auto& cs : cases) {
         a = "12";
@@ -165,7 +166,7 @@ TEST_F(FormTest, CheckRunsOnAcceptOnlyForTheCurrentField) {
         ++calls;
         return 1;
     };
-    EXPECT_EQ(run("Enter", refuse), DialogResult::Accepted);  // never entered: taken as it stands
+    EXPECT_EQ(run("Enter", refuse), DialogResult::Accepted); // never entered: taken as it stands
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(run("Tab Enter Enter Esc", refuse), DialogResult::Escaped);
     EXPECT_EQ(calls, 2);
@@ -205,7 +206,13 @@ TEST_F(FormTest, OnEnterCanSetAnotherFieldsText) {
     std::string file = "A.CAT";
     int entered = 0;
     form.add_field({0, 1, &path, "FFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {}, {}, 0});
-    form.add_field({1, 1, &file, "FFFFFFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {},
+    form.add_field({1,
+                    1,
+                    &file,
+                    "FFFFFFFFFFFF",
+                    Conversion::Upper,
+                    EditMode::FromBuffer,
+                    {},
                     [&](Form& f) {
                         ++entered;
                         EXPECT_EQ(f.current_field(), 1);
@@ -236,7 +243,7 @@ TEST_F(FormTest, PathFieldsScrollOverLongerText) {
     Form form(screen, 0x70, 0x1F);
     form.add_field({0, 1, &path, "FFFFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {}, {}, 0});
     EXPECT_EQ(form.read(), DialogResult::Accepted);
-    EXPECT_EQ(path, "/HOME/USER/A/VERY/LONG/PATH/X");  // nothing cut
+    EXPECT_EQ(path, "/HOME/USER/A/VERY/LONG/PATH/X"); // nothing cut
     // While at the end, the field showed the text's tail in its 10 cells.
     const Grid shown = screen_at(backend, "at-end");
     EXPECT_EQ(shown.row_bytes(6).substr(7, 10), "ONG/PATH/ ");
@@ -262,9 +269,10 @@ TEST_F(FormTest, CtrlEndAndCtrlYDeleteToTheFieldsEnd) {
         std::string path = "/HOME/USER/A/VERY/LONG/PATH/";
         backend.push(script);
         Form form(screen, 0x70, 0x1F);
-        form.add_field({0, 1, &path, "FFFFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {}, {}, 0});
+        form.add_field(
+            {0, 1, &path, "FFFFFFFFFF", Conversion::Upper, EditMode::FromBuffer, {}, {}, 0});
         EXPECT_EQ(form.read(), DialogResult::Accepted) << script;
-        EXPECT_EQ(path, "/HX       ") << script;  // blank-padded to the field width
+        EXPECT_EQ(path, "/HX       ") << script; // blank-padded to the field width
     }
     backend.push("Right Ctrl-End Enter");
     EXPECT_EQ(make().read(), DialogResult::Accepted);

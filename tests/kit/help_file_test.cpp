@@ -66,7 +66,8 @@ TEST(HelpMarkers, PageAndCategoryEndsInAnyCase) {
 }
 
 TEST_F(HelpFileTest, FindsCategoriesByNumberAndByNameWithoutRegardToCase) {
-    open(help_bytes({{621, "Open", "open\r\n*E\r\n"}, {-5, "Print using", "pu\r\n*E\r\n"}}, "*i help\r\n"));
+    open(help_bytes({{621, "Open", "open\r\n*E\r\n"}, {-5, "Print using", "pu\r\n*E\r\n"}},
+                    "*i help\r\n"));
     EXPECT_TRUE(file.find(621).has_value());
     EXPECT_TRUE(file.find(-5).has_value());
     EXPECT_FALSE(file.find(622).has_value());
@@ -87,11 +88,12 @@ TEST_F(HelpFileTest, AFirstLineWithoutStarIFindsNothing) {
 
 TEST_F(HelpFileTest, TheIndexEndsAtTheEndRecordOrAtTheEndOfTheFile) {
     // A record behind the end record is never found, nor is a record cut short by the file's end.
-    std::string bytes = "*I\r\n" + help_record(1, "One", 200) + help_record(0, "", -1) + help_record(2, "Two", 200);
+    std::string bytes =
+        "*I\r\n" + help_record(1, "One", 200) + help_record(0, "", -1) + help_record(2, "Two", 200);
     open(bytes);
     EXPECT_TRUE(file.find(1).has_value());
     EXPECT_FALSE(file.find(2).has_value());
-    EXPECT_FALSE(file.find(-1).has_value());  // the end record itself is no match
+    EXPECT_FALSE(file.find(-1).has_value()); // the end record itself is no match
 
     open("*I\r\n" + help_record(1, "One", 0) + help_record(2, "Two", 0).substr(0, 20));
     EXPECT_TRUE(file.find(1).has_value());
@@ -105,7 +107,7 @@ TEST_F(HelpFileTest, PagesEndAtStarPAndTheCategoryAtStarEOrTheEndOfTheFile) {
     open(help_bytes({
         {1, "Three", "a1\r\na2\r\n*P\r\nb1\r\n*p\r\nc1\r\n*e\r\nnot shown\r\n"},
         {3, "Only E", "*E\r\n"},
-        {2, "Open end", "x\r\n*P\r\ny"},  // last in the file
+        {2, "Open end", "x\r\n*P\r\ny"}, // last in the file
     }));
     struct Case {
         int number;
@@ -115,15 +117,12 @@ TEST_F(HelpFileTest, PagesEndAtStarPAndTheCategoryAtStarEOrTheEndOfTheFile) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {1, 0, 0, false, {"a1", "a2"}},
-        {1, 1, 1, false, {"b1"}},
-        {1, 2, 2, true, {"c1"}},
-        {1, 7, 2, true, {"c1"}},  // skipping stops at the category's end
-        {1, -1, 0, false, {"a1", "a2"}},
-        {2, 1, 1, true, {"y"}},   // the end of the file ends the category, and its last line counts
-        {2, 3, 1, true, {"y"}},
-        {3, 0, 0, true, {}},
-        {3, 1, 0, true, {}},
+        {1, 0, 0, false, {"a1", "a2"}},  {1, 1, 1, false, {"b1"}}, {1, 2, 2, true, {"c1"}},
+        {1, 7, 2, true, {"c1"}}, // skipping stops at the category's end
+        {1, -1, 0, false, {"a1", "a2"}}, {2, 1, 1, true, {"y"}}, // the end of the file ends the
+                                                                 // category, and its last line
+                                                                 // counts
+        {2, 3, 1, true, {"y"}},          {3, 0, 0, true, {}},      {3, 1, 0, true, {}},
     };
     for (const auto& c : cases) {
         const HelpPage page = page_of(c.number, c.wanted);
@@ -134,9 +133,9 @@ TEST_F(HelpFileTest, PagesEndAtStarPAndTheCategoryAtStarEOrTheEndOfTheFile) {
 }
 
 TEST_F(HelpFileTest, LongLinesAreReadInPiecesOf79BytesEachTestedForMarkers) {
-    const std::string long_line(100, 'x');           // 100 + CR LF: pieces of 79 and 23 bytes
-    const std::string exact(77, 'y');                 // 77 + CR LF: one piece
-    const std::string split_end(78, 'z');             // 78 + CR: one piece, then LF alone
+    const std::string long_line(100, 'x'); // 100 + CR LF: pieces of 79 and 23 bytes
+    const std::string exact(77, 'y');      // 77 + CR LF: one piece
+    const std::string split_end(78, 'z');  // 78 + CR: one piece, then LF alone
     const std::string hides_marker = std::string(79, 'w') + "*P rest";
     open(help_bytes({
         {1, "Long", long_line + "\r\n" + exact + "\r\n" + split_end + "\r\n*E\r\n"},
@@ -157,7 +156,8 @@ TEST_F(HelpFileTest, LongLinesAreReadInPiecesOf79BytesEachTestedForMarkers) {
 }
 
 TEST_F(HelpFileTest, CrossReferencesCarryTheirRowAndColumnOnThePage) {
-    open(help_bytes({{1, "Refs", "first ^One^\r\n\r\n2^^8 ^Two^ x ^Three^\r\n*P\r\n^Four^\r\n*E\r\n"}}));
+    open(help_bytes(
+        {{1, "Refs", "first ^One^\r\n\r\n2^^8 ^Two^ x ^Three^\r\n*P\r\n^Four^\r\n*E\r\n"}}));
     const HelpPage page = page_of(1, 0);
     EXPECT_EQ(page.lines[2], "2^8 Two x Three");
     ASSERT_EQ(page.references.size(), 3u);

@@ -11,7 +11,7 @@ namespace tarv::test {
 struct RawHelpTopic {
     int number;
     std::string name;
-    std::string text;  // the category's bytes, marker lines included
+    std::string text; // the category's bytes, marker lines included
 };
 
 inline void put_le(std::string& out, std::uint32_t value, int bytes) {
@@ -32,8 +32,8 @@ inline std::string help_record(int number, const std::string& name, std::int32_t
 
 // The first line, the index (with an end-of-index record unless `end_record` is false) and the
 // topics' texts one after the other.
-inline std::string help_bytes(const std::vector<RawHelpTopic>& topics, const std::string& first_line = "*I\r\n",
-                              bool end_record = true) {
+inline std::string help_bytes(const std::vector<RawHelpTopic>& topics,
+                              const std::string& first_line = "*I\r\n", bool end_record = true) {
     const std::size_t records = topics.size() + (end_record ? 1 : 0);
     std::size_t offset = first_line.size() + records * 36;
     std::string index;

@@ -28,7 +28,8 @@ std::string line_run(int n) {
 }
 
 std::string cells(const Grid& grid, int row, int col, int count) {
-    return grid.row_bytes(row).substr(static_cast<std::size_t>(col), static_cast<std::size_t>(count));
+    return grid.row_bytes(row).substr(static_cast<std::size_t>(col),
+                                      static_cast<std::size_t>(count));
 }
 // A text row of the window, trailing blanks dropped.
 std::string text_row(const Grid& grid, int row) {
@@ -55,15 +56,16 @@ protected:
     int shadows = 0;
 
     void SetUp() override {
-        test::write_file(dir / "TARVEN.HLP",
-                         test::help_bytes({
-                             {621, "Open", pages({"Open reads a catalog.\r\nSee ^Save^ and ^Template^."})},
-                             {622, "Save", pages({"Save page 1", "Save page 2", "Save page 3 ^Open^"})},
-                             {624, "Template", pages({"Template text"})},
-                             {625, "Broken", pages({"first page", "see ^Nowhere^ here"})},
-                             {626, "Empty", "*E\r\n"},
-                             {627, "Carets", pages({"2^^8 is 256\r\n" + std::string(75, 'L') + "TAIL"})},
-                         }));
+        test::write_file(
+            dir / "TARVEN.HLP",
+            test::help_bytes({
+                {621, "Open", pages({"Open reads a catalog.\r\nSee ^Save^ and ^Template^."})},
+                {622, "Save", pages({"Save page 1", "Save page 2", "Save page 3 ^Open^"})},
+                {624, "Template", pages({"Template text"})},
+                {625, "Broken", pages({"first page", "see ^Nowhere^ here"})},
+                {626, "Empty", "*E\r\n"},
+                {627, "Carets", pages({"2^^8 is 256\r\n" + std::string(75, 'L') + "TAIL"})},
+            }));
         def.path = dir / "TARVEN.HLP";
         def.on_open = [this](Screen& s) {
             ++shadows;
@@ -89,16 +91,16 @@ TEST_F(HelpWindowTest, F1ShowsTheCurrentCategoryAndLeavesEverythingAsItWas) {
     EXPECT_EQ(wait_key(screen), 'x');
 
     const Grid shown = at("help");
-    EXPECT_EQ(cells(shown, 3, 36, 8), "[ Help ]");  // centred on the top border
+    EXPECT_EQ(cells(shown, 3, 36, 8), "[ Help ]"); // centred on the top border
     EXPECT_EQ(cells(shown, 3, 8, 1), "\xDA");
     EXPECT_EQ(cells(shown, 21, 71, 1), "\xD9");
     EXPECT_EQ(text_row(shown, 0), "Open reads a catalog.");
     EXPECT_EQ(text_row(shown, 1), "See Save and Template.");
-    EXPECT_EQ(shown.at(3, 8).attr, 0x3F);     // border in the window attribute
+    EXPECT_EQ(shown.at(3, 8).attr, 0x3F); // border in the window attribute
     EXPECT_EQ(shown.at(kTextTop, kTextLeft).attr, 0x30);
-    EXPECT_EQ(shown.at(kTextTop + 1, kTextLeft + 4).attr, 0x4E);   // first cross-reference selected
-    EXPECT_EQ(shown.at(kTextTop + 1, kTextLeft + 13).attr, 0x3E);  // the other one
-    EXPECT_EQ(shown.at(22, 40).attr, 0x07);   // shadow below the window
+    EXPECT_EQ(shown.at(kTextTop + 1, kTextLeft + 4).attr, 0x4E);  // first cross-reference selected
+    EXPECT_EQ(shown.at(kTextTop + 1, kTextLeft + 13).attr, 0x3E); // the other one
+    EXPECT_EQ(shown.at(22, 40).attr, 0x07);                       // shadow below the window
     EXPECT_EQ(shadows, 1);
 
     EXPECT_EQ(backend.caret().shape, CaretShape::Normal);
@@ -110,13 +112,14 @@ TEST_F(HelpWindowTest, F1ShowsTheCurrentCategoryAndLeavesEverythingAsItWas) {
 TEST_F(HelpWindowTest, TheCaretIsHiddenWhileHelpIsOpen) {
     screen.show_caret();
     show(624, "Esc");
-    EXPECT_EQ(backend.caret().shape, CaretShape::Hidden);  // as presented while help waited
+    EXPECT_EQ(backend.caret().shape, CaretShape::Hidden); // as presented while help waited
     EXPECT_EQ(screen.caret().shape, CaretShape::Normal);
 }
 
 TEST_F(HelpWindowTest, PagesMoveWithPgUpAndPgDnAndTheIndicatorSaysWhichWay) {
-    show(622, "#first PgUp #after-pgup PgDn #page-2 PgDn #page-3 PgDn #still-page-3 PgUp #back "
-              "Esc");
+    show(622,
+         "#first PgUp #after-pgup PgDn #page-2 PgDn #page-3 PgDn #still-page-3 PgUp #back "
+         "Esc");
     struct Step {
         const char* mark;
         const char* text;
@@ -161,7 +164,7 @@ TEST_F(HelpWindowTest, CaretsAndLongLinesShowAsRead) {
 
 TEST_F(HelpWindowTest, CrossReferencesAreFollowedWithKeysAndTheMouse) {
     show(621, "Right #moved Enter #followed Esc");
-    EXPECT_EQ(at("moved").at(kTextTop + 1, kTextLeft + 13).attr, 0x4E);  // Right moved the bar
+    EXPECT_EQ(at("moved").at(kTextTop + 1, kTextLeft + 13).attr, 0x4E); // Right moved the bar
     EXPECT_EQ(at("moved").at(kTextTop + 1, kTextLeft + 4).attr, 0x3E);
     EXPECT_EQ(text_row(at("followed"), 0), "Template text");
 
@@ -172,7 +175,7 @@ TEST_F(HelpWindowTest, CrossReferencesAreFollowedWithKeysAndTheMouse) {
     EXPECT_EQ(text_row(at("open-again"), 0), "Open reads a catalog.");
     EXPECT_EQ(indicator(at("open-again")), line_run(9));
 
-    show(621, "Click(5,24) #clicked Esc");  // "Template" stands at columns 22-29 of row 5
+    show(621, "Click(5,24) #clicked Esc"); // "Template" stands at columns 22-29 of row 5
     EXPECT_EQ(text_row(at("clicked"), 0), "Template text");
     // Beside the reference, and on plain text.
     show(621, "Click(5,30) Click(4,10) #missed Esc");
@@ -192,7 +195,7 @@ TEST_F(HelpWindowTest, AMissingCrossReferenceSaysSoAndShowsTheCategoryFromItsSta
 TEST_F(HelpWindowTest, FailuresAreMessagesInTheWindow) {
     struct Case {
         int category;
-        std::string file;  // written over the help file; empty: the file is removed
+        std::string file; // written over the help file; empty: the file is removed
         std::string first;
         std::string second;
     };
@@ -207,13 +210,13 @@ TEST_F(HelpWindowTest, FailuresAreMessagesInTheWindow) {
         {1, "*X\r\n" + good.substr(4), "Help category not found:  1", "Press a key to continue."},
         {1, "", "Help file not found:  " + upper_path, ""},
     };
-    def.path = upper_path;  // as define_help hands it over
+    def.path = upper_path; // as define_help hands it over
     for (const auto& c : cases) {
         if (c.file.empty())
             std::remove(path.c_str());
         else
             test::write_file(path, c.file);
-        show(c.category, "#message x Esc");  // each case moves the mark to its own keys
+        show(c.category, "#message x Esc"); // each case moves the mark to its own keys
         const Grid shown = at("message");
         const std::string all = text_row(shown, 0) + text_row(shown, 1) + text_row(shown, 2);
         EXPECT_EQ(all.substr(0, c.first.size()), c.first) << c.category;
@@ -240,7 +243,7 @@ TEST_F(HelpWindowTest, TheStackIsAskedWhenNoCategoryIsCurrentAndDefiningNoFileRe
 
     HelpDefinition missing = def;
     missing.path = dir / "missing.hlp";
-    define_help(screen, missing);  // names are upper-cased when help is defined
+    define_help(screen, missing); // names are upper-cased when help is defined
     screen.set_help_category(1);
     backend.push("F1 #no-file x y");
     EXPECT_EQ(wait_key(screen), 'y');

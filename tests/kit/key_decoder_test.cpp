@@ -32,17 +32,24 @@ private:
     std::deque<RawInput> queue_;
 };
 
-RawInput ch(int c) { return {RawInput::Kind::Char, c}; }
-RawInput code(int c) { return {RawInput::Kind::Code, c}; }
+RawInput ch(int c) {
+    return {RawInput::Kind::Char, c};
+}
+RawInput code(int c) {
+    return {RawInput::Kind::Code, c};
+}
 
 TEST(CursesKeys, StandardCodesGiveThePcKeys) {
     std::map<int, Key> table(standard_curses_keys().begin(), standard_curses_keys().end());
     const std::pair<int, Key> cases[] = {
-        {KEY_F(1), key::F1},     {KEY_F(10), key::F10},   {KEY_PPAGE, key::PgUp},
-        {KEY_NPAGE, key::PgDn},  {KEY_HOME, key::Home},   {KEY_END, key::End},
-        {KEY_UP, key::Up},       {KEY_DOWN, key::Down},   {KEY_LEFT, key::Left},
-        {KEY_RIGHT, key::Right}, {KEY_DC, key::Del},      {KEY_IC, key::Ins},
-        {KEY_BTAB, key::ShiftTab}, {KEY_BACKSPACE, key::Backspace}, {KEY_ENTER, key::Enter},
+        {KEY_F(1), key::F1},       {KEY_F(10), key::F10},
+        {KEY_PPAGE, key::PgUp},    {KEY_NPAGE, key::PgDn},
+        {KEY_HOME, key::Home},     {KEY_END, key::End},
+        {KEY_UP, key::Up},         {KEY_DOWN, key::Down},
+        {KEY_LEFT, key::Left},     {KEY_RIGHT, key::Right},
+        {KEY_DC, key::Del},        {KEY_IC, key::Ins},
+        {KEY_BTAB, key::ShiftTab}, {KEY_BACKSPACE, key::Backspace},
+        {KEY_ENTER, key::Enter},
     };
     for (const auto& [c, k] : cases)
         EXPECT_EQ(table.at(c), k) << c;
@@ -109,7 +116,11 @@ TEST(KeyDecoder, DecodesCharactersEscAndAlt) {
         {"Alt-o", 27, {ch('o')}, 0x1800, 0},
         {"Alt-X upper case", 27, {ch('X')}, 0x2D00, 0},
         {"Alt-digit", 27, {ch('1')}, 0x7800, 0},
-        {"unknown CSI dropped", 27, {ch('['), ch('2'), ch('0'), ch('0'), ch('~'), ch('z')}, std::nullopt, 1},
+        {"unknown CSI dropped",
+         27,
+         {ch('['), ch('2'), ch('0'), ch('0'), ch('~'), ch('z')},
+         std::nullopt,
+         1},
         {"unknown SS3 dropped", 27, {ch('O'), ch('x'), ch('z')}, std::nullopt, 1},
         {"Esc then punctuation", 27, {ch('.')}, key::Esc, 1},
         {"Esc Esc", 27, {ch(27)}, key::Esc, 1},

@@ -12,11 +12,11 @@ TEST(Keys, NamesGiveThePcKeyValues) {
         Key key;
     };
     const Case cases[] = {
-        {"F1", 0x3B00},        {"F10", 0x4400},     {"F12", 0x8600},     {"PgUp", 0x4900},
-        {"PgDn", 0x5100},      {"Home", 0x4700},    {"End", 0x4F00},     {"Ctrl-PgUp", 0x8400},
-        {"Ctrl-PgDn", 0x7600}, {"Alt-O", 0x1800},   {"Alt-x", 0x2D00},   {"Alt-S", 0x1F00},
-        {"Alt-P", 0x1900},     {"Alt-U", 0x1600},   {"Alt-1", 0x7800},   {"Alt-0", 0x8100},
-        {"Ctrl-S", 0x1F13},    {"Ctrl-a", 0x1E01},  {"Esc", 0x011B},     {"Enter", 0x1C0D},
+        {"F1", 0x3B00},        {"F10", 0x4400},       {"F12", 0x8600},       {"PgUp", 0x4900},
+        {"PgDn", 0x5100},      {"Home", 0x4700},      {"End", 0x4F00},       {"Ctrl-PgUp", 0x8400},
+        {"Ctrl-PgDn", 0x7600}, {"Alt-O", 0x1800},     {"Alt-x", 0x2D00},     {"Alt-S", 0x1F00},
+        {"Alt-P", 0x1900},     {"Alt-U", 0x1600},     {"Alt-1", 0x7800},     {"Alt-0", 0x8100},
+        {"Ctrl-S", 0x1F13},    {"Ctrl-a", 0x1E01},    {"Esc", 0x011B},       {"Enter", 0x1C0D},
         {"Tab", 0x0F09},       {"Shift-Tab", 0x0F00}, {"Backspace", 0x0E08}, {"Del", 0x5300},
     };
     for (const auto& c : cases)
@@ -31,7 +31,7 @@ TEST(Keys, CharactersCarryTheirScanCodes) {
     EXPECT_EQ(char_key('A'), 0x1E41);
     EXPECT_EQ(char_key('1'), 0x0231);
     EXPECT_EQ(char_key(' '), 0x3920);
-    EXPECT_EQ(char_key(0x13), 0x1F13);  // Ctrl-S
+    EXPECT_EQ(char_key(0x13), 0x1F13); // Ctrl-S
     EXPECT_EQ(char_key(127), key::Backspace);
     EXPECT_EQ(char_key(13), key::Enter);
     EXPECT_EQ(char_key(27), key::Esc);
@@ -52,7 +52,8 @@ TEST(Keys, WaitForAKeyCodes) {
 TEST(KeyScript, ReadsNamesTextClicksAndSizes) {
     KeyScript script;
     std::string error;
-    ASSERT_TRUE(parse_key_script("Alt-O Down Enter 'ab\\'c' Esc y 0x3B00 Click(3,10) Resize(30,100)", script, error))
+    ASSERT_TRUE(parse_key_script(
+        "Alt-O Down Enter 'ab\\'c' Esc y 0x3B00 Click(3,10) Resize(30,100)", script, error))
         << error;
     const auto& steps = script.steps;
     ASSERT_EQ(steps.size(), 12u);
@@ -77,11 +78,12 @@ TEST(KeyScript, ReadsNamesTextClicksAndSizes) {
 TEST(KeyScript, MarksNameTheStepAfterThemAndCostNoKey) {
     KeyScript script;
     std::string error;
-    ASSERT_TRUE(parse_key_script("#start Alt-O 'a#b' #typed # Enter #after-hash_2 Click(1,1)", script, error))
+    ASSERT_TRUE(parse_key_script("#start Alt-O 'a#b' #typed # Enter #after-hash_2 Click(1,1)",
+                                 script, error))
         << error;
     ASSERT_EQ(script.steps.size(), 7u);
-    EXPECT_TRUE(script.steps[2].event.is_key(char_key('#')));  // inside quotes: typed text
-    EXPECT_TRUE(script.steps[4].event.is_key(char_key('#')));  // alone: the key #
+    EXPECT_TRUE(script.steps[2].event.is_key(char_key('#'))); // inside quotes: typed text
+    EXPECT_TRUE(script.steps[4].event.is_key(char_key('#'))); // alone: the key #
     ASSERT_EQ(script.marks.size(), 3u);
     EXPECT_EQ(script.marks[0].name, "start");
     EXPECT_EQ(script.marks[0].step, 0u);
@@ -94,7 +96,7 @@ TEST(KeyScript, MarksNameTheStepAfterThemAndCostNoKey) {
 TEST(KeyScript, RefusesWhatItCannotRead) {
     struct Case {
         const char* script;
-        const char* named;  // what the message must name
+        const char* named; // what the message must name
     };
     const Case cases[] = {
         {"Enter Bogus", "Bogus"},
@@ -102,7 +104,7 @@ TEST(KeyScript, RefusesWhatItCannotRead) {
         {"Click(1)", "Click(1)"},
         {"#a Enter #b! Esc", "#b!"},
         {"#same Enter #same Esc", "#same"},
-        {"Enter #end", "#end"},  // a mark with no key after it names no screen
+        {"Enter #end", "#end"}, // a mark with no key after it names no screen
         {"##", "##"},
     };
     for (const auto& c : cases) {

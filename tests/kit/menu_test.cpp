@@ -33,8 +33,10 @@ protected:
         file->bar_width = 40;
         file->text_pos = 1;
         file->items = {
-            {0, 0, "Open        (ALT-O)", 'O', 101, menu_flag::ClosesPullDown, record(101), alt_key('O'), 621, nullptr},
-            {1, 0, "Print using (ALT-U)", 'u', 106, menu_flag::ClosesPullDown, record(106), alt_key('U'), 626, nullptr},
+            {0, 0, "Open        (ALT-O)", 'O', 101, menu_flag::ClosesPullDown, record(101),
+             alt_key('O'), 621, nullptr},
+            {1, 0, "Print using (ALT-U)", 'u', 106, menu_flag::ClosesPullDown, record(106),
+             alt_key('U'), 626, nullptr},
             {2, 0, "DOS Shell", 'D', 107, menu_flag::ClosesAll, {}, key::None, 627, nullptr},
             {3, 0, "Stays", 'y', 110, 0, record(110), key::None, 630, nullptr},
             {4, 0, "Exit        (ALT-X)", 'x', 109, menu_flag::ClosesAll,
@@ -50,8 +52,10 @@ protected:
         view->bar_width = 18;
         view->text_pos = 1;
         view->items = {
-            {0, 0, "Browse", 'B', 301, menu_flag::ClosesPullDown, record(301), key::None, 631, nullptr},
-            {1, 0, "Search", 'S', 302, menu_flag::ClosesPullDown, record(302), key::None, 632, nullptr},
+            {0, 0, "Browse", 'B', 301, menu_flag::ClosesPullDown, record(301), key::None, 631,
+             nullptr},
+            {1, 0, "Search", 'S', 302, menu_flag::ClosesPullDown, record(302), key::None, 632,
+             nullptr},
         };
         bar.window = {0, 0, 0, 79, border::None, 0x00, 0x70};
         bar.type = MenuType::Bar;
@@ -78,18 +82,18 @@ TEST_F(MenuTest, ResultsAndActions) {
     };
     const Case cases[] = {
         {"Esc", MenuStatus::Escape, 0, {}},
-        {"Enter Enter Esc", MenuStatus::Escape, 0, {101}},             // Open closes its pull-down
-        {"Enter Down Down Enter", MenuStatus::CloseAll, 107, {}},      // DOS Shell: close-all
-        {"Enter 'd'", MenuStatus::CloseAll, 107, {}},                  // by its hot letter
-        {"Enter 'y' 'y' Esc Esc", MenuStatus::Escape, 0, {110, 110}},  // flag 0: the pull-down stays
+        {"Enter Enter Esc", MenuStatus::Escape, 0, {101}},            // Open closes its pull-down
+        {"Enter Down Down Enter", MenuStatus::CloseAll, 107, {}},     // DOS Shell: close-all
+        {"Enter 'd'", MenuStatus::CloseAll, 107, {}},                 // by its hot letter
+        {"Enter 'y' 'y' Esc Esc", MenuStatus::Escape, 0, {110, 110}}, // flag 0: the pull-down stays
         {"'v' 's' Esc", MenuStatus::Escape, 0, {302}},
-        {"Right Right Enter Esc", MenuStatus::Escape, 0, {2}},        // Sort acts from the bar
-        {"Ctrl-S Esc", MenuStatus::Escape, 0, {2}},                    // hot key from the bar
-        {"Down Alt-U Esc", MenuStatus::Escape, 0, {106}},               // hot key from a pull-down
-        {"'v' Alt-X", MenuStatus::CloseAll, 109, {109}},                // from another pull-down
-        {"Enter Left Enter Esc", MenuStatus::Escape, 0, {2}},          // Left from File's pull-down: Sort
-        {"Enter Right 'b' Esc", MenuStatus::Escape, 0, {301}},          // Right moves to View's
-        {"Enter Up Enter", MenuStatus::CloseAll, 109, {109}},            // Up wraps to the last item
+        {"Right Right Enter Esc", MenuStatus::Escape, 0, {2}}, // Sort acts from the bar
+        {"Ctrl-S Esc", MenuStatus::Escape, 0, {2}},            // hot key from the bar
+        {"Down Alt-U Esc", MenuStatus::Escape, 0, {106}},      // hot key from a pull-down
+        {"'v' Alt-X", MenuStatus::CloseAll, 109, {109}},       // from another pull-down
+        {"Enter Left Enter Esc", MenuStatus::Escape, 0, {2}},  // Left from File's pull-down: Sort
+        {"Enter Right 'b' Esc", MenuStatus::Escape, 0, {301}}, // Right moves to View's
+        {"Enter Up Enter", MenuStatus::CloseAll, 109, {109}},  // Up wraps to the last item
         {"Enter", MenuStatus::InputEnded, 0, {}},
     };
     for (const auto& c : cases) {
@@ -104,7 +108,7 @@ TEST_F(MenuTest, ResultsAndActions) {
 }
 
 TEST_F(MenuTest, AnActionCanKeepThePullDownOpenOrLeave) {
-    exit_answer = ItemResult::Stay;  // Esc at the save prompt: the close-all does not happen
+    exit_answer = ItemResult::Stay; // Esc at the save prompt: the close-all does not happen
     EXPECT_EQ(run("Enter 'x' Esc Esc").status, MenuStatus::Escape);
     EXPECT_EQ(ran, (std::vector<int>{109}));
     exit_answer = ItemResult::Leave;
@@ -117,8 +121,8 @@ TEST_F(MenuTest, DrawsHotLettersSelectionBarAndShadow) {
     run("#bar Enter #pulled Down #moved Esc Esc");
     const Grid bar_only = screen_at(backend, "bar");
     EXPECT_EQ(bar_only.row_bytes(0).substr(0, 25), "  File     View     Sort ");
-    EXPECT_EQ(bar_only.at(0, 1).attr, 0x4F);   // the selected item
-    EXPECT_EQ(bar_only.at(0, 11).attr, 0x74);  // V, the hot letter of " View "
+    EXPECT_EQ(bar_only.at(0, 1).attr, 0x4F);  // the selected item
+    EXPECT_EQ(bar_only.at(0, 11).attr, 0x74); // V, the hot letter of " View "
     EXPECT_EQ(bar_only.at(0, 12).attr, 0x70);
     const Grid pulled = screen_at(backend, "pulled");
     // The selection bar spans the pull-down's inside: bar width 40 clipped to 20.
@@ -134,11 +138,11 @@ TEST_F(MenuTest, DrawsHotLettersSelectionBarAndShadow) {
     EXPECT_EQ(pulled.at(8, 5).attr, 0x07);
     const Grid moved = screen_at(backend, "moved");
     EXPECT_EQ(moved.at(3, 1).attr, 0x4F);
-    EXPECT_EQ(moved.at(2, 2).attr, 0x74);  // O of Open, no longer selected
+    EXPECT_EQ(moved.at(2, 2).attr, 0x74); // O of Open, no longer selected
 }
 
 TEST_F(MenuTest, ClicksChooseItems) {
-    EXPECT_EQ(run("Click(0,3) Click(4,5)").status, MenuStatus::CloseAll);  // File, then DOS Shell
+    EXPECT_EQ(run("Click(0,3) Click(4,5)").status, MenuStatus::CloseAll); // File, then DOS Shell
     ran.clear();
     // A click on the bar outside the open pull-down moves there.
     EXPECT_EQ(run("Click(0,3) Click(0,12) Click(3,12) Esc").status, MenuStatus::Escape);
@@ -166,9 +170,9 @@ TEST_F(MenuTest, ItemChosenByItsLetterOrAClickIsHighlightedWhileItsActionRuns) {
         const std::size_t first = backend.steps_read();
         run(keys);
         EXPECT_EQ(asked, std::vector<int>{626}) << keys;
-        const Grid& during = backend.screen_at_step(first + 2);  // as F1 was read
-        EXPECT_EQ(during.at(3, 1).attr, 0x4F) << keys;        // Print using highlighted
-        EXPECT_EQ(during.at(2, 2).attr, 0x74) << keys;        // Open no longer
+        const Grid& during = backend.screen_at_step(first + 2); // as F1 was read
+        EXPECT_EQ(during.at(3, 1).attr, 0x4F) << keys;          // Print using highlighted
+        EXPECT_EQ(during.at(2, 2).attr, 0x74) << keys;          // Open no longer
     }
 }
 

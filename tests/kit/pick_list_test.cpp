@@ -17,7 +17,8 @@ using test::screen_at;
 const std::vector<std::string> kPorts = {"LPT1", "LPT2", "COM1", "COM2", "COM3"};
 
 PickListLayout port_window() {
-    return {{8, 38, 14, 46, border::Single, 0x71, 0x70}, 0x4F, [](Screen& s) { s.shadow(0x07); }, {}};
+    return {
+        {8, 38, 14, 46, border::Single, 0x71, 0x70}, 0x4F, [](Screen& s) { s.shadow(0x07); }, {}};
 }
 
 TEST(PickList, KeysAndClicksChooseEntries) {
@@ -27,10 +28,12 @@ TEST(PickList, KeysAndClicksChooseEntries) {
         int chosen;
     };
     const Case cases[] = {
-        {"Enter", 2, 2},          {"Down Enter", 0, 1},  {"End Enter", 0, 4},   {"Home Enter", 3, 0},
-        {"Up Enter", 0, 0},       {"Down Down Down Down Down Down Enter", 0, 4},
-        {"'c' Enter", 0, 2},      {"'c' 'c' Enter", 0, 3}, {"Esc", 1, -1},       {"", 1, -1},
-        {"Click(10,40)", 0, 1},   {"Click(13,40)", 0, 4},
+        {"Enter", 2, 2},        {"Down Enter", 0, 1},
+        {"End Enter", 0, 4},    {"Home Enter", 3, 0},
+        {"Up Enter", 0, 0},     {"Down Down Down Down Down Down Enter", 0, 4},
+        {"'c' Enter", 0, 2},    {"'c' 'c' Enter", 0, 3},
+        {"Esc", 1, -1},         {"", 1, -1},
+        {"Click(10,40)", 0, 1}, {"Click(13,40)", 0, 4},
     };
     for (const auto& c : cases) {
         TestBackend backend(c.keys);
@@ -49,7 +52,7 @@ TEST(PickList, DrawsEntriesWithTheSelectionBar) {
     EXPECT_EQ(shown.row_bytes(10).substr(39, 6), " LPT2 ");
     EXPECT_EQ(shown.at(10, 40).attr, 0x4F);
     EXPECT_EQ(shown.at(9, 40).attr, 0x70);
-    EXPECT_EQ(shown.at(9, 47).attr, 0x07);  // the shadow from the open function
+    EXPECT_EQ(shown.at(9, 47).attr, 0x07); // the shadow from the open function
 }
 
 TEST(PickList, ManyEntriesGoInColumnsAndScroll) {
@@ -59,7 +62,8 @@ TEST(PickList, ManyEntriesGoInColumnsAndScroll) {
     // Inside 4 rows x 20 columns: entries 6 wide, 3 per row, 12 on the window.
     TestBackend backend("PgDn PgDn #after-pgdn Down Enter");
     Screen screen(backend);
-    const int chosen = pick_list(screen, {{0, 0, 5, 21, border::Single, 7, 7}, 0x4F, {}, {}}, names, 0);
+    const int chosen =
+        pick_list(screen, {{0, 0, 5, 21, border::Single, 7, 7}, 0x4F, {}, {}}, names, 0);
     EXPECT_EQ(chosen, 27);
     const Grid after_pgdn = screen_at(backend, "after-pgdn");
     EXPECT_EQ(after_pgdn.row_bytes(4).substr(1, 18), " F124  F125  F126 ");
@@ -107,10 +111,14 @@ TEST(FilePickList, WalkingUpAndDown) {
         const char* result;
     };
     const Case cases[] = {
-        {"C:\\CAT\\", "SUB", "C:\\CAT\\SUB\\"}, {"C:\\CAT\\", "..", "C:\\"},
-        {"C:\\", "..", "C:\\..\\"},              {"", "..", "../"},
-        {"/tmp/a/", "..", "/tmp/"},              {"../", "..", "../../"},
-        {"", "dir", "dir/"},                     {"CAT\\", "..", ""},
+        {"C:\\CAT\\", "SUB", "C:\\CAT\\SUB\\"},
+        {"C:\\CAT\\", "..", "C:\\"},
+        {"C:\\", "..", "C:\\..\\"},
+        {"", "..", "../"},
+        {"/tmp/a/", "..", "/tmp/"},
+        {"../", "..", "../../"},
+        {"", "dir", "dir/"},
+        {"CAT\\", "..", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(enter_directory(c.prefix, c.entry), c.result) << c.prefix << " " << c.entry;

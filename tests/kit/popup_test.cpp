@@ -65,11 +65,11 @@ TEST(ErrorPopup, SitsBelowOrAboveTheCursorAndRings) {
         int top, left;
     };
     const Case cases[] = {
-        {5, 10, 7, 10},     // two rows below
-        {20, 10, 22, 10},   // row 20 still below
-        {21, 10, 17, 10},   // from row 21 four rows above
+        {5, 10, 7, 10},   // two rows below
+        {20, 10, 22, 10}, // row 20 still below
+        {21, 10, 17, 10}, // from row 21 four rows above
         {24, 0, 20, 0},
-        {5, 70, 7, 62},     // moved left to end before the last column: 17 wide, ends at 78
+        {5, 70, 7, 62}, // moved left to end before the last column: 17 wide, ends at 78
     };
     for (const auto& c : cases) {
         TestBackend backend("#shown x");
@@ -107,7 +107,7 @@ TEST(ErrorPopup, SitsBelowTheTextOfTheMessageWindowUnderItWithoutItsLineEnd) {
         EXPECT_EQ(view.text(14, 46, 28), "┌────────[ Error ]─────────┐");
         EXPECT_EQ(view.text(15, 46, 28), "│ ERROR in template: [-[1] │");
         EXPECT_EQ(view.text(16, 46, 28), "└──────────────────────────┘");
-        EXPECT_EQ(screen.caret().row, 12);  // put back after the box
+        EXPECT_EQ(screen.caret().row, 12); // put back after the box
         EXPECT_EQ(screen.caret().col, 46);
     }
 }
@@ -156,7 +156,7 @@ TEST(KeyInput, HelpKeyCallsTheHelpFunctionWithTheCategory) {
     screen.set_help(key::F1, [&](Screen&, int category) { shown.push_back(category); });
     screen.push_help_category(7);
     screen.push_help_category(0);
-    wait_key(screen);  // nothing current: the first non-zero from the top of the stack
+    wait_key(screen); // nothing current: the first non-zero from the top of the stack
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], 7);
     screen.set_help_category(621);

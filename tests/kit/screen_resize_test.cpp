@@ -69,7 +69,7 @@ TEST_F(ScreenResize, HookRunsAtTheNewSizeBeforeTheRepaintAndTheWaitGoesOn) {
 TEST_F(ScreenResize, InputEndingInTheHookEndsTheWait) {
     struct Case {
         const char* name;
-        bool raw;  // through the raw key read of the device-error prompt
+        bool raw; // through the raw key read of the device-error prompt
     };
     for (const Case c : {Case{"next_event", false}, Case{"raw_key", true}}) {
         TestBackend ended("Resize(20,60) x");

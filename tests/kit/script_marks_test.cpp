@@ -62,7 +62,8 @@ TEST(ScriptMarks, AScriptThatCannotBeReadAddsNoMarks) {
 TEST(ScriptMarks, AMissingOrUnreachedMarkFailsNamingIt) {
     TestBackend backend("a #early b c #late d");
     read_keys(backend, 2);
-    EXPECT_NONFATAL_FAILURE(screen_at(backend, "nowhere"), "mark #nowhere is not in the key script");
+    EXPECT_NONFATAL_FAILURE(screen_at(backend, "nowhere"),
+                            "mark #nowhere is not in the key script");
     EXPECT_NONFATAL_FAILURE(screen_at(backend, "late"), "the run never reached mark #late");
     // Not even a check that a row lacks something passes on a screen never seen.
     EXPECT_NONFATAL_FAILURE(EXPECT_THAT(row_at(backend, "late", 3), Shows(Not(HasSubstr("x")))),
@@ -73,8 +74,9 @@ TEST(ScriptMarks, AMissingOrUnreachedMarkFailsNamingIt) {
 TEST(ScriptMarks, AFailingRowCheckPrintsTheRowItsNumberAndTheMark) {
     TestBackend backend("a #opened b");
     read_keys(backend, 2);
-    EXPECT_NONFATAL_FAILURE(EXPECT_THAT(row_at(backend, "opened", 0), Shows(HasSubstr("F1 - HELP"))),
-                            "row 0 at #opened was \"after 1 keys\"");
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_THAT(row_at(backend, "opened", 0), Shows(HasSubstr("F1 - HELP"))),
+        "row 0 at #opened was \"after 1 keys\"");
     EXPECT_NONFATAL_FAILURE(EXPECT_THAT(row_at(backend, "opened", 0), Shows("after 2 keys")),
                             "row 0 at #opened was \"after 1 keys\"");
 }

@@ -1,8 +1,8 @@
 // The terminal back end in a real terminal (tmux): keys as the terminal sends them, resize,
 // suspend and resume, and the terminal put back when a signal ends the program.
 
-#include "support/tmux_session.hpp"
 #include "support/temp_dir.hpp"
+#include "support/tmux_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,7 @@ protected:
         // tmux gives its panes its own TERM: the program gets the type under test from the shell.
         const std::string command =
             "TERM=" + term + " " + KIT_KEY_ECHO + "; echo EXIT=$?" + after + "; sleep 60";
-        EXPECT_TRUE(t->start(command, lang, term))
-            << t->error();
+        EXPECT_TRUE(t->start(command, lang, term)) << t->error();
         EXPECT_TRUE(t->wait_for("key echo")) << t->screen();
         return t;
     }
@@ -44,14 +43,14 @@ struct SentKey {
 
 // Sent one at a time; each must arrive as the PC key value.
 const SentKey kKeys[] = {
-    {"F1", "KEY 3B00"},       {"PageUp", "KEY 4900"},    {"PageDown", "KEY 5100"},
-    {"Home", "KEY 4700"},     {"End", "KEY 4F00"},       {"C-PageUp", "KEY 8400"},
-    {"C-PageDown", "KEY 7600"}, {"M-o", "KEY 1800"},     {"M-x", "KEY 2D00"},
-    {"C-s", "KEY 1F13"},      {"Escape", "KEY 011B"},    {"Enter", "KEY 1C0D"},
-    {"Tab", "KEY 0F09"},      {"BTab", "KEY 0F00"},      {"Up", "KEY 4800"},
-    {"Down", "KEY 5000"},     {"Left", "KEY 4B00"},      {"Right", "KEY 4D00"},
-    {"DC", "KEY 5300"},       {"IC", "KEY 5200"},        {"BSpace", "KEY 0E08"},
-    {"F10", "KEY 4400"},      {"a", "KEY 1E61"},
+    {"F1", "KEY 3B00"},         {"PageUp", "KEY 4900"}, {"PageDown", "KEY 5100"},
+    {"Home", "KEY 4700"},       {"End", "KEY 4F00"},    {"C-PageUp", "KEY 8400"},
+    {"C-PageDown", "KEY 7600"}, {"M-o", "KEY 1800"},    {"M-x", "KEY 2D00"},
+    {"C-s", "KEY 1F13"},        {"Escape", "KEY 011B"}, {"Enter", "KEY 1C0D"},
+    {"Tab", "KEY 0F09"},        {"BTab", "KEY 0F00"},   {"Up", "KEY 4800"},
+    {"Down", "KEY 5000"},       {"Left", "KEY 4B00"},   {"Right", "KEY 4D00"},
+    {"DC", "KEY 5300"},         {"IC", "KEY 5200"},     {"BSpace", "KEY 0E08"},
+    {"F10", "KEY 4400"},        {"a", "KEY 1E61"},
 };
 
 TEST_F(KitInTerminal, KeysArriveAsPcKeyValues) {
@@ -70,7 +69,7 @@ TEST_F(KitInTerminal, KeysArriveAsPcKeyValues) {
 
 TEST_F(KitInTerminal, TypedUnicodeComesBackAsCp437) {
     auto t = start("tmux-256color");
-    t->type("\xC3\xBC");  // u with diaeresis
+    t->type("\xC3\xBC"); // u with diaeresis
     EXPECT_TRUE(t->wait_for("KEY 0081")) << t->screen();
     EXPECT_NE(t->screen().find("░▒▓ key echo"), std::string::npos) << t->screen();
 }
@@ -107,7 +106,8 @@ TEST_F(KitInTerminal, NonUtf8LocaleDrawsWithTheLineSet) {
 }
 
 TEST_F(KitInTerminal, SignalPutsTheTerminalBack) {
-    auto t = start("tmux-256color", "C.UTF-8", "; stty -a | tr ' ;' '\\n\\n' | grep -x -- '-\\?icanon'");
+    auto t =
+        start("tmux-256color", "C.UTF-8", "; stty -a | tr ' ;' '\\n\\n' | grep -x -- '-\\?icanon'");
     const pid_t child = t->child_pid();
     ASSERT_GT(child, 0);
     ASSERT_EQ(::kill(child, SIGTERM), 0);
@@ -115,7 +115,7 @@ TEST_F(KitInTerminal, SignalPutsTheTerminalBack) {
     // stty then shows canonical input on again ("-icanon" would mean raw mode stayed).
     EXPECT_TRUE(t->wait_for("\nicanon")) << t->screen();
     const std::string shown = t->screen();
-    EXPECT_EQ(shown.find("key echo"), std::string::npos) << shown;  // back from the full screen
+    EXPECT_EQ(shown.find("key echo"), std::string::npos) << shown; // back from the full screen
 }
 
 } // namespace

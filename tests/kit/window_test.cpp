@@ -60,13 +60,13 @@ TEST_F(WindowTest, WritesAreInsideTheBorderAndClipped) {
 }
 
 TEST_F(WindowTest, TextWrapsAtTheEdgeAndHonoursLineEnds) {
-    screen.open_window({0, 0, 5, 7, border::Single, 0x07, 0x07});  // inside 4 x 6
+    screen.open_window({0, 0, 5, 7, border::Single, 0x07, 0x07}); // inside 4 x 6
     screen.write_text(" abcdefgh\r\nxy\nz");
     EXPECT_EQ(text(1, 1, 6), " abcde");
     EXPECT_EQ(text(2, 1, 6), "fgh   ");
     EXPECT_EQ(text(3, 1, 6), "xy    ");
     EXPECT_EQ(text(4, 1, 6), "z     ");
-    screen.write_text("\nlast");  // scrolls the inside up
+    screen.write_text("\nlast"); // scrolls the inside up
     EXPECT_EQ(text(1, 1, 6), "fgh   ");
     EXPECT_EQ(text(4, 1, 6), "last  ");
 }
@@ -74,22 +74,22 @@ TEST_F(WindowTest, TextWrapsAtTheEdgeAndHonoursLineEnds) {
 TEST_F(WindowTest, TheCursorStandsAfterTheLastCharacterWritten) {
     struct Case {
         const char* text;
-        int row, col;  // on the screen
+        int row, col; // on the screen
     };
     const Case cases[] = {
         {" abc", 3, 7},
-        {" abc\r\n", 4, 3},   // a line end: the start of the next line
-        {" abcdefgh", 4, 6},  // wrapped
-        {" abcde", 3, 8},     // the line is full: on its last column until the next character
+        {" abc\r\n", 4, 3},  // a line end: the start of the next line
+        {" abcdefgh", 4, 6}, // wrapped
+        {" abcde", 3, 8},    // the line is full: on its last column until the next character
     };
     for (const auto& c : cases) {
         screen.close_all();
         screen.set_caret(20, 20);
-        screen.open_window({2, 2, 7, 9, border::Single, 0x07, 0x07});  // inside 4 x 6 from 3,3
+        screen.open_window({2, 2, 7, 9, border::Single, 0x07, 0x07}); // inside 4 x 6 from 3,3
         screen.write_text(c.text);
         EXPECT_EQ(screen.caret().row, c.row) << c.text;
         EXPECT_EQ(screen.caret().col, c.col) << c.text;
-        screen.print_at(3, 0, 0x07, "xyz");  // writes at a position leave it
+        screen.print_at(3, 0, 0x07, "xyz"); // writes at a position leave it
         screen.print_centred(0, 0x07, "xyz");
         EXPECT_EQ(screen.caret().row, c.row) << c.text;
         EXPECT_EQ(screen.caret().col, c.col) << c.text;
@@ -118,7 +118,7 @@ TEST_F(WindowTest, ShadowDarkensTheCellsRightAndBelow) {
     EXPECT_EQ(attr(3, 4), 0x07);
     EXPECT_EQ(attr(3, 3), screen.text_attr());
     EXPECT_EQ(attr(0, 7), screen.text_attr());
-    EXPECT_EQ(text(1, 7, 1), " ");  // the characters under the shadow stay
+    EXPECT_EQ(text(1, 7, 1), " "); // the characters under the shadow stay
     EXPECT_EQ(text(0, 7, 3), "789");
 }
 

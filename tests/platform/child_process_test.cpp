@@ -18,7 +18,8 @@ TEST(ChildProcess, ExitStatusComesBack) {
 TEST(ChildProcess, DetachedChildReadsNothingAndWritesNowhere) {
     test::TempDir dir;
     // Standard input is empty: read fails at once instead of waiting for the terminal.
-    EXPECT_EQ(run_command_line("read line; echo \"$?\" > " + dir / "status", ChildTerminal::Detached), 0);
+    EXPECT_EQ(
+        run_command_line("read line; echo \"$?\" > " + dir / "status", ChildTerminal::Detached), 0);
     EXPECT_EQ(test::read_file(dir / "status"), "1\n");
 }
 

@@ -17,18 +17,41 @@ TEST(DirSearch, DosPatterns) {
         bool match;
     };
     const Case cases[] = {
-        {"*.*", "A.TXT", true},     {"*.*", "README", true},     {"*.TXT", "a.txt", true},
-        {"*.TXT", "a.txt.bak", false}, {"?.TXT", "AB.TXT", false}, {"?.TXT", "b.txt", true},
-        {"LIB*.CAT", "lib5.cat", true}, {"LIB*.CAT", "LIB.CAT", true}, {"LIB?.CAT", "LIB.CAT", true},
-        {"A*", "ABC.DEF", true},    {"*.", "README", true},      {"*.", "A.TXT", false},     {"*", "x.y", true},
-        {"*T", "A.TXT", true},      {"*.C*", "X.CAT", true},     {"*.C*", "X.DAT", false},
+        {"*.*", "A.TXT", true},
+        {"*.*", "README", true},
+        {"*.TXT", "a.txt", true},
+        {"*.TXT", "a.txt.bak", false},
+        {"?.TXT", "AB.TXT", false},
+        {"?.TXT", "b.txt", true},
+        {"LIB*.CAT", "lib5.cat", true},
+        {"LIB*.CAT", "LIB.CAT", true},
+        {"LIB?.CAT", "LIB.CAT", true},
+        {"A*", "ABC.DEF", true},
+        {"*.", "README", true},
+        {"*.", "A.TXT", false},
+        {"*", "x.y", true},
+        {"*T", "A.TXT", true},
+        {"*.C*", "X.CAT", true},
+        {"*.C*", "X.DAT", false},
         // A '?' ending the name or the extension may match nothing; elsewhere it needs one.
-        {"??.TXT", "A.TXT", true},  {"??.TXT", "AB.TXT", true},  {"??.TXT", "ABC.TXT", false},
-        {"??.TXT", ".TXT", true},   {"A.T??", "A.T", true},      {"A.T??", "a.txt", true},
-        {"A.T??", "A.TXTX", false}, {"A?C", "AC", false},        {"A?C", "ABC", true},
-        {"A??", "A", true},         {"LIB?.CAT", "LIB12.CAT", false}, {"A?*.TXT", "A.TXT", true},
-        {"?A.TXT", "A.TXT", false}, {"A.???", "A", true},        {"A.??X", "A", false},
-        {"A.", "A", true},          {"A?.", "A", true},          {"A..", "A", false},
+        {"??.TXT", "A.TXT", true},
+        {"??.TXT", "AB.TXT", true},
+        {"??.TXT", "ABC.TXT", false},
+        {"??.TXT", ".TXT", true},
+        {"A.T??", "A.T", true},
+        {"A.T??", "a.txt", true},
+        {"A.T??", "A.TXTX", false},
+        {"A?C", "AC", false},
+        {"A?C", "ABC", true},
+        {"A??", "A", true},
+        {"LIB?.CAT", "LIB12.CAT", false},
+        {"A?*.TXT", "A.TXT", true},
+        {"?A.TXT", "A.TXT", false},
+        {"A.???", "A", true},
+        {"A.??X", "A", false},
+        {"A.", "A", true},
+        {"A?.", "A", true},
+        {"A..", "A", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(match_dos_pattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
@@ -80,8 +103,13 @@ TEST(DirSearch, NamesAreOrderedWithoutRegardToCase) {
     const auto list = list_directory(root + "/");
     ASSERT_TRUE(list.has_value());
     // Names that differ only in case keep their byte order.
-    EXPECT_EQ(*list, (std::vector<DirEntry>{{"Y", true}, {"z", true}, {"a.txt", false}, {"B.TXT", false},
-                                            {"b.txt", false}, {"c.txt", false}, {"D.dat", false}}));
+    EXPECT_EQ(*list, (std::vector<DirEntry>{{"Y", true},
+                                            {"z", true},
+                                            {"a.txt", false},
+                                            {"B.TXT", false},
+                                            {"b.txt", false},
+                                            {"c.txt", false},
+                                            {"D.dat", false}}));
     FileFinder f;
     ASSERT_TRUE(f.first(root + "/*.TXT"));
     std::vector<std::string> names{f.name()};

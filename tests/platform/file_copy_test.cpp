@@ -18,7 +18,8 @@ using test::write_file;
 
 std::string every_byte_value(std::size_t size) {
     std::string data(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + i / 253) & 0xFF);
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>((i * 7 + i / 253) & 0xFF);
     return data;
 }
 

@@ -47,13 +47,10 @@ TEST_F(PathSearch, CurrentDirectoryThenPathInOrder) {
         std::optional<std::string> found;
     };
     const Case cases[] = {
-        {"HERE.TXT", cwd_path + "/Here.Txt"},
-        {"BOTH.TXT", cwd_path + "/Both.Txt"},
-        {"TOOL.EXE", root / "bin1/Tool.Exe"},
-        {"tool.exe", root / "bin1/Tool.Exe"},
+        {"HERE.TXT", cwd_path + "/Here.Txt"},   {"BOTH.TXT", cwd_path + "/Both.Txt"},
+        {"TOOL.EXE", root / "bin1/Tool.Exe"},   {"tool.exe", root / "bin1/Tool.Exe"},
         {"ONLY2.DAT", root / "bin2/Only2.Dat"}, // written with its trailing '/' in PATH
-        {"NOSUCH.XYZ", std::nullopt},
-        {"", std::nullopt},
+        {"NOSUCH.XYZ", std::nullopt},           {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,8 +12,11 @@ namespace {
 TEST(Printer, PortNamesMapToDevices) {
     test::ScopedEnv lpt1("TARVEN_LPT1", std::nullopt);
     const std::pair<const char*, PrinterDevice> cases[] = {
-        {"LPT1", {"/dev/lp0", false}},   {"LPT2", {"/dev/lp1", false}},   {"COM1", {"/dev/ttyS0", false}},
-        {"COM2", {"/dev/ttyS1", false}}, {"COM3", {"/dev/ttyS2", false}},
+        {"LPT1", {"/dev/lp0", false}},
+        {"LPT2", {"/dev/lp1", false}},
+        {"COM1", {"/dev/ttyS0", false}},
+        {"COM2", {"/dev/ttyS1", false}},
+        {"COM3", {"/dev/ttyS2", false}},
         {"/tmp/no-such-dir/OUT.PRN", {"/tmp/no-such-dir/OUT.PRN", true}},
     };
     for (const auto& [port, device] : cases)
@@ -54,10 +57,10 @@ TEST(Printer, DeviceErrorsAskTheHandler) {
     test::ScopedEnv device("TARVEN_COM1", "/dev/full");
     PrinterStream printer;
     ASSERT_TRUE(printer.open("COM1", "TARVEN_"));
-    EXPECT_FALSE(printer.write("lost"));  // no handler: the write fails
+    EXPECT_FALSE(printer.write("lost")); // no handler: the write fails
 
     int asked = 0;
-    set_critical_error_handler([&asked] { return ++asked < 3; });  // retry twice, then fail
+    set_critical_error_handler([&asked] { return ++asked < 3; }); // retry twice, then fail
     EXPECT_TRUE(critical_error_handler_installed());
     EXPECT_FALSE(printer.write("lost"));
     EXPECT_EQ(asked, 3);

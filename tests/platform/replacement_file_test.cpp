@@ -36,14 +36,16 @@ protected:
 INSTANTIATE_TEST_SUITE_P(BothTemporaries, Replacement,
                          ::testing::Values(Temporary::Unnamed, Temporary::Named),
                          [](const auto& param_info) {
-                             return std::string(param_info.param == Temporary::Unnamed ? "Unnamed" : "Named");
+                             return std::string(param_info.param == Temporary::Unnamed ? "Unnamed"
+                                                                                       : "Named");
                          });
 
 // The temporaries beside the destination: hidden names other than those given.
 std::vector<std::string> hidden_names(const TempDir& dir) {
     std::vector<std::string> hidden;
     for (const std::string& name : dir.names()) {
-        if (name[0] == '.') hidden.push_back(name);
+        if (name[0] == '.')
+            hidden.push_back(name);
     }
     return hidden;
 }
@@ -51,10 +53,10 @@ std::vector<std::string> hidden_names(const TempDir& dir) {
 TEST_P(Replacement, CommitPutsTextAndBytesInPlaceOfTheDestination) {
     write_file(dir / "list.txt", kOld);
     ReplacementFile out;
-    ASSERT_EQ(out.open(dir / "LIST.TXT", kind()), ReplaceError::None);  // found whatever its case
+    ASSERT_EQ(out.open(dir / "LIST.TXT", kind()), ReplaceError::None); // found whatever its case
     EXPECT_TRUE(out.write("one\ntwo\n"));
     EXPECT_TRUE(out.write_raw("raw\nlf\r\n"));
-    const std::string big((9u << 20) + 5, 'b');  // past the step at which data goes to the disk
+    const std::string big((9u << 20) + 5, 'b'); // past the step at which data goes to the disk
     EXPECT_TRUE(out.write_raw(big));
     EXPECT_EQ(read_file(dir / "list.txt"), kOld);
     EXPECT_EQ(hidden_names(dir).size(), kind() == Temporary::Named ? 1u : 0u);
@@ -70,7 +72,7 @@ TEST_P(Replacement, WithoutCommitNothingChanges) {
     {
         ReplacementFile out;
         ASSERT_EQ(out.open(dir / "KEEP.TXT", kind()), ReplaceError::None);
-        ASSERT_EQ(out.open(dir / "NEW.TXT", kind()), ReplaceError::None);  // drops the first
+        ASSERT_EQ(out.open(dir / "NEW.TXT", kind()), ReplaceError::None); // drops the first
         out.write("never\n");
     }
     ReplacementFile out;
@@ -99,7 +101,8 @@ TEST_P(Replacement, KeepsPermissionsAndFollowsASymbolicLink) {
     EXPECT_EQ(read_file(dir / "real/MISSING.TXT"), "new\r\n");
     EXPECT_EQ(fs::status(dir / "real/DATA.TXT").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(test::entry_names(dir / "real"), (std::vector<std::string>{"DATA.TXT", "MISSING.TXT"}));
+    EXPECT_EQ(test::entry_names(dir / "real"),
+              (std::vector<std::string>{"DATA.TXT", "MISSING.TXT"}));
 }
 
 TEST_P(Replacement, NewDestinationGetsTheUsualPermissions) {
@@ -118,15 +121,17 @@ TEST_P(Replacement, NewDestinationGetsTheUsualPermissions) {
 
 TEST_P(Replacement, FullDiskKeepsTheDestination) {
     SmallDisk disk(16 * 4096);
-    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a small disk here";
     write_file(disk / "LIST.TXT", kOld);
     ReplacementFile out;
     ASSERT_EQ(out.open(disk / "LIST.TXT", kind()), ReplaceError::None);
     const std::string line(999, 'x');
     bool refused = false;
-    for (int i = 0; i < 200 && !refused; ++i) refused = !out.write(line + "\n");
+    for (int i = 0; i < 200 && !refused; ++i)
+        refused = !out.write(line + "\n");
     EXPECT_TRUE(refused);
-    EXPECT_FALSE(out.write_raw("more"));  // refused from then on
+    EXPECT_FALSE(out.write_raw("more")); // refused from then on
     EXPECT_EQ(out.error(), ReplaceError::Write);
     EXPECT_EQ(out.commit(), ReplaceError::Write);
     EXPECT_EQ(read_file(disk / "LIST.TXT"), kOld);
@@ -137,8 +142,8 @@ TEST_P(Replacement, FullDiskKeepsTheDestination) {
 // same destination; one a live run holds, and files that only look alike, stay.
 TEST(ReplacementFile, StaleTemporariesOfDeadRunsAreRemoved) {
     TempDir dir;
-    for (const char* name : {".LIST.TXT.dead01", ".LIST.TXT.live01", ".LIST.TXT.toolong", ".LIST.TXT.a-b-c1",
-                             ".OTHER.TXT.dead02", "LIST.TXT"}) {
+    for (const char* name : {".LIST.TXT.dead01", ".LIST.TXT.live01", ".LIST.TXT.toolong",
+                             ".LIST.TXT.a-b-c1", ".OTHER.TXT.dead02", "LIST.TXT"}) {
         write_file(dir / name, "x");
     }
     const int live = ::open((dir / ".LIST.TXT.live01").c_str(), O_RDONLY | O_CLOEXEC);
@@ -149,8 +154,9 @@ TEST(ReplacementFile, StaleTemporariesOfDeadRunsAreRemoved) {
     ASSERT_EQ(out.open(dir / "LIST.TXT", Temporary::Named), ReplaceError::None);
     ASSERT_EQ(out.commit(), ReplaceError::None);
     ::close(live);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{".LIST.TXT.a-b-c1", ".LIST.TXT.live01",
-                                                     ".LIST.TXT.toolong", ".OTHER.TXT.dead02", "LIST.TXT"}));
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{".LIST.TXT.a-b-c1", ".LIST.TXT.live01", ".LIST.TXT.toolong",
+                                        ".OTHER.TXT.dead02", "LIST.TXT"}));
 }
 
 TEST(ReplacementFile, DestinationsThatCannotBeReplaced) {

@@ -10,9 +10,9 @@ namespace {
 TEST(ShellQuote, TheShellGivesBackTheText) {
     test::TempDir dir;
     const std::string texts[] = {
-        "",           "plain",         "two  blanks", "TARVIX.$$W", "$(touch pwned)",
-        "`touch pwned`", "it's",        "''",          "a\\b\"c",    "; rm -rf x #",
-        "*?[a]~",     "line\nbreak",   "-n",
+        "",     "plain", "two  blanks", "TARVIX.$$W",   "$(touch pwned)", "`touch pwned`",
+        "it's", "''",    "a\\b\"c",     "; rm -rf x #", "*?[a]~",         "line\nbreak",
+        "-n",
     };
     for (const std::string& text : texts) {
         const std::string out = dir / "out";

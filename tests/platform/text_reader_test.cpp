@@ -26,8 +26,9 @@ struct Line {
 };
 
 std::ostream& operator<<(std::ostream& os, const Line& l) {
-    return os << "{text=" << testing::PrintToString(l.text) << " raw=" << testing::PrintToString(l.raw)
-              << " end=" << l.has_end << " " << l.start << ".." << l.next << "}";
+    return os << "{text=" << testing::PrintToString(l.text)
+              << " raw=" << testing::PrintToString(l.raw) << " end=" << l.has_end << " " << l.start
+              << ".." << l.next << "}";
 }
 
 Line copy_of(const TextLine& l) {
@@ -53,7 +54,8 @@ std::vector<Line> reference_lines(const std::string& data, std::size_t max_chars
     const auto stops = [](char c) { return c == '\n' || c == '\r' || c == '\x1a'; };
     while (pos < data.size() && data[pos] != '\x1a') {
         const std::size_t start = pos;
-        while (pos < data.size() && pos - start < max_chars && !stops(data[pos])) ++pos;
+        while (pos < data.size() && pos - start < max_chars && !stops(data[pos]))
+            ++pos;
         const std::size_t chars = pos - start;
         bool has_end = false;
         if (pos < data.size() && data[pos] == '\n') {
@@ -61,10 +63,12 @@ std::vector<Line> reference_lines(const std::string& data, std::size_t max_chars
             has_end = true;
         } else if (pos < data.size() && data[pos] == '\r') {
             ++pos;
-            if (pos < data.size() && data[pos] == '\n') ++pos;
+            if (pos < data.size() && data[pos] == '\n')
+                ++pos;
             has_end = true;
         }
-        lines.push_back({data.substr(start, chars), data.substr(start, pos - start), has_end, start, pos});
+        lines.push_back(
+            {data.substr(start, chars), data.substr(start, pos - start), has_end, start, pos});
     }
     return lines;
 }
@@ -80,40 +84,99 @@ struct ReadCase {
 const std::vector<ReadCase>& read_cases() {
     static const std::vector<ReadCase> cases = {
         {"LF", "ab\ncd\n", 99, {{"ab", "ab\n", true, 0, 3}, {"cd", "cd\n", true, 3, 6}}, 6},
-        {"CR LF", "ab\r\ncd\r\n", 99, {{"ab", "ab\r\n", true, 0, 4}, {"cd", "cd\r\n", true, 4, 8}}, 8},
-        {"bare CR", "ab\rcd\r", 99, {{"ab", "ab\r", true, 0, 3}, {"cd", "cd\r", true, 3, 6}}, 6},
-        {"mixed, last line without end", "a\r\nb\nc\rd", 99,
-         {{"a", "a\r\n", true, 0, 3}, {"b", "b\n", true, 3, 5}, {"c", "c\r", true, 5, 7}, {"d", "d", false, 7, 8}},
+        {"CR LF",
+         "ab\r\ncd\r\n",
+         99,
+         {{"ab", "ab\r\n", true, 0, 4}, {"cd", "cd\r\n", true, 4, 8}},
          8},
-        {"empty lines", "\n\r\n\r\r\n", 99,
-         {{"", "\n", true, 0, 1}, {"", "\r\n", true, 1, 3}, {"", "\r", true, 3, 4}, {"", "\r\n", true, 4, 6}},
+        {"bare CR", "ab\rcd\r", 99, {{"ab", "ab\r", true, 0, 3}, {"cd", "cd\r", true, 3, 6}}, 6},
+        {"mixed, last line without end",
+         "a\r\nb\nc\rd",
+         99,
+         {{"a", "a\r\n", true, 0, 3},
+          {"b", "b\n", true, 3, 5},
+          {"c", "c\r", true, 5, 7},
+          {"d", "d", false, 7, 8}},
+         8},
+        {"empty lines",
+         "\n\r\n\r\r\n",
+         99,
+         {{"", "\n", true, 0, 1},
+          {"", "\r\n", true, 1, 3},
+          {"", "\r", true, 3, 4},
+          {"", "\r\n", true, 4, 6}},
          6},
-        {"LF CR is two line ends", "a\n\rb", 99,
-         {{"a", "a\n", true, 0, 2}, {"", "\r", true, 2, 3}, {"b", "b", false, 3, 4}}, 4},
+        {"LF CR is two line ends",
+         "a\n\rb",
+         99,
+         {{"a", "a\n", true, 0, 2}, {"", "\r", true, 2, 3}, {"b", "b", false, 3, 4}},
+         4},
         {"empty file", "", 99, {}, 0},
-        {"Ctrl-Z after a line", std::string("ab\r\n\x1a" "cd\r\n"), 99, {{"ab", "ab\r\n", true, 0, 4}}, 4},
-        {"Ctrl-Z inside a line", std::string("ab\x1a" "cd\n"), 99, {{"ab", "ab", false, 0, 2}}, 2},
-        {"Ctrl-Z deep inside a line", std::string("0123456789abcdefghij\x1a" "klmnopqrstuvwxyz\r\n"), 99,
-         {{"0123456789abcdefghij", "0123456789abcdefghij", false, 0, 20}}, 20},
-        {"Ctrl-Z first", std::string("\x1a" "ab\n"), 99, {}, 0},
+        {"Ctrl-Z after a line",
+         std::string("ab\r\n\x1a"
+                     "cd\r\n"),
+         99,
+         {{"ab", "ab\r\n", true, 0, 4}},
+         4},
+        {"Ctrl-Z inside a line",
+         std::string("ab\x1a"
+                     "cd\n"),
+         99,
+         {{"ab", "ab", false, 0, 2}},
+         2},
+        {"Ctrl-Z deep inside a line",
+         std::string("0123456789abcdefghij\x1a"
+                     "klmnopqrstuvwxyz\r\n"),
+         99,
+         {{"0123456789abcdefghij", "0123456789abcdefghij", false, 0, 20}},
+         20},
+        {"Ctrl-Z first",
+         std::string("\x1a"
+                     "ab\n"),
+         99,
+         {},
+         0},
         {"Ctrl-Z after a bare CR", std::string("ab\r\x1a"), 99, {{"ab", "ab\r", true, 0, 3}}, 3},
         {"CR at the end of the file", "ab\r", 99, {{"ab", "ab\r", true, 0, 3}}, 3},
-        {"pieces of a long line", "abcdefghij\nk\n", 4,
-         {{"abcd", "abcd", false, 0, 4}, {"efgh", "efgh", false, 4, 8}, {"ij", "ij\n", true, 8, 11},
+        {"pieces of a long line",
+         "abcdefghij\nk\n",
+         4,
+         {{"abcd", "abcd", false, 0, 4},
+          {"efgh", "efgh", false, 4, 8},
+          {"ij", "ij\n", true, 8, 11},
           {"k", "k\n", true, 11, 13}},
          13},
-        {"exactly max characters and LF", "abcd\nef\n", 4,
-         {{"abcd", "abcd\n", true, 0, 5}, {"ef", "ef\n", true, 5, 8}}, 8},
-        {"exactly max characters and CR LF", "abcd\r\nx", 4,
-         {{"abcd", "abcd\r\n", true, 0, 6}, {"x", "x", false, 6, 7}}, 7},
-        {"exactly max characters and bare CR", "abcd\rx\n", 4,
-         {{"abcd", "abcd\r", true, 0, 5}, {"x", "x\n", true, 5, 7}}, 7},
-        {"twice max characters", "abcdefgh\r\n", 4,
-         {{"abcd", "abcd", false, 0, 4}, {"efgh", "efgh\r\n", true, 4, 10}}, 10},
+        {"exactly max characters and LF",
+         "abcd\nef\n",
+         4,
+         {{"abcd", "abcd\n", true, 0, 5}, {"ef", "ef\n", true, 5, 8}},
+         8},
+        {"exactly max characters and CR LF",
+         "abcd\r\nx",
+         4,
+         {{"abcd", "abcd\r\n", true, 0, 6}, {"x", "x", false, 6, 7}},
+         7},
+        {"exactly max characters and bare CR",
+         "abcd\rx\n",
+         4,
+         {{"abcd", "abcd\r", true, 0, 5}, {"x", "x\n", true, 5, 7}},
+         7},
+        {"twice max characters",
+         "abcdefgh\r\n",
+         4,
+         {{"abcd", "abcd", false, 0, 4}, {"efgh", "efgh\r\n", true, 4, 10}},
+         10},
         {"exactly max characters at the end", "abcd", 4, {{"abcd", "abcd", false, 0, 4}}, 4},
-        {"exactly max characters before Ctrl-Z", std::string("abcd\x1a"), 4, {{"abcd", "abcd", false, 0, 4}}, 4},
-        {"bytes of every kind pass", std::string("\t \0\xff\x1b\n", 6), 99,
-         {{std::string("\t \0\xff\x1b", 5), std::string("\t \0\xff\x1b\n", 6), true, 0, 6}}, 6},
+        {"exactly max characters before Ctrl-Z",
+         std::string("abcd\x1a"),
+         4,
+         {{"abcd", "abcd", false, 0, 4}},
+         4},
+        {"bytes of every kind pass",
+         std::string("\t \0\xff\x1b\n", 6),
+         99,
+         {{std::string("\t \0\xff\x1b", 5), std::string("\t \0\xff\x1b\n", 6), true, 0, 6}},
+         6},
     };
     return cases;
 }
@@ -181,7 +244,8 @@ std::string random_text(std::size_t size, unsigned seed) {
     static const char* const ends[] = {"\r\n", "\n", "\r", "\r\n"};
     std::string data;
     while (data.size() < size) {
-        for (int n = length(random); n > 0; --n) data += static_cast<char>(letter(random));
+        for (int n = length(random); n > 0; --n)
+            data += static_cast<char>(letter(random));
         data += ends[ending(random)];
     }
     return data;
@@ -201,8 +265,8 @@ TEST(TextReader, LargeFilesMatchTheLineRulesAcrossRefills) {
     };
     for (const LargeFile& file : files) {
         write_file(dir / "BIG.TXT", file.data);
-        for (const std::size_t max_chars : {std::size_t{99}, std::size_t{254}, std::size_t{4094}, std::size_t{4095},
-                                            std::size_t{5000}}) {
+        for (const std::size_t max_chars : {std::size_t{99}, std::size_t{254}, std::size_t{4094},
+                                            std::size_t{4095}, std::size_t{5000}}) {
             SCOPED_TRACE(std::string(file.what) + ", max " + std::to_string(max_chars));
             TextReader reader;
             ASSERT_TRUE(reader.open(dir / "BIG.TXT"));
@@ -229,7 +293,8 @@ TEST(TextReader, SeekBackRereadsTheSameLine) {
     const std::vector<Line> lines = read_all(reader, 99, last);
     ASSERT_GT(lines.size(), 1000u);
 
-    for (const std::size_t i : {lines.size() / 2, std::size_t{3}, lines.size() - 1, std::size_t{0}}) {
+    for (const std::size_t i :
+         {lines.size() / 2, std::size_t{3}, lines.size() - 1, std::size_t{0}}) {
         SCOPED_TRACE("line " + std::to_string(i));
         ASSERT_TRUE(reader.seek(lines[i].start));
         EXPECT_FALSE(reader.at_end());

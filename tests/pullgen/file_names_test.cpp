@@ -7,7 +7,7 @@ namespace {
 
 struct NamesCase {
     const char* source;
-    const char* destination;  // nullptr: none given
+    const char* destination; // nullptr: none given
     const char* source_full;
     const char* destination_full;
 };

@@ -27,8 +27,8 @@ std::string entry(const std::string& id, const std::string& lib, const std::stri
         return s;
     };
     return pad("[" + id + "]", 15, false) + "Lib:" + pad(lib, 2, true) + eol +
-           pad(name_cell, 14, false) + "  Bytes:" + pad(size, 7, true) + ", Count:" +
-           pad(count, 5, true) + ", " + date + eol + "   Title: a file" + eol + eol;
+           pad(name_cell, 14, false) + "  Bytes:" + pad(size, 7, true) +
+           ", Count:" + pad(count, 5, true) + ", " + date + eol + "   Title: a file" + eol + eol;
 }
 
 std::string counts(int found, int rejected, int written) {
@@ -78,14 +78,14 @@ TEST_F(PullgenProgram, ConvertsTheBundledSampleCatalog) {
 }
 
 TEST_F(PullgenProgram, WritesOneLinePerAcceptedEntryInCatalogOrder) {
-    write_file(in_dir("LIB.CAT"),
-               "Captured catalog\r\n\r\n" + entry("70000,100", "12", "TOOLS.ZIP/Bin", "34567") +
-                   entry("71000,1", "3", "README/Txt", "210") +
-                   entry("72000,2]", "7", "tools.zip/Bin", "99") +
-                   entry("NOCOMMA", "7", "BAD.ZIP/Bin", "1") +
-                   entry("72000,3", "7", "NOSLASH.ZIP", "1") +
-                   entry("72000,4", "7", "LETTERS.ZIP/Bin", "abc") +
-                   entry("72000,5", "7", "EMPTY.ZIP/Bin", ""));
+    write_file(in_dir("LIB.CAT"), "Captured catalog\r\n\r\n" +
+                                      entry("70000,100", "12", "TOOLS.ZIP/Bin", "34567") +
+                                      entry("71000,1", "3", "README/Txt", "210") +
+                                      entry("72000,2]", "7", "tools.zip/Bin", "99") +
+                                      entry("NOCOMMA", "7", "BAD.ZIP/Bin", "1") +
+                                      entry("72000,3", "7", "NOSLASH.ZIP", "1") +
+                                      entry("72000,4", "7", "LETTERS.ZIP/Bin", "abc") +
+                                      entry("72000,5", "7", "EMPTY.ZIP/Bin", ""));
     const ProgramResult r = run({"lib.cat"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Building download file.\n" + counts(7, 4, 3) + kBanner);
@@ -97,10 +97,9 @@ TEST_F(PullgenProgram, WritesOneLinePerAcceptedEntryInCatalogOrder) {
 
 TEST_F(PullgenProgram, EveryLineEndStyleGivesTheSameList) {
     for (const std::string eol : {"\r\n", "\n", "\r"}) {
-        write_file(in_dir("LIB.CAT"), entry("70000,100", "12", "TOOLS.ZIP/Bin", "34567", "1",
-                                            "07-Feb-93", eol) +
-                                          entry("71000,1", "3", "README/Txt", "210", "1",
-                                                "07-Feb-93", eol));
+        write_file(in_dir("LIB.CAT"),
+                   entry("70000,100", "12", "TOOLS.ZIP/Bin", "34567", "1", "07-Feb-93", eol) +
+                       entry("71000,1", "3", "README/Txt", "210", "1", "07-Feb-93", eol));
         const ProgramResult r = run({"LIB.CAT"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(read_file(in_dir("LIB.DL")),
@@ -115,9 +114,9 @@ TEST_F(PullgenProgram, EntryAtTheVeryEndOfTheCatalogIsNotLost) {
         std::string counts;
     };
     const Case cases[] = {
-        {last, counts(2, 0, 2)},           // second header line without a line end
-        {last + "\r\n", counts(2, 0, 2)},  // header lines are the last lines
-        {"[70000,100]    Lib:12\r\n", counts(2, 1, 1)},  // only a first line: rejected
+        {last, counts(2, 0, 2)},                        // second header line without a line end
+        {last + "\r\n", counts(2, 0, 2)},               // header lines are the last lines
+        {"[70000,100]    Lib:12\r\n", counts(2, 1, 1)}, // only a first line: rejected
     };
     for (const Case& c : cases) {
         write_file(in_dir("END.CAT"), entry("71000,1", "3", "README/Txt", "210") + c.tail);
@@ -128,11 +127,12 @@ TEST_F(PullgenProgram, EntryAtTheVeryEndOfTheCatalogIsNotLost) {
 }
 
 TEST_F(PullgenProgram, LineAfterTheSecondHeaderLineNeverStartsAnEntry) {
-    write_file(in_dir("TIGHT.CAT"), "[70000,100]    Lib:12\r\n"
-                                    "ONE.ZIP/Bin     Bytes:    500, Count:    1, 07-Feb-93\r\n"
-                                    "[70000,101]    Lib:12\r\n"
-                                    "TWO.ZIP/Bin     Bytes:    600, Count:    1, 07-Feb-93\r\n"
-                                    "\r\n");
+    write_file(in_dir("TIGHT.CAT"),
+               "[70000,100]    Lib:12\r\n"
+               "ONE.ZIP/Bin     Bytes:    500, Count:    1, 07-Feb-93\r\n"
+               "[70000,101]    Lib:12\r\n"
+               "TWO.ZIP/Bin     Bytes:    600, Count:    1, 07-Feb-93\r\n"
+               "\r\n");
     const ProgramResult r = run({"TIGHT.CAT"});
     EXPECT_EQ(r.out, "Building download file.\n" + counts(1, 0, 1) + kBanner);
     EXPECT_EQ(read_file(in_dir("TIGHT.DL")), ";12;ONE.ZIP[70000,100];ONE.ZIP;500\r\n");
@@ -175,7 +175,7 @@ TEST_F(PullgenProgram, RefusesADestinationThatIsTheCatalog) {
     write_file(in_dir("lib.dl"), catalog);
     struct Case {
         std::vector<std::string> args;
-        std::string destination;  // as the message shows it
+        std::string destination; // as the message shows it
     };
     const Case cases[] = {{{"lib.dl"}, "LIB.DL"}, {{"LIB.DL", "./Lib.txt"}, "./LIB.DL"}};
     for (const Case& c : cases) {
@@ -224,9 +224,12 @@ TEST_F(PullgenProgram, FailingRunLeavesTheDestinationAsItWas) {
         std::string destination;
     };
     const Case cases[] = {
-        {{"GOOD.CTA"}, "ERROR opening GOOD.CTA\n", 8, "GOOD.DL"},  // a mistyped catalog name
+        {{"GOOD.CTA"}, "ERROR opening GOOD.CTA\n", 8, "GOOD.DL"}, // a mistyped catalog name
         {{"--help"}, "ERROR opening --HELP\n", 8, "--HELP.DL"},
-        {{"EMPTY.CAT", "GOOD"}, "No entries found.  Not a standard format CIS catalog?\n", 16, "GOOD.DL"},
+        {{"EMPTY.CAT", "GOOD"},
+         "No entries found.  Not a standard format CIS catalog?\n",
+         16,
+         "GOOD.DL"},
     };
     for (const Case& c : cases) {
         for (const bool earlier : {false, true}) {
@@ -319,7 +322,7 @@ TEST_F(PullgenProgram, TemplateFailures) {
     no_comma.replace(no_comma.find("-[,1"), 4, "-[1");
     struct Case {
         const char* name;
-        std::string tpl;  // empty: no template anywhere
+        std::string tpl; // empty: no template anywhere
         std::string out;
         int status;
     };

@@ -40,16 +40,22 @@ long summary_count(const std::string& out) {
     const std::string head = "\nSorted ";
     const std::string middle = " records in 0 minutes and ";
     const std::string tail = " seconds.\n";
-    if (out.rfind(head, 0) != 0 || out.size() < head.size() + tail.size()) return -1;
-    if (out.compare(out.size() - tail.size(), tail.size(), tail) != 0) return -1;
+    if (out.rfind(head, 0) != 0 || out.size() < head.size() + tail.size())
+        return -1;
+    if (out.compare(out.size() - tail.size(), tail.size(), tail) != 0)
+        return -1;
     const std::size_t at = out.find(middle);
-    if (at == std::string::npos) return -1;
+    if (at == std::string::npos)
+        return -1;
     const std::string count = out.substr(head.size(), at - head.size());
-    const std::string seconds = out.substr(at + middle.size(), out.size() - tail.size() - at - middle.size());
+    const std::string seconds =
+        out.substr(at + middle.size(), out.size() - tail.size() - at - middle.size());
     auto digits = [](const std::string& t) {
-        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !t.empty() &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (!digits(count) || !digits(seconds)) return -1;
+    if (!digits(count) || !digits(seconds))
+        return -1;
     return std::stol(count);
 }
 
@@ -57,7 +63,8 @@ long summary_count(const std::string& out) {
 std::map<std::string, std::string> recseq_env(const std::map<std::string, std::string>& env) {
     std::map<std::string, std::string> vars{
         {"TEMP", ""}, {"RECSEQMEM", ""}, {"ASAN_OPTIONS", "allocator_may_return_null=1"}};
-    for (const auto& [key, value] : env) vars[key] = value;
+    for (const auto& [key, value] : env)
+        vars[key] = value;
     return vars;
 }
 
@@ -65,7 +72,8 @@ class RecseqRun : public ::testing::Test {
 protected:
     TempDir dir;
     std::string at(const std::string& name) const { return dir / name; }
-    ProgramResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+    ProgramResult run(const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env = {},
                       const std::string& stdout_file = {}) {
         return tarv::test::run_program(kRecseq, args, dir.path(), recseq_env(env), stdout_file);
     }
@@ -79,7 +87,8 @@ struct CommandLineCase {
 TEST_F(RecseqRun, CommandLineErrorsPrintUsageAndTouchNothing) {
     const CommandLineCase cases[] = {
         {{}, kUsage},
-        {{"DATA.TXT", "60", "1-1", "2-2", "3-3", "4-4", "/Q", "6-6"}, "Too many parameters.\n" + kUsage},
+        {{"DATA.TXT", "60", "1-1", "2-2", "3-3", "4-4", "/Q", "6-6"},
+         "Too many parameters.\n" + kUsage},
         {{"DATA.TXT", "1-6"}, kUsage},
         {{"DATA.TXT", "1-6", "1-1", "2-2", "3-3", "4-4", "5-5", "6-6"}, kUsage},
         {{"DATA.TXT", "0"}, kUsage},
@@ -145,7 +154,8 @@ TEST_F(RecseqRun, EqualKeysKeepInputOrderAndFifthKeyIsIgnored) {
 }
 
 TEST_F(RecseqRun, OneOrNoRecordsLeavesTheFileAlone) {
-    for (const std::string& contents : {std::string(), std::string("only one\r\n"), std::string("no line end")}) {
+    for (const std::string& contents :
+         {std::string(), std::string("only one\r\n"), std::string("no line end")}) {
         write_file(at("list.dat"), contents);
         const ProgramResult r = run({"list.dat", "60"});
         EXPECT_EQ(r.status, 0);
@@ -215,7 +225,7 @@ TEST_F(RecseqRun, InputThatCannotBeRead) {
     };
     const Case cases[] = {
         {{"missing.txt", "60", "1-2"}, "\nMISSING.TXT not found.\n\n"},
-        {{"missing.txt", "60"}, "\nmissing.txt not found.\n\n"},  // the default key reads it first
+        {{"missing.txt", "60"}, "\nmissing.txt not found.\n\n"}, // the default key reads it first
         {{"folder.txt", "60", "1-2"}, "\nFOLDER.TXT not found.\n\n"},
         {{"folder.txt"}, "\nfolder.txt not found.\n\n"},
     };
@@ -261,7 +271,7 @@ TEST_F(RecseqRun, RecordWithoutLineEndGetsOneUnlessLast) {
         {"B\r\nA", "A\r\nB\r\n"},
         {"A\r\nB", "A\r\nB"},
         {"C\nB\nA", "A\nB\nC\n"},
-        {"ZZZZZZZZZ\r\nAAAAAAAAAAA", "AAAAAAAAAAA\r\nZZZZZZZZZ\r\n"},  // longer than recl 5
+        {"ZZZZZZZZZ\r\nAAAAAAAAAAA", "AAAAAAAAAAA\r\nZZZZZZZZZ\r\n"}, // longer than recl 5
     };
     for (const Case& c : cases) {
         write_file(at("data.txt"), c.before);
@@ -291,13 +301,16 @@ std::vector<std::string> make_records(std::size_t count, unsigned seed) {
     std::vector<std::string> records;
     for (std::size_t i = 0; i < count; ++i) {
         std::string r(60, ' ');
-        for (int c = 0; c < 6; ++c) r[static_cast<std::size_t>(c)] = "ABC"[rng() % 3];
+        for (int c = 0; c < 6; ++c)
+            r[static_cast<std::size_t>(c)] = "ABC"[rng() % 3];
         r[21] = static_cast<char>('0' + rng() % 3);
         r[22] = static_cast<char>('0' + rng() % 2);
-        for (int c = 41; c < 49; ++c) r[static_cast<std::size_t>(c)] = static_cast<char>('0' + rng() % 2);
+        for (int c = 41; c < 49; ++c)
+            r[static_cast<std::size_t>(c)] = static_cast<char>('0' + rng() % 2);
         const std::string serial = std::to_string(i);
         r.replace(60 - serial.size(), serial.size(), serial);
-        if (i % 10 == 3) r.resize(8 + rng() % 30);
+        if (i % 10 == 3)
+            r.resize(8 + rng() % 30);
         records.push_back(r + "\r\n");
     }
     return records;
@@ -305,27 +318,31 @@ std::vector<std::string> make_records(std::size_t count, unsigned seed) {
 
 std::string expected_sort(std::vector<std::string> records, const std::vector<SortKey>& keys) {
     const KeyOrder order(keys);
-    std::stable_sort(records.begin(), records.end(),
-                     [&](const std::string& a, const std::string& b) { return order.compare(a, b) < 0; });
+    std::stable_sort(
+        records.begin(), records.end(),
+        [&](const std::string& a, const std::string& b) { return order.compare(a, b) < 0; });
     std::string out;
-    for (const auto& r : records) out += r;
+    for (const auto& r : records)
+        out += r;
     return out;
 }
 
 std::string joined(const std::vector<std::string>& records) {
     std::string out;
-    for (const auto& r : records) out += r;
+    for (const auto& r : records)
+        out += r;
     return out;
 }
 
 // A line longer than the record length is one record: `recseq FRUIT.TXT 5` on lines of 11
 // characters sorts ten records on the default key (1-8, the slot size) and keeps every line whole.
 TEST_F(RecseqRun, LinesLongerThanTheRecordLengthAreSortedWhole) {
-    const std::vector<std::string> fruit = {"pear   0012", "apple  0007", "plum   0003", "fig    0101",
-                                            "kiwi   0042", "apple  0001", "lime   0009", "date   0300",
-                                            "grape  0005", "melon  0077"};
+    const std::vector<std::string> fruit = {
+        "pear   0012", "apple  0007", "plum   0003", "fig    0101", "kiwi   0042",
+        "apple  0001", "lime   0009", "date   0300", "grape  0005", "melon  0077"};
     std::vector<std::string> records;
-    for (const std::string& line : fruit) records.push_back(line + "\r\n");
+    for (const std::string& line : fruit)
+        records.push_back(line + "\r\n");
     write_file(at("fruit.txt"), joined(records));
     const ProgramResult r = run({"fruit.txt", "5"});
     EXPECT_EQ(r.status, 0);
@@ -342,11 +359,15 @@ TEST_F(RecseqRun, LongLinesSurviveTheDiskPath) {
     std::mt19937 rng(21);
     for (std::size_t i = 0; i < 4000; ++i) {
         std::string line(2, ' ');
-        for (char& c : line) c = "ABC"[rng() % 3];
+        for (char& c : line)
+            c = "ABC"[rng() % 3];
         std::size_t length = 11;
-        if (i == 5) length = 70000;
-        if (i == 1500) length = 2000;
-        if (i == 3999) length = 200000;
+        if (i == 5)
+            length = 70000;
+        if (i == 1500)
+            length = 2000;
+        if (i == 3999)
+            length = 200000;
         line += std::to_string(i);
         line.resize(length, static_cast<char>('a' + i % 26));
         records.push_back(line + "\r\n");
@@ -354,18 +375,21 @@ TEST_F(RecseqRun, LongLinesSurviveTheDiskPath) {
     const std::string expected = expected_sort(records, {{0, 2, false}});
     for (const char* memory : {"", "1K"}) {
         write_file(at("lines.txt"), joined(records));
-        const ProgramResult r = run({"lines.txt", "5", "1-2"}, {{"TEMP", at("tmp")}, {"RECSEQMEM", memory}});
+        const ProgramResult r =
+            run({"lines.txt", "5", "1-2"}, {{"TEMP", at("tmp")}, {"RECSEQMEM", memory}});
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(summary_count(r.out), 4000) << memory;
         EXPECT_TRUE(read_file(at("lines.txt")) == expected) << memory;
         EXPECT_TRUE(fs::is_empty(at("tmp"))) << memory;
-        EXPECT_EQ(dir.names(), (std::vector<std::string>{"LINES.BAK", "lines.txt", "tmp"})) << memory;
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"LINES.BAK", "lines.txt", "tmp"}))
+            << memory;
     }
 }
 
 TEST_F(RecseqRun, FileLargerThanTheWindowIsSortedStably) {
     fs::create_directory(at("tmp"));
-    const std::vector<SortKey> keys = {{21, 2, false}, {41, 8, true}, {0, 6, false}, {50, 17, false}};
+    const std::vector<SortKey> keys = {
+        {21, 2, false}, {41, 8, true}, {0, 6, false}, {50, 17, false}};
     struct Case {
         const char* memory;
         std::size_t records;
@@ -374,8 +398,8 @@ TEST_F(RecseqRun, FileLargerThanTheWindowIsSortedStably) {
     for (const Case& c : {Case{"64K", 20000}, Case{"1K", 3000}}) {
         const auto records = make_records(c.records, 5);
         write_file(at("index.idx"), joined(records));
-        const ProgramResult r =
-            run({"index.idx", "64", "22-23A", "42-49D", "1-6", "51-67"}, {{"TEMP", at("tmp")}, {"RECSEQMEM", c.memory}});
+        const ProgramResult r = run({"index.idx", "64", "22-23A", "42-49D", "1-6", "51-67"},
+                                    {{"TEMP", at("tmp")}, {"RECSEQMEM", c.memory}});
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(summary_count(r.out), static_cast<long>(c.records)) << r.out;
         EXPECT_TRUE(read_file(at("index.idx")) == expected_sort(records, keys)) << c.memory;
@@ -387,8 +411,9 @@ TEST_F(RecseqRun, FileLargerThanTheWindowIsSortedStably) {
 
 TEST_F(RecseqRun, DefaultKeyOnFileLargerThanTheWindow) {
     auto records = make_records(5000, 9);
-    for (auto& r : records) {  // the shortest record is 40 characters with its line end
-        if (r.size() < 40) r.insert(r.size() - 2, 40 - r.size(), 'x');
+    for (auto& r : records) { // the shortest record is 40 characters with its line end
+        if (r.size() < 40)
+            r.insert(r.size() - 2, 40 - r.size(), 'x');
     }
     write_file(at("index.idx"), joined(records));
     const ProgramResult r = run({"index.idx", "64", "/Q"}, {{"RECSEQMEM", "16K"}});
@@ -423,14 +448,18 @@ TEST_F(RecseqRun, TerminationBySignalLeavesNoScratchFiles) {
 
 // True when the program has a file open in `directory` other than those named: the sorted file
 // it is writing.
-bool writes_other_file(pid_t pid, const std::string& directory, const std::vector<std::string>& known) {
+bool writes_other_file(pid_t pid, const std::string& directory,
+                       const std::vector<std::string>& known) {
     std::error_code error;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         const std::string target = fs::read_symlink(fd.path(), error).string();
-        if (error || target.rfind(directory + "/", 0) != 0) continue;
+        if (error || target.rfind(directory + "/", 0) != 0)
+            continue;
         const std::string name = target.substr(directory.size() + 1);
-        if (name.find('/') != std::string::npos) continue;  // in a directory below
-        if (std::find(known.begin(), known.end(), name) == known.end()) return true;
+        if (name.find('/') != std::string::npos)
+            continue; // in a directory below
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            return true;
     }
     return false;
 }
@@ -448,7 +477,8 @@ TEST_F(RecseqRun, KillWhileWritingTheResultLeavesNoHiddenFile) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!writing && std::chrono::steady_clock::now() < deadline) {
         writing = writes_other_file(child.pid(), dir.path(), {"index.idx", "INDEX.BAK"});
-        if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!writing)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     child.kill(SIGKILL);
     const ProgramResult r = child.wait();
@@ -461,7 +491,7 @@ TEST_F(RecseqRun, KillWhileWritingTheResultLeavesNoHiddenFile) {
 // A disk too full for the backup, or for the sorted file: the input keeps its contents, and no
 // half-written backup or hidden file stays behind.
 TEST_F(RecseqRun, FullDiskLeavesTheInputAndNoPartialFiles) {
-    const std::string data = joined(make_records(3000, 8));  // 186,000 bytes: 46 pages
+    const std::string data = joined(make_records(3000, 8)); // 186,000 bytes: 46 pages
     struct Case {
         std::size_t disk_bytes;
         std::string out;
@@ -473,10 +503,11 @@ TEST_F(RecseqRun, FullDiskLeavesTheInputAndNoPartialFiles) {
     };
     for (const Case& c : cases) {
         tarv::test::SmallDisk disk(c.disk_bytes);
-        if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small disk here";
+        if (!disk.mounted())
+            GTEST_SKIP() << "no right to mount a small disk here";
         write_file(disk / "data.txt", data);
-        const ProgramResult r =
-            tarv::test::run_program(kRecseq, {"data.txt", "64", "1-6"}, disk.path(), recseq_env({}));
+        const ProgramResult r = tarv::test::run_program(kRecseq, {"data.txt", "64", "1-6"},
+                                                        disk.path(), recseq_env({}));
         EXPECT_EQ(r.status, 20) << c.out;
         EXPECT_EQ(r.out, c.out);
         EXPECT_TRUE(read_file(disk / "data.txt") == data) << c.out;
@@ -490,7 +521,7 @@ TEST_F(RecseqRun, StandardOutputThatCannotBeWrittenIsAWriteFailure) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        std::string after;  // D.TXT afterwards
+        std::string after; // D.TXT afterwards
     };
     const Case cases[] = {
         {{"d.txt", "60", "1-1"}, 20, kSortedByName},      // the summary

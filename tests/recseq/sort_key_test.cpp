@@ -15,8 +15,8 @@ namespace {
 struct KeyCase {
     const char* text;
     int slot_size;
-    std::optional<SortKey> key;  // nothing: refused
-    const char* numbers;         // for a refused key: "start-end - record size = slot"
+    std::optional<SortKey> key; // nothing: refused
+    const char* numbers;        // for a refused key: "start-end - record size = slot"
 };
 
 TEST(KeyText, ParsesRangesDirectionsAndRefusesBadRanges) {
@@ -45,7 +45,9 @@ TEST(KeyText, ParsesRangesDirectionsAndRefusesBadRanges) {
             ASSERT_TRUE(std::holds_alternative<Stop>(result)) << c.text;
             const Stop& stop = std::get<Stop>(result);
             EXPECT_EQ(stop.code, 1);
-            EXPECT_EQ(stop.text.rfind(std::string("Invlaid start/end ") + c.numbers + "\n\nFormat: RECSEQ", 0), 0u)
+            EXPECT_EQ(stop.text.rfind(
+                          std::string("Invlaid start/end ") + c.numbers + "\n\nFormat: RECSEQ", 0),
+                      0u)
                 << c.text << ": " << stop.text.substr(0, 60);
         }
     }

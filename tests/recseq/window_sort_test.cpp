@@ -22,12 +22,15 @@ public:
     std::vector<std::string> records;
 };
 
-std::vector<std::string> sorted_by_window(const std::vector<std::string>& records, const KeyOrder& order) {
+std::vector<std::string> sorted_by_window(const std::vector<std::string>& records,
+                                          const KeyOrder& order) {
     std::size_t bytes = 0;
-    for (const std::string& r : records) bytes += window_bytes_for(r.size());
+    for (const std::string& r : records)
+        bytes += window_bytes_for(r.size());
     std::vector<char> block(bytes + 64);
     Window window(block.data(), block.size());
-    for (const std::string& r : records) EXPECT_TRUE(window.add(r));
+    for (const std::string& r : records)
+        EXPECT_TRUE(window.add(r));
     window.sort(order);
     CollectingSink sink;
     EXPECT_TRUE(window.write_sorted(order, sink));
@@ -35,8 +38,9 @@ std::vector<std::string> sorted_by_window(const std::vector<std::string>& record
 }
 
 std::vector<std::string> sorted_stably(std::vector<std::string> records, const KeyOrder& order) {
-    std::stable_sort(records.begin(), records.end(),
-                     [&](const std::string& a, const std::string& b) { return order.compare(a, b) < 0; });
+    std::stable_sort(
+        records.begin(), records.end(),
+        [&](const std::string& a, const std::string& b) { return order.compare(a, b) < 0; });
     return records;
 }
 
@@ -49,17 +53,20 @@ TEST(WindowSort, MatchesStableSortForManyKeyTables) {
         const int n = 1 + static_cast<int>(rng() % 300);
         for (int i = 0; i < n; ++i) {
             std::string r(1 + rng() % 40, 'a');
-            for (char& c : r) c = "ab"[rng() % 2];
+            for (char& c : r)
+                c = "ab"[rng() % 2];
             records.push_back(r + (rng() % 4 ? "\r\n" : ""));
         }
         std::vector<SortKey> keys;
         const int count = 1 + static_cast<int>(rng() % 4);
         for (int k = 0; k < count; ++k) {
             const auto start = static_cast<std::uint32_t>(rng() % 30);
-            keys.push_back(SortKey{start, 1 + static_cast<std::uint32_t>(rng() % 25), rng() % 2 == 0});
+            keys.push_back(
+                SortKey{start, 1 + static_cast<std::uint32_t>(rng() % 25), rng() % 2 == 0});
         }
         const KeyOrder order(keys);
-        ASSERT_EQ(sorted_by_window(records, order), sorted_stably(records, order)) << "round " << round;
+        ASSERT_EQ(sorted_by_window(records, order), sorted_stably(records, order))
+            << "round " << round;
     }
 }
 
@@ -78,7 +85,8 @@ TEST(WindowSort, ChunksMergeStably) {
 
 TEST(WindowSort, EqualLongKeysKeepInputOrder) {
     std::vector<std::string> records;
-    for (int i = 0; i < 50; ++i) records.push_back(std::string(100, 'k') + std::to_string(i) + "\n");
+    for (int i = 0; i < 50; ++i)
+        records.push_back(std::string(100, 'k') + std::to_string(i) + "\n");
     const KeyOrder order({SortKey{0, 100, false}});
     EXPECT_EQ(sorted_by_window(records, order), records);
 }
@@ -87,9 +95,11 @@ TEST(WindowSort, EqualLongKeysKeepInputOrder) {
 // sorted on their keys and come out whole.
 TEST(WindowSort, RecordsLongerThanARefLengthComeOutWhole) {
     std::vector<std::string> records;
-    for (const std::size_t length : {kLongRecord + 1, kLongRecord - 1, std::size_t{200000}, kLongRecord, std::size_t{3}}) {
+    for (const std::size_t length :
+         {kLongRecord + 1, kLongRecord - 1, std::size_t{200000}, kLongRecord, std::size_t{3}}) {
         const char key = static_cast<char>('a' + records.size() % 3);
-        records.push_back(key + std::string(length - 2, static_cast<char>('0' + records.size())) + "\n");
+        records.push_back(key + std::string(length - 2, static_cast<char>('0' + records.size())) +
+                          "\n");
     }
     for (const SortKey& key : {SortKey{0, 1, false}, SortKey{0, 3, true}}) {
         const KeyOrder order({key});

@@ -13,7 +13,8 @@ platform::DosStamp stamp(int year, int month, int day, int hour, int minute, int
 
 TEST(DateFields, NowTextsShowTwoDigitYears) {
     const NowTexts t = now_texts(stamp(1995, 3, 3, 14, 7, 0));
-    EXPECT_EQ(t.month + "/" + t.day + "/" + t.year + " " + t.hour + ":" + t.minute, "03/03/95 14:07");
+    EXPECT_EQ(t.month + "/" + t.day + "/" + t.year + " " + t.hour + ":" + t.minute,
+              "03/03/95 14:07");
     EXPECT_EQ(now_texts(stamp(1980, 1, 1, 0, 0, 0)).year, "80");
     EXPECT_EQ(now_texts(stamp(2000, 1, 1, 0, 0, 0)).year, "00");
     EXPECT_EQ(now_texts(stamp(2079, 1, 1, 0, 0, 0)).year, "79");
@@ -22,24 +23,41 @@ TEST(DateFields, NowTextsShowTwoDigitYears) {
 
 TEST(DateFields, ChecksAcceptOnlyRealValues) {
     struct Case {
-        const char* month;  // fed to the month check first
+        const char* month; // fed to the month check first
         const char* day;
-        const char* year;   // the year field's text when the day is checked
+        const char* year; // the year field's text when the day is checked
         int month_result, day_result;
     };
     const Case cases[] = {
-        {"01", "31", "95", 0, 0}, {"12", "31", "95", 0, 0}, {"00", "01", "95", 1, 1}, {"13", "01", "95", 1, 1},
-        {"02", "29", "04", 0, 0}, {"02", "30", "04", 0, 1}, {"04", "30", "95", 0, 0}, {"04", "31", "95", 0, 1},
-        {"06", "31", "95", 0, 1}, {"09", "31", "95", 0, 1}, {"11", "31", "95", 0, 1}, {"07", "31", "95", 0, 0},
-        {"01", "00", "95", 0, 1}, {"01", "  ", "95", 0, 1}, {"  ", "31", "95", 1, 1},
+        {"01", "31", "95", 0, 0},
+        {"12", "31", "95", 0, 0},
+        {"00", "01", "95", 1, 1},
+        {"13", "01", "95", 1, 1},
+        {"02", "29", "04", 0, 0},
+        {"02", "30", "04", 0, 1},
+        {"04", "30", "95", 0, 0},
+        {"04", "31", "95", 0, 1},
+        {"06", "31", "95", 0, 1},
+        {"09", "31", "95", 0, 1},
+        {"11", "31", "95", 0, 1},
+        {"07", "31", "95", 0, 0},
+        {"01", "00", "95", 0, 1},
+        {"01", "  ", "95", 0, 1},
+        {"  ", "31", "95", 1, 1},
         // February 29 only in a leap year; a blank year is 2000, 00-79 are 2000-2079.
-        {"02", "29", "05", 0, 1}, {"02", "29", "  ", 0, 0}, {"02", "29", "00", 0, 0}, {"02", "29", "96", 0, 0},
-        {"02", "29", "99", 0, 1}, {"02", "29", "76", 0, 0}, {"02", "28", "05", 0, 0},
+        {"02", "29", "05", 0, 1},
+        {"02", "29", "  ", 0, 0},
+        {"02", "29", "00", 0, 0},
+        {"02", "29", "96", 0, 0},
+        {"02", "29", "99", 0, 1},
+        {"02", "29", "76", 0, 0},
+        {"02", "28", "05", 0, 0},
     };
     for (const auto& c : cases) {
         DateChecks checks;
         EXPECT_EQ(checks.month(c.month), c.month_result) << c.month;
-        EXPECT_EQ(checks.day(c.day, c.year), c.day_result) << c.month << "/" << c.day << "/" << c.year;
+        EXPECT_EQ(checks.day(c.day, c.year), c.day_result)
+            << c.month << "/" << c.day << "/" << c.year;
     }
     EXPECT_EQ(DateChecks::hour("23"), 0);
     EXPECT_EQ(DateChecks::hour("24"), 1);
@@ -58,7 +76,7 @@ TEST(DateFields, StampFromTypedFields) {
         {{"12", "31", "05", "23", "59"}, stamp(2005, 12, 31, 23, 59, 30)},
         {{"01", "01", "79", "00", "00"}, stamp(2079, 1, 1, 0, 0, 30)},
         {{"01", "01", "80", "00", "00"}, stamp(1980, 1, 1, 0, 0, 30)},
-        {{"06", "15", "  ", "  ", "  "}, stamp(2000, 6, 15, 0, 0, 30)},  // blanks count as 0
+        {{"06", "15", "  ", "  ", "  "}, stamp(2000, 6, 15, 0, 0, 30)}, // blanks count as 0
     };
     for (const auto& c : cases) {
         const auto got = stamp_from(c.typed, old);

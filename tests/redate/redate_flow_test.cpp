@@ -72,9 +72,10 @@ TEST_F(RedateFlow, PlainFileShowsItsStampAndTakesTheNewOne) {
     const kit::Grid& form = screen_at(backend, "form");
     EXPECT_EQ(form.at(11, 30).attr, 0x71);
     EXPECT_EQ(form.at(10, 28).attr, 0x70);
-    EXPECT_EQ(form.at(13, 35).attr, 0x1F);  // the month field being edited
-    EXPECT_THAT(row("last-digit", 13), Shows("                            │ New: 12/31/05 23:5  │"));
-    EXPECT_EQ(mtime(path), (LocalTime{2005, 12, 31, 23, 59, 31}));  // the seconds stay
+    EXPECT_EQ(form.at(13, 35).attr, 0x1F); // the month field being edited
+    EXPECT_THAT(row("last-digit", 13),
+                Shows("                            │ New: 12/31/05 23:5  │"));
+    EXPECT_EQ(mtime(path), (LocalTime{2005, 12, 31, 23, 59, 31})); // the seconds stay
     EXPECT_EQ(backend.trimmed(0), "File A.TXT");
     EXPECT_EQ(backend.trimmed(1), "File date/time now set to 12/31/05 23:59");
     EXPECT_EQ(backend.trimmed(2), "");
@@ -149,7 +150,8 @@ TEST_F(RedateFlow, TypedDatesAndWhatTheyBecome) {
         redate::run(s, "d.txt", [] { return clock_at(2000, 6, 15, 10, 30); });
         EXPECT_EQ(mtime(path), c.want) << c.keys;
         if (c.result != nullptr) {
-            EXPECT_EQ(fresh.trimmed(1), std::string("File date/time now set to ") + c.result) << c.keys;
+            EXPECT_EQ(fresh.trimmed(1), std::string("File date/time now set to ") + c.result)
+                << c.keys;
         }
     }
 }
@@ -198,7 +200,7 @@ TEST_F(RedateFlow, LongPathIsShortenedFromTheLeft) {
     EXPECT_EQ(out.status, 0);
     EXPECT_THAT(row("form", 11), Shows(StartsWith("│ ...")));
     EXPECT_THAT(row("form", 11), Shows(HasSubstr("/FILE.TXT │")));
-    EXPECT_EQ(screen_at(backend, "form").at(11, 79).ch, 0xB3);  // the right border still shows
+    EXPECT_EQ(screen_at(backend, "form").at(11, 79).ch, 0xB3); // the right border still shows
 }
 
 } // namespace

@@ -20,7 +20,8 @@ using test::LocalTime;
 using test::mtime;
 
 platform::DosStamp june_15_2000() {
-    return {static_cast<std::uint16_t>((20 << 9) | (6 << 5) | 15), static_cast<std::uint16_t>((10 << 11) | (30 << 5))};
+    return {static_cast<std::uint16_t>((20 << 9) | (6 << 5) | 15),
+            static_cast<std::uint16_t>((10 << 11) | (30 << 5))};
 }
 
 // Sets or clears a file's immutable flag: its stamp can then not be set, even by root. False

@@ -51,7 +51,9 @@ TEST_F(RedateInTerminal, TypeADateInUtf8) {
     t.keys({"Enter"});
     ASSERT_TRUE(t.wait_for("EXIT=0")) << t.screen();
     const std::string shown = t.screen();
-    EXPECT_NE(shown.find("File A.TXT\nFile date/time now set to 12/31/05 23:59\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("File A.TXT\nFile date/time now set to 12/31/05 23:59\n"),
+              std::string::npos)
+        << shown;
     EXPECT_EQ(mtime(path), (LocalTime{2005, 12, 31, 23, 59, 31}));
 }
 
@@ -65,7 +67,8 @@ TEST_F(RedateInTerminal, EscInTheCLocale) {
     t.type("0101");
     t.keys({"Escape"});
     ASSERT_TRUE(t.wait_for("EXIT=0")) << t.screen();
-    EXPECT_NE(t.screen().find("Operation aborted, B.TXT date not changed."), std::string::npos) << t.screen();
+    EXPECT_NE(t.screen().find("Operation aborted, B.TXT date not changed."), std::string::npos)
+        << t.screen();
     EXPECT_EQ(mtime(path), (LocalTime{1999, 12, 31, 23, 58, 0}));
 }
 

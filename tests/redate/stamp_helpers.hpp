@@ -38,7 +38,8 @@ inline LocalTime mtime(const std::string& path) {
 }
 
 inline std::ostream& operator<<(std::ostream& os, const LocalTime& t) {
-    return os << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":" << t.second;
+    return os << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":"
+              << t.second;
 }
 
 } // namespace tarv::test

@@ -19,7 +19,7 @@ namespace tarv::test {
 // The screen at a mark, or why there is none.
 struct MarkedScreen {
     const kit::Grid* grid = nullptr;
-    std::string problem;  // set when grid is null
+    std::string problem; // set when grid is null
 };
 
 inline MarkedScreen find_marked_screen(const kit::TestBackend& backend, std::string_view mark) {
@@ -29,7 +29,8 @@ inline MarkedScreen find_marked_screen(const kit::TestBackend& backend, std::str
     if (*step >= backend.steps_read()) {
         return {nullptr, "the run never reached mark #" + std::string(mark) + " (it read " +
                              std::to_string(backend.steps_read()) +
-                             " keys, the mark stands before key " + std::to_string(*step + 1) + ")"};
+                             " keys, the mark stands before key " + std::to_string(*step + 1) +
+                             ")"};
     }
     return {&backend.screen_at_step(*step), {}};
 }
@@ -56,8 +57,8 @@ inline std::string trimmed_row(const kit::Grid& grid, int row) {
 struct MarkedRow {
     std::string mark;
     int row = 0;
-    std::optional<std::string> text;  // trailing blanks dropped; none when the mark was not found
-    std::string problem;              // why there is no text
+    std::optional<std::string> text; // trailing blanks dropped; none when the mark was not found
+    std::string problem;             // why there is no text
 };
 
 inline MarkedRow row_at(const kit::TestBackend& backend, std::string_view mark, int row) {

@@ -11,8 +11,7 @@ namespace tarv::test {
 
 class RecordingReporter : public Reporter {
 public:
-    void file_error(std::string_view file_name, FileVerb verb) override
-    {
+    void file_error(std::string_view file_name, FileVerb verb) override {
         file_errors.push_back(file_error_message(file_name, verb));
     }
     void notice(std::string_view message) override { notices.emplace_back(message); }

@@ -17,9 +17,9 @@ extern char** environ;
 namespace tarv::test {
 
 struct ProgramResult {
-    int status = -1;   // exit status, or -1 when it did not exit normally
-    int signal = 0;    // the signal that ended it, if one did
-    std::string out;   // standard output and standard error
+    int status = -1; // exit status, or -1 when it did not exit normally
+    int signal = 0;  // the signal that ended it, if one did
+    std::string out; // standard output and standard error
 };
 
 // A program started in directory `cwd` with `args`. `env` entries replace or add variables of

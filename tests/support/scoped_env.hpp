@@ -29,7 +29,8 @@ private:
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
+        if (const char* old = std::getenv(name))
+            saved_ = old;
         apply(value);
     }
     ~ScopedEnv() { apply(saved_); }

@@ -24,7 +24,7 @@ public:
     bool MatchAndExplain(const MarkedRow& row,
                          ::testing::MatchResultListener* listener) const override {
         if (!row.text)
-            return false;  // the problem is printed with the row
+            return false; // the problem is printed with the row
         return text_.MatchAndExplain(*row.text, listener);
     }
     void DescribeTo(std::ostream* os) const override {

@@ -31,14 +31,17 @@ inline std::optional<std::string> find_tmux() {
 class TmuxSession {
 public:
     TmuxSession(std::string tmux, std::string cwd)
-        : tmux_(std::move(tmux)), cwd_(std::move(cwd)), socket_("tarv-test-" + std::to_string(::getpid()) + "-" + std::to_string(next_number())) {}
+        : tmux_(std::move(tmux)), cwd_(std::move(cwd)),
+          socket_("tarv-test-" + std::to_string(::getpid()) + "-" + std::to_string(next_number())) {
+    }
     ~TmuxSession() { command({"kill-server"}); }
 
     // Starts `shell_command` through sh in a new 80 x 25 session with LANG set as given.
     bool start(const std::string& shell_command, const std::string& lang,
                const std::string& term = "tmux-256color") {
-        const auto r = command({"new-session", "-d", "-s", "s", "-x", "80", "-y", "25", "-e", "LANG=" + lang,
-                                "-e", "LC_ALL=" + lang, "-e", "TERM=" + term, "-c", cwd_, shell_command});
+        const auto r =
+            command({"new-session", "-d", "-s", "s", "-x", "80", "-y", "25", "-e", "LANG=" + lang,
+                     "-e", "LC_ALL=" + lang, "-e", "TERM=" + term, "-c", cwd_, shell_command});
         command({"set-option", "-s", "escape-time", "0"});
         if (r.status != 0)
             error_ = r.out;
@@ -52,14 +55,16 @@ public:
     void type(const std::string& text) { command({"send-keys", "-t", "s", "-l", text}); }
     const std::string& error() const { return error_; }
     void resize(int cols, int rows) {
-        command({"resize-window", "-t", "s", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+        command(
+            {"resize-window", "-t", "s", "-x", std::to_string(cols), "-y", std::to_string(rows)});
     }
     // The process the pane's shell is running (its first child), or -1.
     pid_t child_pid() {
         const std::string out = command({"display", "-p", "-t", "s", "#{pane_pid}"}).out;
         const int shell = std::atoi(out.c_str());
         for (int i = 0; i < 100 && shell > 0; ++i) {
-            std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+            std::ifstream children("/proc/" + std::to_string(shell) + "/task/" +
+                                   std::to_string(shell) + "/children");
             int pid = -1;
             if (children >> pid)
                 return pid;

@@ -38,7 +38,8 @@ TEST(HelpCompiler, RejectsMistakesWithTheirLine) {
         {"@topic 5 A^B\n", 1, "other than ^"},
         {"@topic 1 A\n@topic 1 B\n", 2, "category number 1 is already used by \"A\" (line 1)"},
         {"@topic 1 Open\n@topic 2 OPEN\n", 2, "topic name \"OPEN\" is already used (line 1)"},
-        {"@topic 1 A\n" + std::string(63, 'w') + "\n", 2, "shows 63 characters; the help window holds 62"},
+        {"@topic 1 A\n" + std::string(63, 'w') + "\n", 2,
+         "shows 63 characters; the help window holds 62"},
         {"@topic 1 A\n" + repeat("^^", 16) + std::string(46, 'w') + "\n", 2, "at most 77"},
         {"@topic 1 A\nsee ^A\n", 2, "unbalanced caret"},
         {"@topic 1 A\nsee ^B^ here\n", 2, "cross-reference to \"B\": no topic has that name"},
@@ -60,8 +61,9 @@ TEST(HelpCompiler, RejectsMistakesWithTheirLine) {
 }
 
 TEST(HelpCompiler, AcceptsWhatFitsExactly) {
-    const std::string source = "@topic 32767 " + std::string(29, 'n') + "\n" + std::string(62, 'w') + "\n" +
-                               repeat("^^", 15) + std::string(47, 'w') + "\n" + repeat("x\n", 15) + "\n\n\n";
+    const std::string source = "@topic 32767 " + std::string(29, 'n') + "\n" +
+                               std::string(62, 'w') + "\n" + repeat("^^", 15) +
+                               std::string(47, 'w') + "\n" + repeat("x\n", 15) + "\n\n\n";
     const HelpCompilation got = compile_help(source);
     EXPECT_TRUE(got.ok()) << (got.ok() ? "" : got.problems[0].message);
 }
@@ -73,27 +75,29 @@ protected:
 
     void load(const std::string& source) {
         const HelpCompilation compiled = compile_help(source);
-        ASSERT_TRUE(compiled.ok()) << compiled.problems[0].line << ": " << compiled.problems[0].message;
+        ASSERT_TRUE(compiled.ok())
+            << compiled.problems[0].line << ": " << compiled.problems[0].message;
         test::write_file(dir / "TARVEN.HLP", compiled.bytes);
         ASSERT_TRUE(file.open(dir / "TARVEN.HLP"));
     }
 };
 
 TEST_F(HelpRoundTrip, EverythingCompiledIsFoundAndReadBack) {
-    load("# a comment\r\n"
-         "@topic 621 Open\r\n"
-         "Open reads a catalog.   \r\n"
-         "See ^save^ and 2^^8.\r\n"
-         "\r\n"
-         "@page\r\n"
-         "\\# not a comment\r\n"
-         "\\@topic not a directive\r\n"
-         "\r\n"
-         "  indented\r\n"
-         "\r\n"
-         "@topic 622 Save\n"
-         "Save text ^Open^\n"
-         "@topic 1 Empty\n");
+    load(
+        "# a comment\r\n"
+        "@topic 621 Open\r\n"
+        "Open reads a catalog.   \r\n"
+        "See ^save^ and 2^^8.\r\n"
+        "\r\n"
+        "@page\r\n"
+        "\\# not a comment\r\n"
+        "\\@topic not a directive\r\n"
+        "\r\n"
+        "  indented\r\n"
+        "\r\n"
+        "@topic 622 Save\n"
+        "Save text ^Open^\n"
+        "@topic 1 Empty\n");
     const auto open = file.find(621);
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(file.find("OPEN"), open);
@@ -101,7 +105,8 @@ TEST_F(HelpRoundTrip, EverythingCompiledIsFoundAndReadBack) {
     EXPECT_FALSE(file.find(2).has_value());
 
     const kit::HelpPage first = file.read_page(*open, 0);
-    EXPECT_EQ(first.lines, (std::vector<std::string>{"Open reads a catalog.", "See save and 2^8."}));
+    EXPECT_EQ(first.lines,
+              (std::vector<std::string>{"Open reads a catalog.", "See save and 2^8."}));
     EXPECT_FALSE(first.last);
     ASSERT_EQ(first.references.size(), 1u);
     EXPECT_EQ(first.references[0].row, 1);
@@ -111,7 +116,8 @@ TEST_F(HelpRoundTrip, EverythingCompiledIsFoundAndReadBack) {
     const kit::HelpPage second = file.read_page(*open, 1);
     EXPECT_EQ(second.number, 1);
     EXPECT_TRUE(second.last);
-    EXPECT_EQ(second.lines, (std::vector<std::string>{"# not a comment", "@topic not a directive", "", "  indented"}));
+    EXPECT_EQ(second.lines, (std::vector<std::string>{"# not a comment", "@topic not a directive",
+                                                      "", "  indented"}));
 
     const kit::HelpPage save = file.read_page(*file.find(622), 3);
     EXPECT_EQ(save.number, 0);
@@ -124,16 +130,17 @@ TEST_F(HelpRoundTrip, EverythingCompiledIsFoundAndReadBack) {
 // The help categories the workbench's menus name: the bar, then the File, View, Delete,
 // Extract and Move pull-downs.
 const std::set<int> kMenuCategories = {
-    51,  52,  641, 54,  55,  56,                                //
-    621, 622, 623, 624, 625, 626, 627, 628, 629,                //
-    631, 632, 633, 634,                                         //
-    651, 652, 653, 654, 655, 656,                               //
-    661, 662, 663, 664, 665,                                    //
-    671, 672, 673, 674, 675,                                    //
+    51,  52,  641, 54,  55,  56,                 //
+    621, 622, 623, 624, 625, 626, 627, 628, 629, //
+    631, 632, 633, 634,                          //
+    651, 652, 653, 654, 655, 656,                //
+    661, 662, 663, 664, 665,                     //
+    671, 672, 673, 674, 675,                     //
 };
 
 TEST_F(HelpRoundTrip, TheShippedHelpTextCoversEveryMenuItem) {
-    const std::string source = test::read_file(std::string(TARV_SOURCE_DIR) + "/data/help/TARVEN.TXT");
+    const std::string source =
+        test::read_file(std::string(TARV_SOURCE_DIR) + "/data/help/TARVEN.TXT");
     ASSERT_FALSE(source.empty());
     load(source);
     const HelpCompilation compiled = compile_help(source);
@@ -150,9 +157,10 @@ TEST_F(HelpRoundTrip, TheShippedHelpTextCoversEveryMenuItem) {
                 referenced.insert(ref.name);
     for (const auto& topic : compiled.topics) {
         const bool from_menu = kMenuCategories.count(topic.number) != 0;
-        const bool from_text = std::any_of(referenced.begin(), referenced.end(), [&](const std::string& name) {
-            return file.find(name) == file.find(topic.number);
-        });
+        const bool from_text =
+            std::any_of(referenced.begin(), referenced.end(), [&](const std::string& name) {
+                return file.find(name) == file.find(topic.number);
+            });
         EXPECT_TRUE(from_menu || from_text) << topic.name << " cannot be reached";
     }
 }
@@ -163,7 +171,8 @@ TEST(HelpCompilerProgram, FailsOnABadSourceWithoutWritingAndWritesAGoodOne) {
     const std::string out = dir / "OUT.HLP";
     const auto failed = test::run_program(TARV_HELP_COMPILER, {bad, out}, dir.path());
     EXPECT_EQ(failed.status, 1);
-    EXPECT_NE(failed.out.find(bad + ":2: cross-reference to \"B\""), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find(bad + ":2: cross-reference to \"B\""), std::string::npos)
+        << failed.out;
     EXPECT_FALSE(std::filesystem::exists(out));
 
     const std::string good_source = "@topic 1 A\nsee ^A^\n";

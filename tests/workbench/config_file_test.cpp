@@ -75,10 +75,8 @@ TEST_F(ConfigFile, ValueEdgeCases) {
         const char* lines_text;
     };
     const Case cases[] = {
-        {"PORT=LPT12", "LPT1", 60, " 60"},
-        {"PORT=COM1:", "COM1", 60, " 60"},
-        {"LINES=abc", "LPT1", 0, "ABC"},
-        {"LINES=7", "LPT1", 7, "  7"},
+        {"PORT=LPT12", "LPT1", 60, " 60"},    {"PORT=COM1:", "COM1", 60, " 60"},
+        {"LINES=abc", "LPT1", 0, "ABC"},      {"LINES=7", "LPT1", 7, "  7"},
         {"LINES=1000", "LPT1", 1000, "1000"},
     };
     for (const Case& c : cases) {
@@ -116,7 +114,7 @@ TEST_F(ConfigFile, WritesAllEightLinesAndReadsThemBack) {
     FileNames again = name_files({dir.path() + "/bin/", dir.path() + "/home/", "/elsewhere"});
     Settings read_back;
     EXPECT_EQ(read_config(again, read_back, reporter), 0);
-    EXPECT_EQ(again.index.full_name, shown("home/TARVIX.$"));  // TEMP= wins over the environment
+    EXPECT_EQ(again.index.full_name, shown("home/TARVIX.$")); // TEMP= wins over the environment
     EXPECT_EQ(read_back.print_command, "Lp -d Office %s");
     EXPECT_EQ(read_back.lines_per_page, 66);
 }
@@ -156,12 +154,13 @@ TEST_F(ConfigFile, AFullDiskKeepsTheOldFile) {
         GTEST_SKIP() << "no right to mount a small disk here";
     const std::string old = "PATH=OLD.CAT\r\nLINES=66\r\n";
     test::write_file(disk / "TARVEN.CFG", old);
-    test::write_file(disk / "FILLER", std::string(3 * 4096, 'f'));  // one page is left
+    test::write_file(disk / "FILLER", std::string(3 * 4096, 'f')); // one page is left
     names.config = FileSpec::from_full_name(disk / "TARVEN.CFG");
     names.catalog = FileSpec::from_full_name("/" + std::string(5000, 'c') + "/LIB.CAT");
     EXPECT_EQ(write_config(names, settings, reporter), 1);
     ASSERT_EQ(reporter.file_errors.size(), 1u);
-    EXPECT_EQ(reporter.file_errors[0], "ERROR writing " + upper(disk / "TARVEN.CFG") + ". Disk full?");
+    EXPECT_EQ(reporter.file_errors[0],
+              "ERROR writing " + upper(disk / "TARVEN.CFG") + ". Disk full?");
     EXPECT_EQ(test::read_file(disk / "TARVEN.CFG"), old);
 }
 

@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string entry(const std::string& name_cell, const std::string& date,
-                  const std::string& title) {
+std::string entry(const std::string& name_cell, const std::string& date, const std::string& title) {
     std::string cell = name_cell;
     cell.resize(16, ' ');
     return "[71234,567]    Lib: 7\r\n" + cell + "Bytes:    100, Count:    1, " + date +
@@ -24,7 +23,7 @@ std::string entry(const std::string& name_cell, const std::string& date,
 }
 
 const std::string kEntries[] = {
-    entry("ONE.ZIP/Bin", "01-Feb-93", "first zip"),  entry("TWO.ARC/Bin", "02-Feb-93", "second"),
+    entry("ONE.ZIP/Bin", "01-Feb-93", "first zip"),   entry("TWO.ARC/Bin", "02-Feb-93", "second"),
     entry("THREE.ZIP/Bin", "03-Feb-93", "third zip"), entry("FOUR.ARC/Bin", "04-Feb-93", "fourth"),
     entry("FIVE.ZIP/Bin", "05-Feb-93", "fifth zip"),
 };
@@ -66,11 +65,11 @@ protected:
 TEST_F(EditCommands, ScriptedRuns) {
     struct Case {
         const char* name;
-        std::string keys;     // after Alt-O Enter; a Save (Alt-S Enter) follows when saved
-        const char* message;  // the closing message
-        const char* count;    // on the status line at #end
-        std::string catalog;  // after the run (saved when it had changes)
-        std::string out;      // the destination file
+        std::string keys;    // after Alt-O Enter; a Save (Alt-S Enter) follows when saved
+        const char* message; // the closing message
+        const char* count;   // on the status line at #end
+        std::string catalog; // after the run (saved when it had changes)
+        std::string out;     // the destination file
     };
     const Case cases[] = {
         {"select: Y on the third, End on the fifth", "D S n n y n End", "Deleted 1 entries.",
@@ -81,8 +80,8 @@ TEST_F(EditCommands, ScriptedRuns) {
          joined({2, 3, 4, 5}), ""},
         {"matching with A at the first match", "D m 'zip' Enter a", "Deleted 3 entries.",
          "     2 Entries", joined({2, 4}), ""},
-        {"non-matching, each asked", "D n 'zip' Enter y n", "Deleted 1 entries.",
-         "     4 Entries", joined({1, 3, 4, 5}), ""},
+        {"non-matching, each asked", "D n 'zip' Enter y n", "Deleted 1 entries.", "     4 Entries",
+         joined({1, 3, 4, 5}), ""},
         {"newer than every entry asks nothing", "D w '123199' Enter", "Deleted 0 entries.",
          "     5 Entries", joined({1, 2, 3, 4, 5}), ""},
         {"older with A", "D O '020393' Enter a", "Deleted 2 entries.", "     3 Entries",
@@ -132,13 +131,14 @@ TEST_F(EditCommands, DeletingEveryEntryLeavesNothingLoadedAndNothingToSave) {
     EXPECT_THAT(wb.row("message", 12), Shows(HasSubstr("Deleted 5 entries.")));
     EXPECT_THAT(wb.row("end", 24), Shows(HasSubstr("     0 Entries")));
     EXPECT_FALSE(wb.ever_showed("not saved"));
-    EXPECT_THAT(wb.row("browsed", 0), Shows(Not(HasSubstr("Entry"))));  // nothing to browse
+    EXPECT_THAT(wb.row("browsed", 0), Shows(Not(HasSubstr("Entry")))); // nothing to browse
     EXPECT_EQ(catalog(), joined({1, 2, 3, 4, 5}));
 }
 
 TEST_F(EditCommands, AMovedLongEntryReachesTheDestinationWhole) {
-    std::string long_entry = "[70000,100]    Lib: 3\r\nLONG.TXT/Asc    Bytes:    900, Count:    9, "
-                             "06-Feb-93\r\n\r\n";
+    std::string long_entry =
+        "[70000,100]    Lib: 3\r\nLONG.TXT/Asc    Bytes:    900, Count:    9, "
+        "06-Feb-93\r\n\r\n";
     for (int i = 1; i <= 30; ++i)
         long_entry += "   line " + std::to_string(i) + "\r\n";
     long_entry += "   " + std::string(150, 'w') + "\r\n";
@@ -150,8 +150,9 @@ TEST_F(EditCommands, AMovedLongEntryReachesTheDestinationWhole) {
 
 TEST_F(EditCommands, DestinationFailures) {
     // A destination that cannot be opened is asked for again.
-    EXPECT_EQ(wb.run("Alt-O Enter E S '" + wb.dir / "NO/SUCH/OUT.TXT" + "' Enter Enter #again Esc Alt-X"),
-              0);
+    EXPECT_EQ(
+        wb.run("Alt-O Enter E S '" + wb.dir / "NO/SUCH/OUT.TXT" + "' Enter Enter #again Esc Alt-X"),
+        0);
     EXPECT_TRUE(wb.ever_showed("ERROR opening " + wb.shown("NO/SUCH/OUT.TXT")));
     EXPECT_THAT(wb.row("again", 11), Shows(HasSubstr("Destination file:")));
 

@@ -62,11 +62,11 @@ protected:
 
 TEST_F(EntryPageTest, PageEndsBeforeTheNextEntryAndAtThePageSize) {
     EXPECT_EQ(fetch(1), kQualifies);
-    EXPECT_EQ(page.lines, (std::vector<std::string>{
-                              "[71234,567]    Lib: 7",
-                              "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93", "",
-                              "   Title: first file of the library", "   A small tool for",
-                              "      archive handling."}));
+    EXPECT_EQ(page.lines,
+              (std::vector<std::string>{"[71234,567]    Lib: 7",
+                                        "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93", "",
+                                        "   Title: first file of the library",
+                                        "   A small tool for", "      archive handling."}));
     EXPECT_EQ(fetch(2, 5), kQualifies);
     EXPECT_EQ(page.lines.size(), 5u);
     EXPECT_EQ(page.lines.back(), "   line 5");
@@ -89,7 +89,7 @@ TEST_F(EntryPageTest, SearchIsCaseBlindAndSpansLineBreaks) {
         {"FOR ARCHIVE", SelectionMode::NonMatching, 2, kQualifies},
         {"", SelectionMode::Matching, 3, kQualifies},
         {"LINE 8", SelectionMode::Matching, 2, kQualifies},
-        {"THIRD", SelectionMode::Matching, 2, kDoesNotQualify},  // the next entry is not searched
+        {"THIRD", SelectionMode::Matching, 2, kDoesNotQualify}, // the next entry is not searched
     };
     for (const Case& c : cases) {
         selection.search = c.search;
@@ -97,7 +97,7 @@ TEST_F(EntryPageTest, SearchIsCaseBlindAndSpansLineBreaks) {
         EXPECT_EQ(fetch(c.entry), c.expected) << c.search << " in entry " << c.entry;
     }
     selection.search = "LINE 8";
-    EXPECT_EQ(fetch(2, 6), kDoesNotQualify);  // beyond the page: not searched
+    EXPECT_EQ(fetch(2, 6), kDoesNotQualify); // beyond the page: not searched
 }
 
 TEST_F(EntryPageTest, NewerAndOlderNeverTakeTheLimitItself) {
@@ -108,8 +108,8 @@ TEST_F(EntryPageTest, NewerAndOlderNeverTakeTheLimitItself) {
         long entry;
         int expected;
     };
-    const Case cases[] = {{true, 1, kDoesNotQualify}, {true, 2, kDoesNotQualify},
-                          {true, 3, kQualifies},      {false, 1, kQualifies},
+    const Case cases[] = {{true, 1, kDoesNotQualify},  {true, 2, kDoesNotQualify},
+                          {true, 3, kQualifies},       {false, 1, kQualifies},
                           {false, 2, kDoesNotQualify}, {false, 3, kDoesNotQualify}};
     for (const Case& c : cases) {
         selection.newer = c.newer;
@@ -141,7 +141,7 @@ TEST_F(EntryPageTest, RecordNumbers) {
 TEST_F(EntryPageTest, DamagedIndexIsCountedFromTheStart) {
     index.close();
     std::string records = test::read_file(dir / "TARVIX.$");
-    records.erase(10, 1);  // the first record is one byte short
+    records.erase(10, 1); // the first record is one byte short
     test::write_file(dir / "TARVIX.$", records);
     ASSERT_EQ(index.open(names.index.full_name, IndexRecord::Mode::Read, reporter), 0);
     ASSERT_EQ(read_record_number(index, 3, names.index.full_name, reporter), kRecordRead);

@@ -29,8 +29,8 @@ std::string offset_column(std::size_t offset) {
 std::string entry(const std::string& id, const std::string& name_cell, const std::string& size,
                   const std::string& date, const std::string& eol = "\r\n") {
     return pad("[" + id + "]", 15) + "Lib:" + pad("7", 2, true) + eol + pad(name_cell, 14) +
-           "  Bytes:" + pad(size, 7, true) + ", Count:" + pad("12", 5, true) + ", " + date +
-           eol + eol + "   Title: " + name_cell + eol + eol;
+           "  Bytes:" + pad(size, 7, true) + ", Count:" + pad("12", 5, true) + ", " + date + eol +
+           eol + "   Title: " + name_cell + eol + eol;
 }
 
 class IndexBuilder : public ::testing::Test {
@@ -74,20 +74,20 @@ TEST_F(IndexBuilder, WritesOneRecordPerEntryWithItsOffset) {
     EXPECT_EQ(outcome.entries, 2);
     EXPECT_EQ(outcome.rejected, 0);
     EXPECT_TRUE(outcome.catalog_time.has_value());
-    EXPECT_EQ(index_file(),
-              "TOOLS ZIP71234,567    7Bin    34567    1219930215" + offset_column(12) + "\r\n" +
-                  "README   70000,100    7Txt      210    1220010305" +
-                  offset_column(12 + first.size()) + "\r\n");
+    EXPECT_EQ(index_file(), "TOOLS ZIP71234,567    7Bin    34567    1219930215" +
+                                offset_column(12) + "\r\n" +
+                                "README   70000,100    7Txt      210    1220010305" +
+                                offset_column(12 + first.size()) + "\r\n");
     EXPECT_TRUE(reporter.notices.empty());
     EXPECT_EQ(shown, (std::vector<long>{0, 2}));
 }
 
 TEST_F(IndexBuilder, RejectedEntriesGoToTheRejectFileAsTheyStand) {
     const std::vector<std::string> bad = {
-        entry("71234,567", "SEVENCH.ZI/Bin", "1", "07-Feb-93"),   // name too long
-        entry("71234,567", "SIZE.ZIP/Bin", "1234567", "7-Feb-93"),  // one-digit day
-        entry("71234567", "NOCOMA.ZIP/Bin", "1", "07-Feb-93"),    // no comma in the ID
-        entry("71234,567", "MONTH.ZIP/Bin", "1", "07-feb-93"),    // month in lower case
+        entry("71234,567", "SEVENCH.ZI/Bin", "1", "07-Feb-93"),    // name too long
+        entry("71234,567", "SIZE.ZIP/Bin", "1234567", "7-Feb-93"), // one-digit day
+        entry("71234567", "NOCOMA.ZIP/Bin", "1", "07-Feb-93"),     // no comma in the ID
+        entry("71234,567", "MONTH.ZIP/Bin", "1", "07-feb-93"),     // month in lower case
     };
     const std::string good = entry("71234,567", "GOOD.ZIP/Bin", "1", "07-Feb-93");
     std::string catalog;

@@ -15,7 +15,7 @@ TEST(MenuHelp, F1InTheAboutBoxShowsTheAboutTopic) {
         EXPECT_EQ(wb.run(std::string(choose) + " F1 Esc Enter Esc Alt-X"), 0) << choose;
         EXPECT_TRUE(wb.ever_showed("TARVEN v1.3 - February, 1993")) << choose;
         EXPECT_TRUE(wb.ever_showed("Shows the program's name and version.")) << choose;
-        EXPECT_FALSE(wb.ever_showed("Reads a catalog and builds its index")) << choose;  // Open's
+        EXPECT_FALSE(wb.ever_showed("Reads a catalog and builds its index")) << choose; // Open's
     }
 }
 

@@ -14,7 +14,10 @@ TEST(PagePrinter, SendsTheRowsAndAFormFeed) {
     test::TempDir dir;
     test::ScopedEnv device("TARVEN_LPT1", dir / "lpt1.prn");
     int prompts = 0;
-    CriticalError critical([&prompts] { ++prompts; return 'A'; });
+    CriticalError critical([&prompts] {
+        ++prompts;
+        return 'A';
+    });
     test::RecordingReporter reporter;
     print_page(kPage, "LPT1", critical, reporter);
     EXPECT_EQ(test::read_file(dir / "lpt1.prn"),
@@ -27,7 +30,10 @@ TEST(PagePrinter, SendsTheRowsAndAFormFeed) {
 TEST(PagePrinter, AbortStopsAFailingPrint) {
     test::ScopedEnv device("TARVEN_LPT1", "/dev/full");
     int prompts = 0;
-    CriticalError critical([&prompts] { ++prompts; return 'A'; });
+    CriticalError critical([&prompts] {
+        ++prompts;
+        return 'A';
+    });
     test::RecordingReporter reporter;
     print_page(kPage, "LPT1", critical, reporter);
     EXPECT_EQ(prompts, 1);

@@ -123,7 +123,7 @@ TEST_F(PrintCommands, PagesOfTheLengthGiven) {
         one_per_page += row + "\r\f";
     one_per_page += "\f";
     struct Case {
-        const char* keys;  // in the Print dialog
+        const char* keys; // in the Print dialog
         const char* lines_setting;
         std::string bytes;
     };
@@ -146,15 +146,16 @@ TEST_F(PrintCommands, ALongEntryPrintsItsPage) {
     EXPECT_EQ(wb.run("Alt-O Enter Alt-P Enter Alt-X", 30), 0);
     const std::vector<std::string> first = entry_rows(1, 40);
     const std::vector<std::string> second = entry_rows(2, 2);
-    std::vector<std::string> rows(first.begin(), first.begin() + 27);  // 30 rows less 3
+    std::vector<std::string> rows(first.begin(), first.begin() + 27); // 30 rows less 3
     rows.insert(rows.end(), second.begin(), second.end());
     EXPECT_EQ(printed(), page(rows, 0, rows.size()) + "\f");
 }
 
 TEST_F(PrintCommands, PortPickList) {
     const ScopedEnv com2("TARVEN_COM2", wb.dir / "com2.prn");
-    const std::string keys = "Alt-O Enter Alt-P Tab #list Down Down Down Enter #chosen Enter "
-                             "Alt-P Tab #again Esc #kept Esc Alt-X";
+    const std::string keys =
+        "Alt-O Enter Alt-P Tab #list Down Down Down Enter #chosen Enter "
+        "Alt-P Tab #again Esc #kept Esc Alt-X";
     EXPECT_EQ(wb.run(keys), 0);
     // The list on rows 9 to 13, the current port under the selection bar.
     const auto highlighted = [this](std::string_view mark, int row, std::string_view port) {
@@ -162,7 +163,8 @@ TEST_F(PrintCommands, PortPickList) {
         for (int col = 0; col + static_cast<int>(port.size()) <= grid.cols(); ++col) {
             bool here = true;
             for (std::size_t k = 0; k < port.size(); ++k)
-                here = here && grid.at(row, col + static_cast<int>(k)).ch == static_cast<std::uint8_t>(port[k]);
+                here = here && grid.at(row, col + static_cast<int>(k)).ch ==
+                                   static_cast<std::uint8_t>(port[k]);
             if (here)
                 return grid.at(row, col).attr == 0x4F;
         }
@@ -182,22 +184,34 @@ TEST_F(PrintCommands, PrinterFaults) {
     const std::vector<std::string> rows = all_rows();
     const std::string whole =
         page(rows, 0, 60) + "\r\f" + page(rows, 60, 120) + "\r\f" + page(rows, 120, 130) + "\f";
-    constexpr rlim_t kRoom = 1500;  // more than the index and the configuration take
+    constexpr rlim_t kRoom = 1500; // more than the index and the configuration take
     struct Case {
         const char* name;
         const char* device;             // nullptr: lpt1.prn, which cannot grow past kRoom
         const char* keys;               // after the dialog
-        std::vector<const char*> asked;  // marks where the fault prompt is up
+        std::vector<const char*> asked; // marks where the fault prompt is up
         const char* after;              // the mark after the print
         std::optional<std::string> bytes;
     };
     const Case cases[] = {
         {"full device, Abort", "/dev/full", "#fault a #after", {"fault"}, "after", {}},
-        {"full device, Retry fails again and asks again", "/dev/full", "#fault r #again a #after",
-         {"fault", "again"}, "after", {}},
-        {"bytes up to the fault, then Abort: no form feed", nullptr, "#fault A #after", {"fault"},
-         "after", whole.substr(0, kRoom)},
-        {"Retry, then Abort", nullptr, "#fault R #again a #after", {"fault", "again"}, "after",
+        {"full device, Retry fails again and asks again",
+         "/dev/full",
+         "#fault r #again a #after",
+         {"fault", "again"},
+         "after",
+         {}},
+        {"bytes up to the fault, then Abort: no form feed",
+         nullptr,
+         "#fault A #after",
+         {"fault"},
+         "after",
+         whole.substr(0, kRoom)},
+        {"Retry, then Abort",
+         nullptr,
+         "#fault R #again a #after",
+         {"fault", "again"},
+         "after",
          whole.substr(0, kRoom)},
     };
     for (const Case& c : cases) {
@@ -243,8 +257,10 @@ TEST_F(PrintCommands, NothingLoadedNothingAsked) {
 TEST_F(PrintCommands, EscInTheDialogsChangesNothing) {
     EXPECT_EQ(wb.run("Alt-O Enter Alt-X"), 0);
     const std::string before = config();
-    const std::string keys = "Alt-O Enter Alt-P #print '  1' Esc Esc Alt-U #using Ctrl-End "
-                             "'echo x > " + wb.dir / "RAN" + "' Esc Alt-X";
+    const std::string keys =
+        "Alt-O Enter Alt-P #print '  1' Esc Esc Alt-U #using Ctrl-End "
+        "'echo x > " +
+        wb.dir / "RAN" + "' Esc Alt-X";
     EXPECT_EQ(wb.run(keys), 0);
     EXPECT_THAT(wb.row("print", 11), Shows(HasSubstr("Lines per page:  60")));
     EXPECT_THAT(wb.row("print", 12), Shows(HasSubstr("Printer port:   LPT1")));
@@ -265,8 +281,8 @@ TEST_F(PrintCommands, PrintUsingRunsTheCommandOnTheWorkFile) {
     const std::string odd_dir = "odd dir $(touch pwned);'q`touch pwned`";
     struct Case {
         const char* name;
-        std::optional<std::string> temp;  // the index directory, below the test's
-        std::string command;              // typed over the default
+        std::optional<std::string> temp; // the index directory, below the test's
+        std::string command;             // typed over the default
         const char* result_file;
         std::string result;
     };
@@ -274,8 +290,8 @@ TEST_F(PrintCommands, PrintUsingRunsTheCommandOnTheWorkFile) {
         {"a copy", std::nullopt, "cp %s " + wb.dir / "COPY.TXT", "COPY.TXT", work_file_text},
         {"no %s runs as typed", std::nullopt, "echo ran > " + wb.dir / "RAN.TXT", "RAN.TXT",
          "ran\n"},
-        {"every %s, percent signs kept", std::nullopt,
-         "cat %s %s | wc -l > " + wb.dir / "N%.TXT", "N%.TXT", "260\n"},
+        {"every %s, percent signs kept", std::nullopt, "cat %s %s | wc -l > " + wb.dir / "N%.TXT",
+         "N%.TXT", "260\n"},
         {"a directory with shell characters", odd_dir, "ls %s > " + wb.dir / "NAME.TXT", "NAME.TXT",
          wb.dir / odd_dir + "/TARVIX.$$W\n"},
     };
@@ -307,7 +323,8 @@ TEST_F(PrintCommands, PrintUsingFailuresLeaveNoWorkFileAndRunNothing) {
     {
         // A work file that cannot be written in full.
         const ScopedFileSizeLimit limit(1500);
-        EXPECT_EQ(wb.run("Alt-O Enter Alt-U Ctrl-End 'touch " + ran + " %s' Enter #error Enter "
+        EXPECT_EQ(wb.run("Alt-O Enter Alt-U Ctrl-End 'touch " + ran +
+                         " %s' Enter #error Enter "
                          "#after Alt-X"),
                   0);
     }
@@ -317,8 +334,8 @@ TEST_F(PrintCommands, PrintUsingFailuresLeaveNoWorkFileAndRunNothing) {
     EXPECT_FALSE(fs::exists(ran));
 
     // A command line longer than the shell takes is refused whole, never cut.
-    const std::string deep = std::string(100, 'd') + "/" + std::string(100, 'e') + "/" +
-                             std::string(100, 'f') + "/";
+    const std::string deep =
+        std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + "/";
     fs::create_directories(wb.dir / deep);
     wb.configure_catalog("LIB.CAT");
     wb.dirs = workbench::StartDirectories{wb.dir.path() + "/", wb.dir.path() + "/", wb.dir / deep};

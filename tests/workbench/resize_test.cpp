@@ -32,10 +32,11 @@ std::string catalog_text() {
         "   Title: second file\r\n";
     for (int i = 1; i <= 30; ++i)
         text += "   line " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
-    text += "[71234,567]    Lib: 7\r\n"
-            "THREE.ZIP/Bin   Bytes:    300, Count:    3, 09-Feb-93\r\n"
-            "\r\n"
-            "   Title: third file\r\n";
+    text +=
+        "[71234,567]    Lib: 7\r\n"
+        "THREE.ZIP/Bin   Bytes:    300, Count:    3, 09-Feb-93\r\n"
+        "\r\n"
+        "   Title: third file\r\n";
     return text;
 }
 
@@ -84,8 +85,8 @@ TEST_F(Resize, MenuBarScreenIsDrawnAtTheNewSizeAtOnce) {
     EXPECT_THAT(wb.row("grown", 24), Shows(shades(100)));
     EXPECT_THAT(wb.row("grown", 0), Shows(kMenuBar));
     const kit::Grid grown = screen_at(*wb.backend, "grown");
-    EXPECT_EQ(grown.at(0, 99).attr, 0x70);   // the menu bar spans the new width
-    EXPECT_EQ(grown.at(10, 99).attr, 0x1F);  // and so does the background
+    EXPECT_EQ(grown.at(0, 99).attr, 0x70);  // the menu bar spans the new width
+    EXPECT_EQ(grown.at(10, 99).attr, 0x1F); // and so does the background
     // The pull-down that was open stays open where it was, and Esc still closes it.
     EXPECT_THAT(wb.row("grown", 2), Shows(StartsWith("│ Open        (ALT-O)")));
     EXPECT_THAT(wb.row("pulled", 2), Shows(StartsWith("│ Open        (ALT-O)")));
@@ -125,7 +126,7 @@ TEST_F(Resize, PrinterPromptInFrontOfTheViewFollowsAResize) {
     EXPECT_THAT(wb.row("grown", 34), Shows("   line 30"));
     EXPECT_THAT(wb.row("grown", 0), Shows(row_of({{0, kMenuBar}, {87, "Entry      2"}})));
     const kit::Grid grown = screen_at(*wb.backend, "grown");
-    EXPECT_THAT(grown.text(), HasSubstr("A-Abort  R-Retry"));  // the prompt is still in front
+    EXPECT_THAT(grown.text(), HasSubstr("A-Abort  R-Retry")); // the prompt is still in front
     EXPECT_THAT(wb.row("printed", 39), Shows(status_row(100, 31, kBrowseKeys)));
 }
 
@@ -162,7 +163,7 @@ TEST_F(Resize, TooSmallInADialogShowsTheNoticeAndTheDialogGoesOnAfterwards) {
 TEST_F(Resize, InputEndingWhileTooSmallEndsTheProgramAsAnywhere) {
     EXPECT_EQ(wb.run("Alt-O Enter V S Resize(20,60) #small x"), 0);
     EXPECT_THAT(wb.row("small", 0), Shows(StartsWith("TARVEN needs a screen")));
-    EXPECT_FALSE(std::filesystem::exists(wb.dir / "TARVIX.$"));  // the exit handler ran
+    EXPECT_FALSE(std::filesystem::exists(wb.dir / "TARVIX.$")); // the exit handler ran
     EXPECT_EQ(wb.backend->trimmed(0), "");
 }
 

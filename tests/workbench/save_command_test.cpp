@@ -117,15 +117,18 @@ TEST_F(SaveCommand, AFullDiskDuringTheWriteLeavesTheCatalogAndItsName) {
     EXPECT_EQ(read_file(wb.dir / "LIB.CAT"), kCatalog);
     EXPECT_FALSE(fs::exists(wb.dir / "NEW.CAT"));
     EXPECT_TRUE(no_scratch_left());
-    EXPECT_THAT(wb.row("failed", 24), Shows(AllOf(HasSubstr("LIB.CAT"), HasSubstr("     3 Entries"))));
+    EXPECT_THAT(wb.row("failed", 24),
+                Shows(AllOf(HasSubstr("LIB.CAT"), HasSubstr("     3 Entries"))));
 }
 
 TEST_F(SaveCommand, ConvertRewritesTheHeadersAndMakesTheStandardTemplateCurrent) {
-    write_file(wb.dir / "OLD.TPL", "-=,1\r\nNAME=1,2,14\r\nID=1,17,12\r\nLIB=2,2,2\r\n"
-                                   "BYTES=2,5,7\r\nCOUNT=2,13,5\r\nDATE=2,19,9\r\n");
-    write_file(wb.dir / "LIB.CAT", "=TOOLS.ZIP/Bin  71234,567\r\n"
-                                   " 12   34567   123 07-Feb-93\r\n"
-                                   "   Title: tools\r\n");
+    write_file(wb.dir / "OLD.TPL",
+               "-=,1\r\nNAME=1,2,14\r\nID=1,17,12\r\nLIB=2,2,2\r\n"
+               "BYTES=2,5,7\r\nCOUNT=2,13,5\r\nDATE=2,19,9\r\n");
+    write_file(wb.dir / "LIB.CAT",
+               "=TOOLS.ZIP/Bin  71234,567\r\n"
+               " 12   34567   123 07-Feb-93\r\n"
+               "   Title: tools\r\n");
     write_file(wb.dir / "TARVEN.CFG",
                "PATH=" + wb.dir / "LIB.CAT" + "\r\nTPL=" + wb.dir / "OLD.TPL" + "\r\n");
     EXPECT_EQ(wb.run("Alt-O Enter F C Enter #converted Alt-X"), 0);

@@ -60,7 +60,8 @@ protected:
     // A sorter that writes its arguments to ARGS.TXT and changes nothing.
     void record_arguments() {
         fs::remove(wb.dir / "recseq");
-        write_file(wb.dir / "recseq", "#!/bin/sh\nshift\necho \"$@\" > \"" + wb.dir / "ARGS.TXT\"\n");
+        write_file(wb.dir / "recseq",
+                   "#!/bin/sh\nshift\necho \"$@\" > \"" + wb.dir / "ARGS.TXT\"\n");
         fs::permissions(wb.dir / "recseq", fs::perms::owner_all);
     }
     std::string catalog() const { return read_file(wb.dir / "LIB.CAT"); }
@@ -80,7 +81,7 @@ TEST_F(SortCommand, TheInitialKeysSortByLibraryThenNewestFirst) {
     EXPECT_EQ(wb.run("Alt-O Enter Ctrl-S Enter Alt-S Enter Alt-X"), 0);
     EXPECT_EQ(catalog(), kTwo + kOne + kThree);
     EXPECT_FALSE(fs::exists(wb.dir / "TARVIX.BAK"));
-    EXPECT_FALSE(wb.ever_showed("not saved"));  // saved before Exit
+    EXPECT_FALSE(wb.ever_showed("not saved")); // saved before Exit
 }
 
 TEST_F(SortCommand, ABlankFieldEndsTheKeysAndEscKeepsEverything) {
@@ -121,7 +122,7 @@ TEST_F(SortCommand, NoDuplicatesLeaveNothingToSaveAndEscDoesNothing) {
 TEST_F(SortCommand, ASingleEntryAndAMissingSorterLeaveTheScreenAndIndexAlone) {
     write_file(wb.dir / "LIB.CAT", kOne);
     EXPECT_EQ(wb.run("Alt-O Enter Ctrl-S Enter Alt-X N"), 0);
-    EXPECT_FALSE(wb.ever_showed("record"));  // the sorter's one-or-no-records line stays off
+    EXPECT_FALSE(wb.ever_showed("record")); // the sorter's one-or-no-records line stays off
 
     fs::remove(wb.dir / "recseq");
     ScopedEnv path("PATH", wb.dir.path());

@@ -12,9 +12,9 @@ TEST(Switches, FirstLetterAfterSlashesAndDashesPicksTheSwitch) {
         bool mono;
     };
     const Case cases[] = {
-        {{}, false, false},          {{"/B"}, true, false},   {{"-b"}, true, false},
-        {{"B"}, true, false},        {{"/Bios"}, true, false}, {{"-m"}, false, true},
-        {{"/X"}, false, false},      {{"//--m", "/b"}, true, true}, {{"-/b"}, false, false},
+        {{}, false, false},     {{"/B"}, true, false},         {{"-b"}, true, false},
+        {{"B"}, true, false},   {{"/Bios"}, true, false},      {{"-m"}, false, true},
+        {{"/X"}, false, false}, {{"//--m", "/b"}, true, true}, {{"-/b"}, false, false},
         {{""}, false, false},
     };
     for (const Case& c : cases) {

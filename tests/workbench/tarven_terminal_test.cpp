@@ -28,7 +28,8 @@ protected:
         // A program directory of its own, so the configuration and index stay in it.
         for (const char* name : {"tarven", "TARVSTD.TPL", "TARVEN.HLP"})
             std::filesystem::copy_file(std::string(TARV_BIN_DIR) + "/" + name, dir / name);
-        std::filesystem::copy_file(std::string(TARV_SOURCE_DIR) + "/data/SAMPLE.CAT", dir / "SAMPLE.CAT");
+        std::filesystem::copy_file(std::string(TARV_SOURCE_DIR) + "/data/SAMPLE.CAT",
+                                   dir / "SAMPLE.CAT");
         write_file(dir / "TARVEN.CFG", "PATH=" + dir / "SAMPLE.CAT" + "\r\n");
         session.emplace(*found, dir.path());
         ASSERT_TRUE(session->start(dir / "tarven; echo \"STATUS=$?\"; sleep 30", "C.UTF-8"))
@@ -128,7 +129,7 @@ TEST(TarvenTerminalType, TerminalsThatCannotCarryItAreRefusedWithTheReason) {
     if (!found)
         GTEST_SKIP() << "tmux is not installed: the terminal smoke test is skipped";
     struct Case {
-        const char* term;  // as the shell sets it for the program
+        const char* term; // as the shell sets it for the program
         const char* message;
     };
     const Case cases[] = {

@@ -34,7 +34,9 @@ public:
         kit::Screen screen(*backend);
         workbench::StartOptions options;
         options.args = args;
-        options.dirs = dirs ? *dirs : workbench::StartDirectories{dir.path() + "/", dir.path() + "/", std::nullopt};
+        options.dirs =
+            dirs ? *dirs
+                 : workbench::StartDirectories{dir.path() + "/", dir.path() + "/", std::nullopt};
         result = workbench::run_workbench(screen, options);
         return result.status;
     }
@@ -55,7 +57,7 @@ public:
 
     TempDir dir;
     std::vector<std::string> args;
-    std::optional<workbench::StartDirectories> dirs;  // the test directory when not set
+    std::optional<workbench::StartDirectories> dirs; // the test directory when not set
     std::unique_ptr<kit::TestBackend> backend;
     workbench::RunResult result;
 };

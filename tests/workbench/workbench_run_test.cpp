@@ -42,17 +42,18 @@ protected:
 
 TEST_F(Workbench, StartsWithItsScreenAndEndsThroughExit) {
     EXPECT_EQ(wb.run("#started Esc Esc Esc #escaped Alt-X"), 0);
-    EXPECT_THAT(wb.row("started", 0), Shows("  File     View     Sort     Delete     Extract     Move"));
+    EXPECT_THAT(wb.row("started", 0),
+                Shows("  File     View     Sort     Delete     Extract     Move"));
     EXPECT_THAT(wb.row("started", 24), Shows(HasSubstr("F1 - HELP")));
     EXPECT_THAT(wb.row("escaped", 24), Shows(HasSubstr("     0 Entries")));
-    EXPECT_EQ(wb.backend->trimmed(10), "");  // the screen is cleared at the end
+    EXPECT_EQ(wb.backend->trimmed(10), ""); // the screen is cleared at the end
 }
 
 TEST_F(Workbench, EscapeRedrawsTheScreenAsOftenAsPressed) {
     std::string script;
     for (int i = 0; i < 299; ++i)
         script += "Esc ";
-    EXPECT_EQ(wb.run(script + "#last-esc Esc Alt-X"), 0);  // 300 in all
+    EXPECT_EQ(wb.run(script + "#last-esc Esc Alt-X"), 0); // 300 in all
     EXPECT_THAT(wb.row("last-esc", 24), Shows(HasSubstr("F1 - HELP")));
 }
 
@@ -69,7 +70,8 @@ TEST_F(Workbench, OpenReportsRejectsAndMismatches) {
     write_file(wb.dir / "LIB.CAT", kCatalog + "[7123]         Lib: 7\r\nBAD/Bin\r\n\r\n");
     EXPECT_EQ(wb.run("Alt-O Enter Enter Alt-X"), 0);
     EXPECT_TRUE(wb.ever_showed("WARNING 1 entries rejected. Copied to " + wb.shown("TARVEN.REJ")));
-    EXPECT_THAT(read_file(wb.dir / "TARVEN.REJ"), HasSubstr("[7123]         Lib: 7\r\nBAD/Bin\r\n"));
+    EXPECT_THAT(read_file(wb.dir / "TARVEN.REJ"),
+                HasSubstr("[7123]         Lib: 7\r\nBAD/Bin\r\n"));
 
     write_file(wb.dir / "LIB.CAT", "no entries in here\r\n");
     EXPECT_EQ(wb.run("Alt-O Enter #opened Enter Alt-X"), 0);
@@ -83,9 +85,10 @@ TEST_F(Workbench, BrowseKeysAtBothEnds) {
                      "Home #after-home t #after-t Esc #left Esc Alt-X"),
               0);
     EXPECT_THAT(wb.row("browse", 0), Shows(HasSubstr("Entry      1")));
-    EXPECT_THAT(wb.row("browse", 2), Shows("ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93"));
+    EXPECT_THAT(wb.row("browse", 2),
+                Shows("ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93"));
     EXPECT_THAT(wb.row("browse", 6), Shows("      archive handling."));
-    EXPECT_THAT(wb.row("browse", 7), Shows(""));  // the next entry's first line is not on the page
+    EXPECT_THAT(wb.row("browse", 7), Shows("")); // the next entry's first line is not on the page
     EXPECT_THAT(wb.row("browse", 24), Shows(HasSubstr("PgDn - Next   PgUp - Prev   ESC - Exit")));
     EXPECT_THAT(wb.row("after-pgup", 0), Shows(HasSubstr("Entry      1")));
     EXPECT_THAT(wb.row("after-end", 0), Shows(HasSubstr("Entry      3")));
@@ -96,9 +99,10 @@ TEST_F(Workbench, BrowseKeysAtBothEnds) {
 }
 
 TEST_F(Workbench, SearchFindsTextAcrossLineBreaks) {
-    EXPECT_EQ(wb.run("Alt-O Enter V S 'for archive' Enter #found PgDn #after-pgdn Esc Esc Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter V S 'for archive' Enter #found PgDn #after-pgdn Esc Esc Alt-X"),
+              0);
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      1")));
-    EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      1")));  // no later match
+    EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      1"))); // no later match
 }
 
 TEST_F(Workbench, SearchThatFindsNothingSaysSo) {
@@ -139,7 +143,8 @@ TEST_F(Workbench, EscInOpenKeepsTheCatalogAndLongNamesStayInTheirFields) {
     wb.configure_catalog(std::string(40, 'd') + "/LONGNAMED-CATALOG.CAT");
     EXPECT_EQ(wb.run("Alt-O Enter #loaded Alt-O #dialog Esc Esc #redrawn Alt-X"), 0);
     // The path scrolls inside its field; the window's right border stays.
-    EXPECT_THAT(wb.row("dialog", 4), Shows(HasSubstr("\u2502 Path: " + wb.shown("").substr(0, 10))));
+    EXPECT_THAT(wb.row("dialog", 4),
+                Shows(HasSubstr("\u2502 Path: " + wb.shown("").substr(0, 10))));
     EXPECT_THAT(wb.row("dialog", 4), Shows(HasSubstr("DDD \u2502")));
     EXPECT_THAT(wb.row("redrawn", 24), Shows(HasSubstr("     3 Entries")));
     EXPECT_THAT(wb.row("redrawn", 24), Shows(HasSubstr("LONGNAMED-CATALOG.CAT")));
@@ -171,23 +176,23 @@ TEST_F(Workbench, DosShellRunsTheInterpreterAndComesBack) {
     EXPECT_EQ(wb.run("F D #back Alt-X"), 0);
     EXPECT_EQ(wb.backend->suspends(), 1);
     EXPECT_EQ(wb.backend->resumes(), 1);
-    EXPECT_THAT(wb.row("back", 24), Shows(HasSubstr("F1 - HELP")));  // the screen is drawn again
+    EXPECT_THAT(wb.row("back", 24), Shows(HasSubstr("F1 - HELP"))); // the screen is drawn again
 }
 
 TEST_F(Workbench, HelpShowsTheHighlightedItemOrTheCommandOfTheDialog) {
     EXPECT_EQ(wb.run("F Down F1 #item-help Esc Esc Alt-O F1 #dialog-help Esc Esc Alt-X"), 0);
     EXPECT_THAT(wb.row("item-help", 3), Shows(HasSubstr("[ Help ]")));
-    EXPECT_THAT(wb.row("item-help", 4), Shows(HasSubstr("SAVE")));     // on the highlighted item
-    EXPECT_THAT(wb.row("dialog-help", 4), Shows(HasSubstr("OPEN")));   // in the Open dialog
+    EXPECT_THAT(wb.row("item-help", 4), Shows(HasSubstr("SAVE")));   // on the highlighted item
+    EXPECT_THAT(wb.row("dialog-help", 4), Shows(HasSubstr("OPEN"))); // in the Open dialog
 }
 
 TEST_F(Workbench, EveryMenuOpensByItsLetterAndEveryHotKeyIsTaken) {
     struct Case {
         const char* script;
-        const char* shown;  // the first item of the pull-down that opened
+        const char* shown; // the first item of the pull-down that opened
     };
     const Case cases[] = {
-        {"F", "Open        (ALT-O)"}, {"V", "Browse"},           {"D", "Delete matching"},
+        {"F", "Open        (ALT-O)"}, {"V", "Browse"},        {"D", "Delete matching"},
         {"E", "Extract matching"},    {"M", "Move matching"},
     };
     for (const Case& c : cases) {
@@ -224,7 +229,8 @@ TEST_F(Workbench, RetryAtThePrinterPromptAsksAgainUntilAbort) {
 TEST_F(Workbench, TemplatesGoodAndMissing) {
     write_file(wb.dir / "OTHER.TPL", read_file(wb.dir / "TARVSTD.TPL"));
     EXPECT_EQ(wb.run("Alt-O Enter F T Tab Enter Enter #template-read Alt-X"), 0);
-    EXPECT_THAT(read_file(wb.dir / "TARVEN.CFG"), HasSubstr("TPL=" + wb.shown("OTHER.TPL") + "\r\n"));
+    EXPECT_THAT(read_file(wb.dir / "TARVEN.CFG"),
+                HasSubstr("TPL=" + wb.shown("OTHER.TPL") + "\r\n"));
     // The catalog stays loaded.
     EXPECT_THAT(wb.row("template-read", 24), Shows(HasSubstr("     3 Entries")));
 
@@ -260,7 +266,7 @@ TEST_F(Workbench, AnInstalledTreeKeepsItsDataInShare) {
 }
 
 TEST_F(Workbench, FatalErrorEndsWithStatus16AndItsMessage) {
-    wb.dirs = workbench::StartDirectories{};  // no program directory found
+    wb.dirs = workbench::StartDirectories{}; // no program directory found
     EXPECT_EQ(wb.run("Enter"), 16);
     EXPECT_EQ(wb.result.fatal_message, "TARVEN.EXE not in current directory or path.");
 }
