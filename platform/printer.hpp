@@ -43,6 +43,8 @@ public:
     // Writes text, '\n' as CR LF, unbuffered. On a failed write the installed handler decides:
     // retry, or fail; without a handler the write fails.
     bool write(std::string_view text);
+    // Every write went to the device at once and was checked then, so closing cannot lose text:
+    // the close's own result is not needed.
     void close();
 
 private:
