@@ -6,6 +6,7 @@
 #include "workbench/commands.hpp"
 #include "workbench/config_file.hpp"
 #include "workbench/file_pick.hpp"
+#include "workbench/prompts.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/workbench_reporter.hpp"
 
@@ -40,12 +41,7 @@ kit::DialogResult read_print_fields(kit::Screen& screen, PrintFields& fields) {
     kit::FieldDef port = print_field(1, &edited.port, "UUU#");
     port.on_enter = [&screen, &edited](kit::Form& f) { port_pick_list(screen, f, edited.port); };
     form.add_field(port);
-    kit::DialogResult result;
-    {
-        const kit::ScreenStateGuard keep(screen);
-        screen.show_caret();
-        result = form.read();
-    }
+    const kit::DialogResult result = read_with_caret(screen, form);
     screen.close_window(w);
     if (result == kit::DialogResult::Accepted)
         fields = edited;

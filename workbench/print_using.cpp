@@ -11,6 +11,7 @@
 #include "workbench/commands.hpp"
 #include "workbench/config_file.hpp"
 #include "workbench/print_command_line.hpp"
+#include "workbench/prompts.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/workbench_reporter.hpp"
 
@@ -37,12 +38,7 @@ kit::DialogResult read_print_command(kit::Screen& screen, std::string& command) 
     field.buffer = &edited;
     field.mask = kCommandMask;
     form.add_field(field);
-    kit::DialogResult result;
-    {
-        const kit::ScreenStateGuard keep(screen);
-        screen.show_caret();
-        result = form.read();
-    }
+    const kit::DialogResult result = read_with_caret(screen, form);
     screen.close_window(w);
     if (result == kit::DialogResult::Accepted)
         command = std::string(trimmed(edited));
