@@ -9,7 +9,8 @@
 
 namespace {
 
-// Header lines of the reject file for this catalog.
+// Header lines of the reject file for this catalog. Entry lines are copied as they stand, so
+// the line before a header may end in a bare CR or LF.
 long reject_headers(const std::string& rejects, const std::string& catalog_name) {
     std::string name;
     for (const char ch : catalog_name) {
@@ -17,7 +18,7 @@ long reject_headers(const std::string& rejects, const std::string& catalog_name)
             name += '\\';
         name += ch;
     }
-    const std::regex header(R"((^|\r\n)\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )" + name + "\r\n");
+    const std::regex header(R"((^|[\r\n])\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )" + name + "\r\n");
     return static_cast<long>(std::distance(
         std::sregex_iterator(rejects.begin(), rejects.end(), header), std::sregex_iterator()));
 }
