@@ -2,6 +2,8 @@
 // byte says how many of the following bytes are keys; the rest is the help file. The window
 // must leave once the keys run out (the back end aborts a loop that keeps reading).
 
+#include <algorithm>
+
 #include "fuzz_support.hpp"
 #include "kit/help_file.hpp"
 #include "kit/help_window.hpp"
