@@ -1,0 +1,63 @@
+// The catalog scan through the index build: any catalog is indexed or rejected entry by entry,
+// every index record is 62 bytes, and every rejected entry stands in the reject file under a
+// header line of its own.
+
+#include <regex>
+
+#include "fuzz_support.hpp"
+#include "workbench/index_builder.hpp"
+
+namespace {
+
+// Header lines of the reject file for this catalog. Entry lines are copied as they stand, so
+// the line before a header may end in a bare CR or LF.
+long reject_headers(const std::string& rejects, const std::string& catalog_name) {
+    std::string name;
+    for (const char ch : catalog_name) {
+        if (std::string_view(R"(\^$.|?*+()[]{})").find(ch) != std::string_view::npos)
+            name += '\\';
+        name += ch;
+    }
+    const std::regex header(R"((^|[\r\n])\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )" + name + "\r\n");
+    return static_cast<long>(std::distance(
+        std::sregex_iterator(rejects.begin(), rejects.end(), header), std::sregex_iterator()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tarv;
+    using namespace tarv::workbench;
+    const std::string_view catalog = fuzz::as_text(data, size);
+    const fuzz::ScratchDir& dir = fuzz::scratch();
+    FileNames names;
+    names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
+    names.index = FileSpec::from_full_name(dir / "TARVIX.$");
+    names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
+    std::filesystem::remove(dir / "TARVEN.REJ");
+    fuzz::write_file(dir / "LIB.CAT", catalog);
+
+    IndexRecord index;
+    fuzz::QuietReporter reporter;
+    long last_shown = -1;
+    const IndexBuildOutcome outcome = build_index(
+        {names, fuzz::standard_template(), index, reporter, [&](long n) { last_shown = n; }});
+    index.close();
+    fuzz::require(outcome.result == kBuildDone, "the build succeeds");
+    fuzz::require(last_shown == outcome.entries, "the last count shown is the index's");
+
+    // Found = indexed + rejected: each entry found gives an index record or a reject header.
+    const std::string records = fuzz::read_file(dir / "TARVIX.$");
+    fuzz::require(records.size() == static_cast<std::size_t>(outcome.entries) * 62,
+                  "one 62-byte record per indexed entry");
+    for (std::size_t at = 0; at < records.size(); at += 62)
+        fuzz::require(records.compare(at + 60, 2, "\r\n") == 0, "records end in CR LF");
+    const std::string rejects = fuzz::read_file(dir / "TARVEN.REJ");
+    // A catalog line can look like a header line only when the catalog has one of its marks.
+    const long headers = reject_headers(rejects, names.catalog.full_name);
+    if (catalog.find("***") == std::string_view::npos)
+        fuzz::require(headers == outcome.rejected, "one reject header per rejected entry");
+    else
+        fuzz::require(headers >= outcome.rejected, "a reject header per rejected entry");
+    return 0;
+}
