@@ -362,4 +362,22 @@ void ReplacementFile::discard() {
         (void)writer_.close();
 }
 
+bool replace_file(const std::string& from, const std::string& to) {
+    const std::optional<Place> place = locate(resolve_name(to));
+    if (!place)
+        return false;
+    const std::string target = join(place->directory, place->name);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false; // a device or directory is not ours to replace
+    const std::string source = resolve_name(from);
+    const Descriptor file(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid() || !take_over_permissions(file.get(), target) || ::fsync(file.get()) != 0)
+        return false;
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    sync_directory(place->directory);
+    return true;
+}
+
 } // namespace tarv::platform

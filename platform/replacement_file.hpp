@@ -126,4 +126,11 @@ private:
     std::uint64_t since_writeback_ = 0;
 };
 
+// A finished file written under a name of the caller's choosing (`from`, beside `to`) put in
+// place of `to` as commit() does it: flushed to the disk, given the permissions (and owner where
+// allowed) of `to` when it exists, renamed over it (a link is followed), the directory flushed.
+// False when that cannot be done (a device or directory as `to` included); `to` is then
+// unchanged and `from` still there.
+bool replace_file(const std::string& from, const std::string& to);
+
 } // namespace tarv::platform

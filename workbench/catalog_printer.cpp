@@ -1,5 +1,7 @@
 #include "workbench/catalog_printer.hpp"
 
+#include "workbench/file_names.hpp"
+
 namespace tarv::workbench {
 
 bool PagedPrinter::put(std::string_view text) {

@@ -21,7 +21,6 @@
 namespace tarv::workbench {
 
 // The override variables of the ports: TARVEN_LPT1 and so on.
-inline constexpr const char* kPortOverridePrefix = "TARVEN_";
 
 // Writes rows onto pages of a given length and stops after Abort.
 class PagedPrinter {

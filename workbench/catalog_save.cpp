@@ -10,6 +10,7 @@
 #include "workbench/commands.hpp"
 #include "workbench/config_file.hpp"
 #include "workbench/converted_header.hpp"
+#include "workbench/count_progress.hpp"
 #include "workbench/file_copier.hpp"
 #include "workbench/file_sink.hpp"
 #include "workbench/index_builder.hpp"
@@ -24,23 +25,6 @@ namespace tarv::workbench {
 
 namespace {
 
-// A message window with a shadow, closed with the object.
-class WaitWindow {
-public:
-    WaitWindow(kit::Screen& screen, int width, std::string_view text) : screen_(screen) {
-        handle_ = open_message(screen, 4, width, kit::border::Single, 0x2F, 0x2F, text);
-        draw_shadow(screen);
-        screen.present();
-    }
-    ~WaitWindow() { screen_.close_window(handle_); }
-    WaitWindow(const WaitWindow&) = delete;
-    WaitWindow& operator=(const WaitWindow&) = delete;
-
-private:
-    kit::Screen& screen_;
-    kit::WindowHandle handle_ = 0;
-};
-
 // Writes the new catalog under the temporary name and puts it in the destination's place.
 // False when anything failed (reported); the destination is then as it was.
 bool write_new_catalog(const EditContext& edit, const std::string& source,
@@ -54,7 +38,6 @@ bool write_new_catalog(const EditContext& edit, const std::string& source,
         reporter.file_error(temporary, FileVerb::Open);
         return false;
     }
-    StatusLine status(edit.frame);
     edit.catalog.entry_count = 0;
     const SaveJob job{source,
                       edit.names.index.full_name,
@@ -62,10 +45,7 @@ bool write_new_catalog(const EditContext& edit, const std::string& source,
                       edit.catalog.table,
                       convert,
                       reporter,
-                      [&](long count) {
-                          edit.catalog.entry_count = count;
-                          status.show_entry_count(count);
-                      }};
+                      CountProgress(edit.frame, edit.catalog)};
     const SaveWriteOutcome written = write_saved_catalog(job, sink);
     if (written.result != SaveWrite::Done)
         return false; // the guard removes the temporary catalog
@@ -99,13 +79,9 @@ void give_up_catalog(const EditContext& edit) {
 // Builds the index again from the saved catalog; without success no catalog stays loaded.
 void rebuild_index(const EditContext& edit, Reporter& reporter) {
     LoadedCatalog& catalog = edit.catalog;
-    StatusLine status(edit.frame);
     IndexRecord index;
-    const IndexBuildOutcome outcome =
-        build_index({edit.names, catalog.table, index, reporter, [&](long count) {
-                         catalog.entry_count = count;
-                         status.show_entry_count(count);
-                     }});
+    const IndexBuildOutcome outcome = build_index(
+        {edit.names, catalog.table, index, reporter, CountProgress(edit.frame, catalog)});
     index.close();
     if (outcome.result == kBuildDone) {
         catalog.entry_total = outcome.entries;
@@ -143,7 +119,7 @@ CommandResult save(const EditContext& edit, const HeaderLayout* convert) {
 
     bool written = false;
     {
-        const WaitWindow wait(edit.frame.screen, 16, " Saving...\n Please wait.");
+        const WaitWindow wait(edit.frame.screen, 4, 16, " Saving...\n Please wait.");
         written = write_new_catalog(edit, source.full_name, temporary, convert, reporter);
     }
     if (!written) {
@@ -155,7 +131,7 @@ CommandResult save(const EditContext& edit, const HeaderLayout* convert) {
         return CommandResult::Failed;
     }
     edit.catalog.saved = true;
-    const WaitWindow wait(edit.frame.screen, 26, "Rebuilding index file.\n      Please wait.");
+    const WaitWindow wait(edit.frame.screen, 4, 26, "Rebuilding index file.\n      Please wait.");
     if (convert != nullptr) {
         edit.names.template_file = edit.names.conversion_template;
         if (!read_standard_template(edit, reporter)) {

@@ -40,9 +40,7 @@ DropOutcome write_without_duplicates(const std::string& index_name, const std::s
             continue;
         }
         previous = index.record_text;
-        work.set_from_text(index.record_text);
-        const int written = work.format_and_write();
-        if (written < 0 || written == kRecordWrongLength) {
+        if (!write_kept_record(work, index.record_text)) {
             reporter.file_error(work_name, FileVerb::Write);
             outcome.result = DropResult::Failed;
             return outcome;

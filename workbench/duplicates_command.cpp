@@ -35,10 +35,7 @@ bool confirmed(kit::Screen& screen) {
 void show_deleted(kit::Screen& screen, long deleted) {
     char text[48];
     std::snprintf(text, sizeof text, "%ld entries deleted.", deleted);
-    const kit::WindowHandle w = open_message(screen, 3, 0, kit::border::Single, 0x71, 0x70, text);
-    draw_shadow(screen);
-    kit::wait_key_value(screen);
-    screen.close_window(w);
+    show_notice(screen, text);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/binary_copy.hpp"
 #include "platform/file_ops.hpp"
-#include "platform/file_replace.hpp"
+#include "platform/replacement_file.hpp"
 
 namespace tarv::workbench {
 

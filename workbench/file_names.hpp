@@ -13,6 +13,8 @@ inline constexpr const char* kTemplateFileName = "TARVSTD.TPL";
 inline constexpr const char* kRejectFileName = "TARVEN.REJ";
 inline constexpr const char* kConfigFileName = "TARVEN.CFG";
 inline constexpr const char* kHelpFileName = "TARVEN.HLP";
+// TARVEN_LPT1=/path/file and the like send a printer port's output elsewhere.
+inline constexpr const char* kPortOverridePrefix = "TARVEN_";
 
 struct FileNames {
     FileSpec index;                // TARVIX.$ in the index directory

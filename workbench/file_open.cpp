@@ -1,9 +1,8 @@
-#include <chrono>
-
 #include "platform/file_ops.hpp"
 #include "platform/name_resolver.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/config_file.hpp"
+#include "workbench/count_progress.hpp"
 #include "workbench/index_builder.hpp"
 #include "workbench/path_window.hpp"
 #include "workbench/screen_services.hpp"
@@ -11,31 +10,6 @@
 #include "workbench/workbench_reporter.hpp"
 
 namespace tarv::workbench {
-
-namespace {
-
-// Shows the entry count while a scan runs; the screen is brought up to date a few times a
-// second, not for every count.
-class ScanProgress {
-public:
-    ScanProgress(Frame& frame, LoadedCatalog& catalog) : frame_(frame), catalog_(catalog) {}
-    void operator()(long count) {
-        catalog_.entry_count = count;
-        StatusLine(frame_).show_entry_count(count);
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ >= std::chrono::milliseconds(50)) {
-            frame_.screen.present();
-            last_ = now;
-        }
-    }
-
-private:
-    Frame& frame_;
-    LoadedCatalog& catalog_;
-    std::chrono::steady_clock::time_point last_{};
-};
-
-} // namespace
 
 CommandResult file_open(const EditContext& edit) {
     Frame& frame = edit.frame;
@@ -64,14 +38,11 @@ CommandResult file_open(const EditContext& edit) {
         catalog.index_guard.arm(platform::resolve_name(names.index.full_name));
     }
 
-    const kit::WindowHandle w = open_message(frame.screen, 4, 24, kit::border::Single, 0x2F, 0x2F,
-                                             "Building index file.\n     Please wait.");
-    draw_shadow(frame.screen);
-    frame.screen.present();
     IndexRecord index;
-    const IndexBuildOutcome outcome =
-        build_index({names, catalog.table, index, reporter, ScanProgress(frame, catalog)});
-    frame.screen.close_window(w);
+    const IndexBuildOutcome outcome = [&] {
+        const WaitWindow wait(frame.screen, 4, 24, "Building index file.\n     Please wait.");
+        return build_index({names, catalog.table, index, reporter, CountProgress(frame, catalog)});
+    }();
     index.close();
 
     if (outcome.result == kBuildDone) {

@@ -12,6 +12,12 @@ int read_next_record(IndexRecord& index, const std::string& index_name, Reporter
     return kRecordEnd;
 }
 
+bool write_kept_record(IndexRecord& work, std::string_view record_text) {
+    work.set_from_text(record_text);
+    const int written = work.format_and_write();
+    return written >= 0 && written != kRecordWrongLength;
+}
+
 namespace {
 
 // The direct way: only where the file is made of whole records and the one read is whole.

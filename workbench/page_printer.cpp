@@ -2,6 +2,7 @@
 
 #include "common/text.hpp"
 #include "platform/printer.hpp"
+#include "workbench/file_names.hpp"
 
 namespace tarv::workbench {
 
@@ -19,7 +20,7 @@ void print_page(const std::vector<std::string>& lines, const std::string& port,
                 CriticalError& critical, Reporter& reporter) {
     critical.install();
     platform::PrinterStream printer;
-    if (!printer.open(port, "TARVEN_")) {
+    if (!printer.open(port, kPortOverridePrefix)) {
         reporter.notice("Error opening " + port);
         critical.remove();
         return;

@@ -24,6 +24,20 @@ void show_file_error(kit::Screen& screen, std::string_view message) {
     screen.close_window(w);
 }
 
+void show_notice(kit::Screen& screen, std::string_view text) {
+    const kit::WindowHandle w = open_message(screen, 3, 0, kit::border::Single, 0x71, 0x70, text);
+    draw_shadow(screen);
+    kit::wait_key_value(screen);
+    screen.close_window(w);
+}
+
+WaitWindow::WaitWindow(kit::Screen& screen, int height, int width, std::string_view text)
+    : screen_(screen) {
+    handle_ = open_message(screen, height, width, kit::border::Single, 0x2F, 0x2F, text);
+    draw_shadow(screen);
+    screen.present();
+}
+
 void error_popup(kit::Screen& screen, std::string_view message) {
     kit::error_popup(screen, message);
 }

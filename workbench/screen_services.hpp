@@ -15,6 +15,23 @@ kit::WindowHandle open_message(kit::Screen& screen, int height, int width, int b
                                std::uint8_t border_attr, std::uint8_t window_attr,
                                std::string_view text);
 
+// A closing message ("Deleted 3 entries.") with a shadow; returns after a key.
+void show_notice(kit::Screen& screen, std::string_view text);
+
+// A message window with a shadow shown while work goes on ("Sorting Index"), on the screen at
+// once and closed with the object.
+class WaitWindow {
+public:
+    WaitWindow(kit::Screen& screen, int height, int width, std::string_view text);
+    ~WaitWindow() { screen_.close_window(handle_); }
+    WaitWindow(const WaitWindow&) = delete;
+    WaitWindow& operator=(const WaitWindow&) = delete;
+
+private:
+    kit::Screen& screen_;
+    kit::WindowHandle handle_ = 0;
+};
+
 // The file-error message in a red window; returns after a key.
 void show_file_error(kit::Screen& screen, std::string_view message);
 // The kit's error pop-up; returns after a key.

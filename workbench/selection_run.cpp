@@ -229,9 +229,7 @@ void SelectionRun::begin_taking_all() {
 }
 
 bool SelectionRun::keep_record() {
-    work_.set_from_text(index_.record_text);
-    const int written = work_.format_and_write();
-    return written >= 0 && written != kRecordWrongLength;
+    return write_kept_record(work_, index_.record_text);
 }
 
 SelectionRun::Step SelectionRun::apply() {
@@ -294,10 +292,7 @@ CommandResult SelectionRun::finish(bool abandoned) {
         catalog.saved = false;
     char text[48];
     std::snprintf(text, sizeof text, "%sed %ld entries.", texts_.verb, taken_);
-    const kit::WindowHandle w = open_message(screen_, 3, 0, kit::border::Single, 0x71, 0x70, text);
-    draw_shadow(screen_);
-    kit::wait_key_value(screen_);
-    screen_.close_window(w);
+    show_notice(screen_, text);
     if (catalog.entry_count == 0) {
         catalog.loaded = false;
         catalog.saved = true;

@@ -7,13 +7,10 @@ namespace tarv::workbench {
 
 bool sort_index(const EditContext& edit, const std::vector<std::string>& keys) {
     kit::Screen& screen = edit.frame.screen;
-    const kit::WindowHandle w =
-        open_message(screen, 3, 0, kit::border::Single, 0x2F, 0x2F, "Sorting Index");
-    draw_shadow(screen);
-    screen.present();
-    const SorterRun run =
-        run_sorter(edit.names.program_directory, edit.names.index.full_name, keys);
-    screen.close_window(w);
+    const SorterRun run = [&] {
+        const WaitWindow wait(screen, 3, 0, "Sorting Index");
+        return run_sorter(edit.names.program_directory, edit.names.index.full_name, keys);
+    }();
     switch (run.outcome) {
     case SorterOutcome::Sorted:
         edit.catalog.saved = false;
