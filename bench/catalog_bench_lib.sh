@@ -1,7 +1,10 @@
-# Shared by the catalog benchmarks (sourced): the work directory, generated catalogs and timing.
+# Shared by the catalog benchmarks (sourced): the work directory, the catalogs and the comparer.
 
 work=bench/work
 mkdir -p "$work"
+RUNS=${RUNS:-9}
+# The second generator of catalogs, kept beside the project; its catalogs are skipped without it.
+GEN_CATALOG_PY=${GEN_CATALOG_PY:-../shared/bench/gen_catalog.py}
 
 # Builds the named targets quietly, with the generator of catalogs.
 build_targets() {
@@ -9,18 +12,29 @@ build_targets() {
   cmake --build build -j "$(nproc)" --target gen_catalog tarv_data "$@" >/dev/null
 }
 
-# A generated catalog of at least MEGABYTES in FILE, made once and kept.
+# A generated catalog of at least MEGABYTES in FILE from our own generator, made once and kept.
 make_catalog() {  # FILE MEGABYTES
-  [ -f "$1" ] && [ "$(stat -c %s "$1")" -ge $(($2 * 1024 * 1024)) ] || build/bench/gen_catalog "$1" "$2"
-  cat "$1" >/dev/null  # warm the cache
+  [ -f "$1" ] && [ "$(stat -c %s "$1")" -ge $(($2 * 1000 * 1000)) ] || build/bench/gen_catalog "$1" "$2"
 }
 
-# The best of RUNS runs of a command, in nanoseconds.
-best_ns() {
-  local best="" t0 t1
-  for _ in $(seq "${RUNS:-9}"); do
-    t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N)
-    if [ -z "$best" ] || [ $((t1 - t0)) -lt "$best" ]; then best=$((t1 - t0)); fi
+# The catalogs to measure on, as "label file" lines: our generator's (CR LF) and, when the other
+# generator is there, its catalogs with long description lines in CR LF and in LF.
+catalogs() {  # MEGABYTES
+  make_catalog "$work/OWN$1.CAT" "$1"
+  echo "own-crlf $work/OWN$1.CAT"
+  [ -f "$GEN_CATALOG_PY" ] || { echo "($GEN_CATALOG_PY not found: its catalogs are left out)" >&2; return 0; }
+  local eol
+  for eol in crlf lf; do
+    local file=$work/GEN$1${eol^^}.CAT
+    [ -f "$file" ] || python3 "$GEN_CATALOG_PY" --mb "$1" --seed 7 --eol "$eol" >"$file"
+    echo "gen-$eol $file"
   done
-  echo "$best"
 }
+
+# Runs two commands alternately; prints the medians and the ratio against the goal.
+compare() {  # NAME GOAL compare.py-options...
+  local name=$1 goal=$2
+  shift 2
+  python3 bench/compare.py --name "$name" --goal "$goal" --runs "$RUNS" "$@" || status=1
+}
+status=0

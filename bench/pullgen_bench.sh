@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# Times pullgen on a generated ~100 MB catalog beside `wc -l` on the same file.
-# Usage: bench/pullgen_bench.sh [MEGABYTES] [RUNS]
-set -euo pipefail
+# pullgen beside `wc -l` on the same 100 MB catalogs, run alternately: the median ratio against
+# the goal (2.0 or less), on each catalog.
+# Usage: bench/pullgen_bench.sh [MEGABYTES]    (RUNS=9 pairs by default)
+set -uo pipefail
 cd "$(dirname "$0")/.."
 mb=${1:-100}
-RUNS=${2:-5}
 source bench/catalog_bench_lib.sh
 build_targets pullgen
-catalog=$work/BENCH.CAT
-make_catalog "$catalog" "$mb"
-echo "catalog: $catalog, $(stat -c %s "$catalog") bytes, $(wc -l <"$catalog") lines"
-wc_ns=$(best_ns wc -l "$catalog")
-pg_ns=$(best_ns build/bin/pullgen "$catalog" "$work/BENCH.DL")
-build/bin/pullgen "$catalog" "$work/BENCH.DL" | sed -n 2,4p
-awk -v w="$wc_ns" -v p="$pg_ns" 'BEGIN {
-  printf "wc -l:   %8.3f s\npullgen: %8.3f s\nratio:   %8.2f (target: 3.00 or less)\n", w/1e9, p/1e9, p/w }'
+while read -r label catalog; do
+  compare "pullgen vs wc -l, $label" 2.0 --a "build/bin/pullgen $catalog $work/BENCH.DL" \
+    --b "wc -l $catalog"
+done < <(catalogs "$mb")
+exit $status

@@ -1,25 +1,22 @@
 #!/usr/bin/env bash
-# recseq against GNU sort on index files of 62-byte records (the workbench's layout).
+# recseq against GNU sort on index files of 62-byte records (the workbench's layout), run
+# alternately: the median ratio recseq / sort against the goal (0.5 or less), sort with its
+# default threads and memory, recseq within its RECSEQMEM budget (256 MiB unless set). Both
+# outputs are checked to agree after the runs.
 #
-# For each size and memory budget, sorts the same file with recseq and with
-# `LC_ALL=C sort -s --parallel=1 -S <memory>` on the equivalent keys, prints both times (the best
-# of RECSEQ_BENCH_REPEAT runs each, default 3, so a busy machine disturbs the figures less) and
-# their ratio (recseq / sort; 1.0 or less is the target), and checks that both outputs agree.
-#
-#   bench/recseq_bench.sh                      # sizes 1e5 1e6 1e7, memory 256M and 16M
-#   RECSEQ_BENCH_SIZES="1e5 1e6" bench/recseq_bench.sh
+#   bench/recseq_bench.sh                       # 1e7 records, the workbench's keys and the default key
+#   RECSEQ_BENCH_SIZES="1e6 1e7" RECSEQMEM=64M bench/recseq_bench.sh
 #
 # Environment: RECSEQ (the program, default build/bin/recseq beside this folder),
 # RECSEQ_BENCH_DIR (work folder, default /tmp/recseq_bench; the generated files are kept there
-# for the next run), RECSEQ_BENCH_SIZES, RECSEQ_BENCH_MEMORY, RECSEQ_BENCH_REPEAT.
-set -euo pipefail
+# for the next run), RECSEQ_BENCH_SIZES, RECSEQTHREADS, RUNS (pairs of runs, default 5).
+set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 recseq=${RECSEQ:-$here/../build/bin/recseq}
 work=${RECSEQ_BENCH_DIR:-/tmp/recseq_bench}
-sizes=${RECSEQ_BENCH_SIZES:-1e5 1e6 1e7}
-memories=${RECSEQ_BENCH_MEMORY:-256M 16M}
-repeat=${RECSEQ_BENCH_REPEAT:-3}
+sizes=${RECSEQ_BENCH_SIZES:-1e7}
+runs=${RUNS:-5}
 
 [[ -x $recseq ]] || { echo "recseq not found at $recseq (build it first)" >&2; exit 1; }
 mkdir -p "$work"
@@ -39,57 +36,40 @@ if (( free_kb < need_kb )); then
     exit 1
 fi
 
-now() { date +%s.%N; }
-elapsed() { python3 -c "print('%.3f' % ($2 - $1))"; }
-least() { python3 -c "print('%.3f' % min($1, $2))"; }
-
 # Key sets: name, recseq keys, sort keys. The workbench's keys are library, date descending,
 # name, extension; the default key covers the whole 62-byte record, which for sort is the line.
-key_names=("workbench" "default")
+key_names=("workbench keys" "default key")
 recseq_keys=("22-23A 42-49D 1-6A 7-9A" "")
 sort_keys=("-k1.22,1.23 -k1.42,1.49r -k1.1,1.6 -k1.7,1.9" "")
 
-printf '%-9s %-6s %-10s %10s %10s %7s  %s\n' records memory keys recseq_s sort_s ratio outputs
+echo "recseq: memory ${RECSEQMEM:-256M (default)}, threads ${RECSEQTHREADS:-one per core};" \
+     "sort: its default threads and memory"
+status=0
 for n in $sizes; do
     records=$(python3 -c "print(int(float('$n')))")
     source=$work/index_$records.txt
-    if [[ ! -s $source ]]; then
-        python3 "$here/recseq_gen_index.py" "$records" "$source"
-    fi
-    for memory in $memories; do
-        for k in "${!key_names[@]}"; do
-            target=$work/WORK.IDX
-            r=999999
-            s=999999
-            for ((i = 0; i < repeat; i++)); do
-                rm -f "$target" "$work/WORK.BAK" "$work/sorted.txt"
-                cp "$source" "$target"
-                sync "$target"
-
-                t0=$(now)
-                # shellcheck disable=SC2086
-                RECSEQMEM=$memory "$recseq" "$target" 64 ${recseq_keys[$k]} /Q
-                t1=$(now)
-                # shellcheck disable=SC2086
-                LC_ALL=C sort -s --parallel=1 -S "$memory" -T "$TEMP" -t $'\001' ${sort_keys[$k]} \
-                    -o "$work/sorted.txt" "$source"
-                t2=$(now)
-                r=$(least "$r" "$(elapsed "$t0" "$t1")")
-                s=$(least "$s" "$(elapsed "$t1" "$t2")")
-            done
-
-            if cmp -s "$target" "$work/sorted.txt"; then
-                agree="identical"
-            elif cmp -s <(sort "$target") <(sort "$work/sorted.txt") && \
-                 LC_ALL=C sort -c -s -t $'\001' ${sort_keys[$k]} "$target" 2>/dev/null; then
-                agree="same key order"
-            else
-                agree="DIFFER"
-            fi
-            ratio=$(python3 -c "print('%.2f' % ($r / $s))")
-            printf '%-9s %-6s %-10s %10s %10s %7s  %s\n' "$records" "$memory" "${key_names[$k]}" \
-                "$r" "$s" "$ratio" "$agree"
-        done
+    [[ -s $source ]] || python3 "$here/recseq_gen_index.py" "$records" "$source"
+    target=$work/WORK.IDX
+    for k in "${!key_names[@]}"; do
+        python3 "$here/compare.py" --runs "$runs" --goal 0.5 \
+            --name "recseq vs sort -s, $records records, ${key_names[$k]}" \
+            --prep "rm -f $work/WORK.BAK $work/sorted.txt && cp $source $target" \
+            --a "$recseq $target 64 ${recseq_keys[$k]} /Q" \
+            --b "LC_ALL=C sort -s -T $TEMP -t \$'\\001' ${sort_keys[$k]} -o $work/sorted.txt $source" \
+            || status=1
+        # The last turn was sort's; sort once more with recseq to compare the outputs.
+        cp "$source" "$target"
+        # shellcheck disable=SC2086
+        "$recseq" "$target" 64 ${recseq_keys[$k]} /Q
+        # shellcheck disable=SC2086
+        LC_ALL=C sort -s -T "$TEMP" -t $'\001' ${sort_keys[$k]} -o "$work/sorted.txt" "$source"
+        if cmp -s "$target" "$work/sorted.txt"; then
+            echo "  outputs identical"
+        else
+            echo "  outputs DIFFER"
+            status=1
+        fi
     done
 done
 rm -f "$work/WORK.IDX" "$work/WORK.BAK" "$work/sorted.txt"
+exit $status

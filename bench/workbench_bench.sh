@@ -1,29 +1,35 @@
 #!/usr/bin/env bash
-# The workbench at scale: the scan of a generated 100 MB catalog (the code File/Open runs) beside
-# `wc -l` on the same file, and a full search that matches nothing over a million entries.
-# Usage: bench/workbench_bench.sh [MEGABYTES] [SEARCH_MEGABYTES]
-set -euo pipefail
+# The workbench at scale, each against a plain tool on the same file, run alternately:
+#   the File/Open scan (index and reject file) vs `wc -l`          goal: ratio 2.0 or less
+#   a search matching nothing over every entry vs `grep -c -i`     goal: ratio 1.5 or less
+# on 100 MB catalogs of both generators, and the browse view's jumps on a catalog of a million
+# entries (goal: under 1 ms each).
+# Usage: bench/workbench_bench.sh [MEGABYTES] [BROWSE_MEGABYTES]    (RUNS=9 pairs by default)
+set -uo pipefail
 cd "$(dirname "$0")/.."
 mb=${1:-100}
-search_mb=${2:-300}
+browse_mb=${2:-300}
 source bench/catalog_bench_lib.sh
-build_targets workbench_bench
+build_targets workbench_bench browse_bench
+tool="build/bench/workbench_bench"
+template=build/bin/TARVSTD.TPL
+nowhere="TEXT THAT IS NOWHERE"
+while read -r label catalog; do
+  # The reject file is appended to by every scan.
+  compare "scan vs wc -l, $label" 2.0 --prep "rm -f $work/TARVEN.REJ" \
+    --a "$tool $catalog $template $work scan" --a-seconds 'scan: .*, ([0-9.]+) s' \
+    --b "wc -l $catalog"
+  compare "search vs grep -c -i, $label" 1.5 --prep "rm -f $work/TARVEN.REJ" \
+    --a "$tool $catalog $template $work" --a-seconds 'search: .*, ([0-9.]+) s' \
+    --b "grep -c -i '$nowhere' $catalog || true"
+done < <(catalogs "$mb")
 
-catalog=$work/BENCH.CAT
-rm -f "$work/TARVEN.REJ"  # appended to by every scan
-make_catalog "$catalog" "$mb"
-echo "catalog: $(stat -c %s "$catalog") bytes"
-wc_ns=$(best_ns wc -l "$catalog")
-best_scan=""
-for _ in 1 2 3 4 5; do
-  out=$(build/bench/workbench_bench "$catalog" build/bin/TARVSTD.TPL "$work")
-  s=$(echo "$out" | sed -n 's/^scan: .*, \([0-9.]*\) s$/\1/p')
-  if [ -z "$best_scan" ] || awk "BEGIN{exit !($s < $best_scan)}"; then best_scan=$s; fi
-done
-echo "$out" | head -1
-awk -v w="$wc_ns" -v s="$best_scan" 'BEGIN {
-  printf "wc -l:  %8.3f s\nscan:   %8.3f s\nratio:  %8.2f (target: 3.00 or less)\n", w/1e9, s, s/(w/1e9) }'
-
-big=$work/BENCH-1M.CAT
-make_catalog "$big" "$search_mb"
-build/bench/workbench_bench "$big" build/bin/TARVSTD.TPL "$work" | sed 's/^/1M catalog: /'
+big=$work/OWN$browse_mb.CAT
+make_catalog "$big" "$browse_mb"
+rm -f "$work/TARVEN.REJ"
+build/bench/browse_bench "$big" "$template" "$work" | tee "$work/browse.txt"
+# The goal is on the medians; the largest time is shown for what a busy machine adds.
+awk '/median/ { for (i = 1; i < NF; ++i) if ($i == "median" && $(i+1) + 0 >= 1.0) bad = 1 } END {
+  print bad ? "browse jumps: MISS the goal of under 1 ms" : "browse jumps: all under 1 ms (goal met)"
+  exit bad }' "$work/browse.txt" || status=1
+exit $status

@@ -1,0 +1,94 @@
+// Times the browse view's jumps on a large catalog: End (the last entry), PgUp from there (the
+// entry before it) and a jump straight to entry 500,000 (or the middle of a smaller catalog),
+// each a record read by number and a page fetch, as the view does them.
+// Usage: browse_bench CATALOG TEMPLATE WORKDIR   (the index is built in WORKDIR first)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/template_reader.hpp"
+#include "workbench/entry_page.hpp"
+#include "workbench/index_builder.hpp"
+#include "workbench/index_reader.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 201;
+constexpr long kJumpTarget = 500000;
+
+class PrintingReporter : public tarv::Reporter {
+public:
+    void file_error(std::string_view name, tarv::FileVerb verb) override {
+        std::printf("%s\n", tarv::file_error_message(name, verb).c_str());
+    }
+    void notice(std::string_view message) override {
+        std::printf("%.*s\n", static_cast<int>(message.size()), message.data());
+    }
+};
+
+struct Step {
+    const char* name;
+    long record;
+    std::vector<double> ms;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarv;
+    using namespace tarv::workbench;
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: browse_bench CATALOG TEMPLATE WORKDIR\n");
+        return 2;
+    }
+    PrintingReporter reporter;
+    TemplateTable table;
+    platform::TextReader tpl;
+    if (!tpl.open(argv[2]) || read_template(tpl, argv[2], table, reporter) != 0)
+        return 1;
+    FileNames names;
+    names.catalog = FileSpec::from_full_name(argv[1]);
+    names.index = FileSpec::from_full_name(std::string(argv[3]) + "/TARVIX.$");
+    names.reject = FileSpec::from_full_name(std::string(argv[3]) + "/TARVEN.REJ");
+    IndexRecord index;
+    const IndexBuildOutcome built = build_index({names, table, index, reporter});
+    index.close();
+    if (built.result != kBuildDone || built.entries < 2)
+        return 1;
+    if (index.open(names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
+        return 1;
+    platform::TextReader catalog;
+    if (!catalog.open(names.catalog.full_name))
+        return 1;
+
+    const long total = built.entries;
+    std::vector<Step> steps{{"End", total, {}},
+                            {"PgUp", total - 1, {}},
+                            {"jump to entry", std::min(kJumpTarget, total / 2), {}}};
+    const Selection all;
+    EntryPage page;
+    const CatalogSource source{catalog, names.catalog.full_name, table, 22};
+    // The steps take turns, so each one starts away from where the last one left the files.
+    for (int round = 0; round < kRounds; ++round) {
+        for (Step& step : steps) {
+            const Clock::time_point start = Clock::now();
+            if (read_record_number(index, step.record, names.index.full_name, reporter) !=
+                    kRecordRead ||
+                fetch_page(source, index, all, page, reporter) != kQualifies)
+                return 1;
+            step.ms.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    std::printf("browse: %ld entries\n", total);
+    for (Step& step : steps) {
+        std::sort(step.ms.begin(), step.ms.end());
+        std::printf("%-14s %8ld  median %.4f ms  max %.4f ms\n", step.name, step.record,
+                    step.ms[step.ms.size() / 2], step.ms.back());
+    }
+    return 0;
+}
