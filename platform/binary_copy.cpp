@@ -1,6 +1,7 @@
 #include "platform/binary_copy.hpp"
 #include "platform/descriptor.hpp"
 #include "platform/fd_io.hpp"
+#include "platform/fault_injection.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,7 +30,7 @@ bool empty_regular_file(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;
-    return !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0;
+    return !S_ISREG(st.st_mode) || checked_ftruncate(fd, 0) == 0;
 }
 
 CopyResult copy_contents(int from, int to) {

@@ -1,5 +1,6 @@
 #include "platform/fd_io.hpp"
 
+#include "platform/fault_injection.hpp"
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +10,7 @@ namespace tarv::platform {
 bool write_all(int fd, const void* data, std::size_t size) {
     const auto* in = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, in, size);
+        const ssize_t n = checked_write(fd, in, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

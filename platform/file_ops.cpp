@@ -3,8 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-
+#include "platform/fault_injection.hpp"
 #include "platform/name_resolver.hpp"
 
 namespace tarv::platform {
@@ -19,7 +18,7 @@ bool remove_file(const std::string& name) {
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
-    return std::rename(resolve_name(from).c_str(), resolve_name(to).c_str()) == 0;
+    return checked_rename(resolve_name(from).c_str(), resolve_name(to).c_str()) == 0;
 }
 
 } // namespace tarv::platform
