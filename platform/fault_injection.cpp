@@ -67,6 +67,8 @@ std::string_view fault_op_name(FaultOp op) {
         return "write";
     case FaultOp::Fsync:
         return "fsync";
+    case FaultOp::DirSync:
+        return "dirsync";
     case FaultOp::Rename:
         return "rename";
     case FaultOp::Close:
@@ -107,6 +109,10 @@ int checked_ftruncate(int fd, off_t size) {
 
 int checked_fsync(int fd) {
     return fault_due(FaultOp::Fsync) ? -1 : ::fsync(fd);
+}
+
+int checked_fsync_directory(int fd) {
+    return fault_due(FaultOp::DirSync) ? -1 : ::fsync(fd);
 }
 
 int checked_rename(const char* from, const char* to) {

@@ -1,9 +1,9 @@
 #pragma once
 // Made failures of the system calls that put data on the disk, for tests.
 //
-// Every write, fsync, rename (and the link that names an unnamed file before its rename), close
-// of a written file and setting of a file's time in platform/ goes through the checked_...
-// wrappers below. They behave exactly as the system calls do until a test arms a FaultPlan:
+// Every write, fsync (of a file or a directory), rename (and the link that names an unnamed file
+// before its rename), close of a written file and setting of a file's time in platform/ goes
+// through the checked_... wrappers below. They behave exactly as the system calls do until a test arms a FaultPlan:
 //
 //     platform::FaultPlan counting;                  // count only: nothing fails
 //     run_the_program();
@@ -31,14 +31,15 @@ namespace tarv::platform {
 
 enum class FaultOp : unsigned char {
     Write,   // write(2), and ftruncate(2): the calls that change a file's bytes
-    Fsync,   // fsync(2), of files and of directories
+    Fsync,   // fsync(2) of a file
+    DirSync, // fsync(2) of a directory, so that a new name lasts
     Rename,  // rename(2), and linkat(2) where it names a file that a rename then moves
     Close,   // close(2) of a file that was written (or whose time was set)
     SetTime, // futimens(2)
 };
 
-inline constexpr std::array kFaultOps = {FaultOp::Write, FaultOp::Fsync, FaultOp::Rename,
-                                         FaultOp::Close, FaultOp::SetTime};
+inline constexpr std::array kFaultOps = {FaultOp::Write, FaultOp::Fsync,   FaultOp::DirSync,
+                                         FaultOp::Rename, FaultOp::Close, FaultOp::SetTime};
 
 // "write", "fsync", ...: for test names and messages.
 std::string_view fault_op_name(FaultOp op);
@@ -76,6 +77,7 @@ public:
 ssize_t checked_write(int fd, const void* data, std::size_t size);
 int checked_ftruncate(int fd, off_t size);
 int checked_fsync(int fd);
+int checked_fsync_directory(int fd);
 int checked_rename(const char* from, const char* to);
 int checked_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags);
 int checked_close(int fd);

@@ -225,7 +225,7 @@ void start_writeback(int fd) {
 void sync_directory(const std::string& directory) {
     const Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid())
-        (void)checked_fsync(dir.get());
+        (void)checked_fsync_directory(dir.get());
 }
 
 // The destination's permission bits, owner and group for the new file, when it exists.

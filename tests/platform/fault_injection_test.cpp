@@ -75,7 +75,8 @@ TEST(FaultPlan, CountsEachKindOfARunAndMakesEachFailInTurn) {
     }
     EXPECT_EQ(counts[static_cast<std::size_t>(FaultOp::Write)], 1u);
     EXPECT_EQ(counts[static_cast<std::size_t>(FaultOp::Rename)], 1u);
-    EXPECT_GE(counts[static_cast<std::size_t>(FaultOp::Fsync)], 1u);
+    EXPECT_EQ(counts[static_cast<std::size_t>(FaultOp::Fsync)], 1u);
+    EXPECT_EQ(counts[static_cast<std::size_t>(FaultOp::DirSync)], 1u);
     EXPECT_EQ(counts[static_cast<std::size_t>(FaultOp::Close)], 1u);
     EXPECT_EQ(read_file(dir / "OUT.TXT"), "new\r\n");
 
