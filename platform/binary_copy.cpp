@@ -1,6 +1,6 @@
 #include "platform/binary_copy.hpp"
-#include "platform/fd_io.hpp"
 #include "platform/fault_injection.hpp"
+#include "platform/fd_io.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

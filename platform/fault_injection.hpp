@@ -2,8 +2,9 @@
 // Made failures of the system calls that put data on the disk, for tests.
 //
 // Every write, fsync (of a file or a directory), rename (and the link that names an unnamed file
-// before its rename), close of a written file and setting of a file's time in platform/ goes
-// through the checked_... wrappers below. They behave exactly as the system calls do until a test arms a FaultPlan:
+// before its rename), close and setting of a file's time in platform/ goes through the
+// checked_... wrappers below. They behave exactly as the system calls do until a test arms a
+// FaultPlan:
 //
 //     platform::FaultPlan counting;                  // count only: nothing fails
 //     run_the_program();
@@ -34,11 +35,11 @@ enum class FaultOp : unsigned char {
     Fsync,   // fsync(2) of a file
     DirSync, // fsync(2) of a directory, so that a new name lasts
     Rename,  // rename(2), and linkat(2) where it names a file that a rename then moves
-    Close,   // close(2) of a file that was written (or whose time was set)
+    Close,   // close(2) of a writer, binary file, printer or stamp file (not of text readers)
     SetTime, // futimens(2)
 };
 
-inline constexpr std::array kFaultOps = {FaultOp::Write, FaultOp::Fsync,   FaultOp::DirSync,
+inline constexpr std::array kFaultOps = {FaultOp::Write,  FaultOp::Fsync, FaultOp::DirSync,
                                          FaultOp::Rename, FaultOp::Close, FaultOp::SetTime};
 
 // "write", "fsync", ...: for test names and messages.

@@ -1,9 +1,10 @@
 #include "platform/fd_io.hpp"
 
-#include "platform/fault_injection.hpp"
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/fault_injection.hpp"
 
 namespace tarv::platform {
 

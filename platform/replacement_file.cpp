@@ -341,7 +341,8 @@ ReplaceError ReplacementFile::put_in_place() {
     const std::string self = "/proc/self/fd/" + std::to_string(writer_.fd());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string link = join(directory_, temporary_name(name_));
-        if (checked_linkat(AT_FDCWD, self.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (checked_linkat(AT_FDCWD, self.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) !=
+            0) {
             if (errno == EEXIST)
                 continue;
             return ReplaceError::Commit;
@@ -373,7 +374,8 @@ bool replace_file(const std::string& from, const std::string& to) {
         return false; // a device or directory is not ours to replace
     const std::string source = resolve_name(from);
     const Descriptor file(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid() || !take_over_permissions(file.get(), target) || checked_fsync(file.get()) != 0)
+    if (!file.valid() || !take_over_permissions(file.get(), target) ||
+        checked_fsync(file.get()) != 0)
         return false;
     if (checked_rename(source.c_str(), target.c_str()) != 0)
         return false;

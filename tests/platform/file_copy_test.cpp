@@ -78,8 +78,10 @@ TEST(CopyFileWhole, ReplacesTheDestinationOnlyWithAWholeCopy) {
     const std::string big = every_byte_value((2u << 20) + 5); // several writes
     write_file(dir / "Source.Bin", big);
     const ScopedCwd cwd(dir.path());
-    const Fault faults[] = {{FaultOp::Write, 1, ENOSPC}, {FaultOp::Write, 2, ENOSPC},
-                            {FaultOp::Fsync, 1, EIO},    {FaultOp::Rename, 1, EIO}};
+    const Fault faults[] = {{FaultOp::Write, 1, ENOSPC},
+                            {FaultOp::Write, 2, ENOSPC},
+                            {FaultOp::Fsync, 1, EIO},
+                            {FaultOp::Rename, 1, EIO}};
     for (const Fault& fault : faults) {
         SCOPED_TRACE(std::string(fault_op_name(fault.op)) + " #" + std::to_string(fault.nth));
         write_file(dir / "Dest.Bin", "the earlier copy");

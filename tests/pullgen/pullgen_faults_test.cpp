@@ -33,8 +33,7 @@ protected:
     PullgenFaults() {
         std::filesystem::copy_file(std::string(TARV_SOURCE_DIR) + "/data/SAMPLE.CAT",
                                    dir / "SAMPLE.CAT");
-        std::filesystem::copy_file(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL",
-                                   dir / "TARVSTD.TPL");
+        std::filesystem::copy_file(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL", dir / "TARVSTD.TPL");
         catalog = test::read_file(dir / "SAMPLE.CAT");
     }
 
@@ -66,9 +65,8 @@ TEST_F(PullgenFaults, EveryFailureIsReportedOrHarmlessAndTheListIsOldOrNew) {
     ASSERT_GE(counts.at(FaultOp::Fsync), 1u);
     ASSERT_GE(counts.at(FaultOp::Rename), 1u);
     const std::vector<std::string> files = dir.names();
-    const std::string message =
-        file_error_message(make_file_names("sample.cat", nullptr).destination.full_name,
-                           FileVerb::Write);
+    const std::string message = file_error_message(
+        make_file_names("sample.cat", nullptr).destination.full_name, FileVerb::Write);
 
     for (const platform::Fault& fault : test::every_fault(counts)) {
         SCOPED_TRACE(test::describe(fault, counts));

@@ -36,8 +36,8 @@ std::string pad(std::string s, std::size_t width, bool right = false) {
 
 // An entry in the standard layout: two header lines, a title, a blank line.
 std::string entry(const std::string& name_cell, const std::string& date) {
-    return pad("[71234,567]", 15) + "Lib: 7\r\n" + pad(name_cell, 14) + "  Bytes:" +
-           pad("100", 7, true) + ", Count:" + pad("12", 5, true) + ", " + date +
+    return pad("[71234,567]", 15) + "Lib: 7\r\n" + pad(name_cell, 14) +
+           "  Bytes:" + pad("100", 7, true) + ", Count:" + pad("12", 5, true) + ", " + date +
            "\r\n   Title: a file\r\n\r\n";
 }
 
@@ -100,7 +100,7 @@ std::string catalog_of(int pairs) {
     std::string catalog;
     for (int i = 0; i < pairs; ++i) {
         catalog += entry("ONE.ZIP/Bin", "07-Feb-93");
-        catalog += i % 2 == 0 ? entry("SEVENCH.ZI/Bin", "07-Feb-93")  // name too long
+        catalog += i % 2 == 0 ? entry("SEVENCH.ZI/Bin", "07-Feb-93") // name too long
                               : entry("MONTH.ZIP/Bin", "07-feb-93"); // month in lower case
     }
     return catalog;
