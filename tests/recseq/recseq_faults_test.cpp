@@ -2,6 +2,7 @@
 // failure is reported, the input holds its old contents or the whole result, the backup is the
 // earlier one or a whole copy, and no temporary file is left.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@ namespace tarv::recseq {
 namespace {
 
 using platform::FaultOp;
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
 
 const std::string kOldBackup = "an earlier backup\r\n";
 
@@ -95,7 +98,9 @@ TEST_F(RecseqFaults, EveryFailureIsReportedAndNoFileIsLostOrHalfWritten) {
             EXPECT_EQ(backup, input);
         } else {
             EXPECT_EQ(result.status, kExitWriteError);
-            EXPECT_NE(result.out.find("Error writing to "), std::string::npos) << result.out;
+            EXPECT_THAT(result.out, AnyOf(HasSubstr("Error writing to DATA.BAK"),
+                                          HasSubstr("Error writing to DATA.$$$"),
+                                          HasSubstr("Error writing to DATA.TXT")));
             EXPECT_EQ(now, input);
             EXPECT_TRUE(backup == kOldBackup || backup == input);
         }
