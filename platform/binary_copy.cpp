@@ -1,5 +1,5 @@
 #include "platform/binary_copy.hpp"
-#include "platform/descriptor.hpp"
+#include "platform/fault_injection.hpp"
 #include "platform/fd_io.hpp"
 
 #include <fcntl.h>
@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 #include "platform/descriptor.hpp"
 #include "platform/name_resolver.hpp"
+#include "platform/replacement_file.hpp"
 
 namespace tarv::platform {
 namespace {
@@ -29,10 +31,12 @@ bool empty_regular_file(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;
-    return !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0;
+    return !S_ISREG(st.st_mode) || checked_ftruncate(fd, 0) == 0;
 }
 
-CopyResult copy_contents(int from, int to) {
+// Reads `from` to its end, handing each piece to `put` (false: a write failed).
+template <class Put>
+CopyResult copy_contents(int from, Put put) {
     std::vector<char> buffer(kCopyBufferSize);
     for (;;) {
         const ssize_t n = ::read(from, buffer.data(), buffer.size());
@@ -43,7 +47,7 @@ CopyResult copy_contents(int from, int to) {
         }
         if (n == 0)
             return CopyResult::Ok;
-        if (!write_all(to, buffer.data(), static_cast<std::size_t>(n)))
+        if (!put(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
             return CopyResult::WriteFailed;
     }
 }
@@ -63,12 +67,30 @@ CopyResult copy_file(const std::string& from, const std::string& to) {
     if (!empty_regular_file(destination.get()))
         return CopyResult::WriteFailed;
 
-    const CopyResult result = copy_contents(source.get(), destination.get());
+    const CopyResult result = copy_contents(source.get(), [&](std::string_view bytes) {
+        return write_all(destination.get(), bytes.data(), bytes.size());
+    });
     if (result != CopyResult::Ok)
         return result;
     if (!destination.close())
         return CopyResult::WriteFailed;
     return CopyResult::Ok;
+}
+
+CopyResult copy_file_whole(const std::string& from, const std::string& to) {
+    Descriptor source(::open(resolve_name(from).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!source.valid())
+        return CopyResult::OpenSourceFailed;
+    if (same_file(from, to))
+        return CopyResult::Ok;
+    ReplacementFile destination;
+    if (destination.open(to) != ReplaceError::None)
+        return CopyResult::OpenDestinationFailed;
+    const CopyResult result = copy_contents(
+        source.get(), [&](std::string_view bytes) { return destination.write_raw(bytes); });
+    if (result != CopyResult::Ok)
+        return result; // the destination discards what it has
+    return destination.commit() == ReplaceError::None ? CopyResult::Ok : CopyResult::WriteFailed;
 }
 
 } // namespace tarv::platform

@@ -1,5 +1,6 @@
 #include "platform/binary_file.hpp"
 #include "platform/fd_io.hpp"
+#include "platform/fault_injection.hpp"
 #include "platform/signals.hpp"
 
 #include <fcntl.h>
@@ -63,7 +64,7 @@ bool BinaryFile::open_write(const std::string& name) {
 
 void BinaryFile::close() {
     if (fd_ >= 0)
-        ::close(fd_);
+        (void)checked_close(fd_);
     fd_ = -1;
 }
 
@@ -72,7 +73,7 @@ bool BinaryFile::close_checked() {
         return true;
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    return checked_close(fd) == 0;
 }
 
 std::ptrdiff_t BinaryFile::read(void* buffer, std::size_t size) {
@@ -105,11 +106,11 @@ bool BinaryFile::seek(std::uint64_t offset) {
 }
 
 bool BinaryFile::truncate(std::uint64_t size) {
-    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+    return checked_ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }
 
 bool BinaryFile::sync() {
-    return ::fsync(fd_) == 0;
+    return checked_fsync(fd_) == 0;
 }
 
 void BinaryFile::release(std::uint64_t offset, std::uint64_t length) {

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include "platform/fault_injection.hpp"
+
 namespace tarv::platform {
 
 class Descriptor {
@@ -22,7 +24,7 @@ public:
     bool close() {
         const int fd = fd_;
         fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
+        return fd < 0 || checked_close(fd) == 0;
     }
     // Hands the descriptor on to a new owner.
     int release() {

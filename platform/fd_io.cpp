@@ -4,12 +4,14 @@
 
 #include <cerrno>
 
+#include "platform/fault_injection.hpp"
+
 namespace tarv::platform {
 
 bool write_all(int fd, const void* data, std::size_t size) {
     const auto* in = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, in, size);
+        const ssize_t n = checked_write(fd, in, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file operations on DOS-style names (resolved against the disk first).
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tarv::platform {
@@ -7,5 +9,9 @@ namespace tarv::platform {
 bool file_exists(const std::string& name); // a regular file of that name exists
 bool remove_file(const std::string& name); // true when it was removed
 bool rename_file(const std::string& from, const std::string& to); // replaces `to`
+// The size of a regular file of that name; nothing when there is none.
+std::optional<std::uint64_t> file_size(const std::string& name);
+// Cuts a file back to its first `size` bytes; false when it cannot be done.
+bool truncate_file(const std::string& name, std::uint64_t size);
 
 } // namespace tarv::platform

@@ -1,5 +1,6 @@
 #include "platform/file_stamp.hpp"
 
+#include "platform/fault_injection.hpp"
 #include "platform/name_resolver.hpp"
 
 #include <fcntl.h>
@@ -45,7 +46,7 @@ bool set_file_time(int fd, const FileTime& time) {
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(time.seconds);
     times[1].tv_nsec = time.nanoseconds;
-    return fd >= 0 && ::futimens(fd, times) == 0;
+    return fd >= 0 && checked_futimens(fd, times) == 0;
 }
 
 DosStamp to_dos_stamp(const FileTime& time) {
@@ -94,7 +95,7 @@ bool StampFile::open(const std::string& name) {
 
 void StampFile::close() {
     if (fd_ >= 0)
-        ::close(fd_);
+        (void)checked_close(fd_);
     fd_ = -1;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/environment.hpp"
+#include "platform/fault_injection.hpp"
 #include "platform/name_resolver.hpp"
 
 namespace tarv::platform {
@@ -69,13 +70,13 @@ bool PrinterStream::open(const PrinterDevice& device) {
 
 void PrinterStream::close() {
     if (fd_ >= 0)
-        ::close(fd_);
+        (void)checked_close(fd_);
     fd_ = -1;
 }
 
 bool PrinterStream::write_bytes(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = checked_write(fd_, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             continue;

@@ -17,6 +17,7 @@
 #include <random>
 
 #include "platform/descriptor.hpp"
+#include "platform/fault_injection.hpp"
 #include "platform/name_resolver.hpp"
 
 namespace tarv::platform {
@@ -224,7 +225,7 @@ void start_writeback(int fd) {
 void sync_directory(const std::string& directory) {
     const Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid())
-        (void)::fsync(dir.get());
+        (void)checked_fsync_directory(dir.get());
 }
 
 // The destination's permission bits, owner and group for the new file, when it exists.
@@ -321,7 +322,7 @@ ReplaceError ReplacementFile::finish() {
     if (direct_)
         return writer_.close() ? ReplaceError::None : ReplaceError::Write;
     const int fd = writer_.fd();
-    if (!take_over_permissions(fd, target_) || ::fsync(fd) != 0)
+    if (!take_over_permissions(fd, target_) || checked_fsync(fd) != 0)
         return ReplaceError::Commit;
     return put_in_place();
 }
@@ -329,7 +330,7 @@ ReplaceError ReplacementFile::finish() {
 ReplaceError ReplacementFile::put_in_place() {
     const SignalHold hold;
     if (!temp_.empty()) {
-        if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        if (checked_rename(temp_.c_str(), target_.c_str()) != 0)
             return ReplaceError::Commit;
         guard_.dismiss();
         temp_.clear();
@@ -340,12 +341,13 @@ ReplaceError ReplacementFile::put_in_place() {
     const std::string self = "/proc/self/fd/" + std::to_string(writer_.fd());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string link = join(directory_, temporary_name(name_));
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (checked_linkat(AT_FDCWD, self.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) !=
+            0) {
             if (errno == EEXIST)
                 continue;
             return ReplaceError::Commit;
         }
-        if (::rename(link.c_str(), target_.c_str()) == 0)
+        if (checked_rename(link.c_str(), target_.c_str()) == 0)
             return ReplaceError::None;
         ::unlink(link.c_str());
         return ReplaceError::Commit;
@@ -372,9 +374,10 @@ bool replace_file(const std::string& from, const std::string& to) {
         return false; // a device or directory is not ours to replace
     const std::string source = resolve_name(from);
     const Descriptor file(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid() || !take_over_permissions(file.get(), target) || ::fsync(file.get()) != 0)
+    if (!file.valid() || !take_over_permissions(file.get(), target) ||
+        checked_fsync(file.get()) != 0)
         return false;
-    if (::rename(source.c_str(), target.c_str()) != 0)
+    if (checked_rename(source.c_str(), target.c_str()) != 0)
         return false;
     sync_directory(place->directory);
     return true;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/fd_io.hpp"
+#include "platform/fault_injection.hpp"
 #include "platform/name_resolver.hpp"
 
 #if defined(__SSE2__)
@@ -338,7 +339,7 @@ bool TextWriter::close() {
     if (fd_ < 0)
         return !failed_;
     flush();
-    if (::close(fd_) != 0)
+    if (checked_close(fd_) != 0)
         failed_ = true;
     fd_ = -1;
     return !failed_;

@@ -6,7 +6,6 @@
 #include "platform/binary_copy.hpp"
 #include "platform/binary_file.hpp"
 #include "platform/environment.hpp"
-#include "platform/file_ops.hpp"
 #include "platform/memory_budget.hpp"
 #include "platform/name_resolver.hpp"
 #include "recseq/command_line.hpp"
@@ -44,12 +43,13 @@ Result<std::vector<SortKey>> key_table(const CommandLine& line, const FileNames&
 
 // The backup: a copy of the input beside it. A backup name that is the input itself (an input
 // with the extension .BAK) cannot hold the old contents, so it counts as a backup that cannot
-// be opened. A copy that breaks off (a full disk) is removed rather than left half written.
+// be opened. The copy replaces an earlier backup only when it is whole: one that breaks off (a
+// full disk) leaves the earlier backup as it was.
 std::optional<Stop> make_backup(const FileNames& names) {
     if (platform::same_file(names.input, names.backup)) {
         return failure(Failure::OutputNotOpened, names.backup);
     }
-    switch (platform::copy_file(names.input, names.backup)) {
+    switch (platform::copy_file_whole(names.input, names.backup)) {
     case platform::CopyResult::Ok:
         return std::nullopt;
     case platform::CopyResult::OpenSourceFailed:
@@ -57,12 +57,10 @@ std::optional<Stop> make_backup(const FileNames& names) {
     case platform::CopyResult::OpenDestinationFailed:
         return failure(Failure::OutputNotOpened, names.backup);
     case platform::CopyResult::ReadFailed:
-        platform::remove_file(names.backup);
         return failure(Failure::ReadFailed, names.input);
     case platform::CopyResult::WriteFailed:
         break;
     }
-    platform::remove_file(names.backup);
     return failure(Failure::WriteFailed, names.backup);
 }
 

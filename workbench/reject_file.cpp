@@ -5,6 +5,7 @@
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
+#include "platform/file_ops.hpp"
 
 namespace tarv::workbench {
 
@@ -46,11 +47,15 @@ CopyResult copy_entry(const RejectRequest& request, platform::TextWriter& out) {
 } // namespace
 
 bool RejectFile::append(const RejectRequest& request, Reporter& reporter) {
-    if (!out_.is_open() && !out_.open(name_, platform::TextWriter::Mode::Append)) {
-        reporter.file_error(name_, FileVerb::Open);
-        return false;
+    if (!out_.is_open()) {
+        size_before_ = platform::file_size(name_);
+        if (!out_.open(name_, platform::TextWriter::Mode::Append)) {
+            reporter.file_error(name_, FileVerb::Open);
+            return false;
+        }
     }
     if (!out_.write(reject_header(request.now, request.catalog_name))) {
+        drop_this_scan();
         reporter.file_error(name_, FileVerb::Write);
         return false;
     }
@@ -60,6 +65,7 @@ bool RejectFile::append(const RejectRequest& request, Reporter& reporter) {
         return false;
     }
     if (copied == CopyResult::WriteFailed) {
+        drop_this_scan();
         reporter.file_error(name_, FileVerb::Write);
         return false;
     }
@@ -67,10 +73,26 @@ bool RejectFile::append(const RejectRequest& request, Reporter& reporter) {
 }
 
 bool RejectFile::close(Reporter& reporter) {
-    if (!out_.is_open() || out_.close())
+    if (!out_.is_open())
         return true;
-    reporter.file_error(name_, FileVerb::Write);
+    // A write that failed before has been reported (and its scan dropped) by append().
+    const bool reported = out_.failed();
+    if (out_.close())
+        return true;
+    if (!reported) {
+        drop_this_scan();
+        reporter.file_error(name_, FileVerb::Write);
+    }
     return false;
+}
+
+// Some of the scan's bytes may have reached the file before the failure, an entry cut off among
+// them: the file gets back what it held before the scan.
+void RejectFile::drop_this_scan() {
+    if (size_before_)
+        (void)platform::truncate_file(name_, *size_before_);
+    else
+        (void)platform::remove_file(name_);
 }
 
 } // namespace tarv::workbench

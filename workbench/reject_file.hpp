@@ -3,6 +3,7 @@
 // with their lines exactly as they stand in the catalog.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/reporter.hpp"
@@ -24,7 +25,9 @@ struct RejectRequest {
 };
 
 // The reject file of one scan: opened (for appending) at the first rejected entry and kept open
-// until the scan ends, so a catalog with many misfits is not slowed by an open per entry.
+// until the scan ends, so a catalog with many misfits is not slowed by an open per entry. When a
+// write fails, the file is cut back to what it held before the scan (or removed when the scan
+// made it), so that no entry is left in it half written.
 class RejectFile {
 public:
     explicit RejectFile(std::string name) : name_(std::move(name)) {}
@@ -37,8 +40,11 @@ public:
     bool close(Reporter& reporter);
 
 private:
+    void drop_this_scan();
+
     std::string name_;
     platform::TextWriter out_;
+    std::optional<std::uint64_t> size_before_; // nothing when the file did not exist
 };
 
 } // namespace tarv::workbench

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/binary_copy.hpp"
+#include "platform/fault_injection.hpp"
 #include "platform/file_ops.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -67,7 +69,32 @@ TEST(CopyFile, Failures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
         EXPECT_EQ(copy_file(c.from, c.to), c.result);
+        EXPECT_EQ(copy_file_whole(c.from, c.to), c.result);
     }
+}
+
+TEST(CopyFileWhole, ReplacesTheDestinationOnlyWithAWholeCopy) {
+    TempDir dir;
+    const std::string big = every_byte_value((2u << 20) + 5); // several writes
+    write_file(dir / "Source.Bin", big);
+    const ScopedCwd cwd(dir.path());
+    const Fault faults[] = {{FaultOp::Write, 1, ENOSPC},
+                            {FaultOp::Write, 2, ENOSPC},
+                            {FaultOp::Fsync, 1, EIO},
+                            {FaultOp::Rename, 1, EIO}};
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(std::string(fault_op_name(fault.op)) + " #" + std::to_string(fault.nth));
+        write_file(dir / "Dest.Bin", "the earlier copy");
+        const FaultPlan plan(fault);
+        EXPECT_EQ(copy_file_whole("SOURCE.BIN", "DEST.BIN"), CopyResult::WriteFailed);
+        EXPECT_TRUE(plan.fired());
+        EXPECT_EQ(read_file(dir / "Dest.Bin"), "the earlier copy");
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"Dest.Bin", "Source.Bin"}));
+    }
+    EXPECT_EQ(copy_file_whole("SOURCE.BIN", "DEST.BIN"), CopyResult::Ok);
+    EXPECT_EQ(read_file(dir / "Dest.Bin"), big);
+    EXPECT_EQ(copy_file_whole("SOURCE.BIN", "source.bin"), CopyResult::Ok); // onto itself
+    EXPECT_EQ(read_file(dir / "Source.Bin"), big);
 }
 
 TEST(FileOps, ExistsRemoveAndRenameByDosName) {
@@ -90,9 +117,16 @@ TEST(FileOps, ExistsRemoveAndRenameByDosName) {
     EXPECT_FALSE(std::filesystem::exists(dir / "TARGET.CAT"));
     EXPECT_FALSE(rename_file("LIB5.CAT", "OTHER.CAT"));
 
+    EXPECT_EQ(file_size("TARGET.CAT"), 4u);
+    EXPECT_TRUE(truncate_file("TARGET.CAT", 2));
+    EXPECT_EQ(read_file(dir / "Target.Cat"), "fi");
+    EXPECT_EQ(file_size("SUB"), std::nullopt);
+    EXPECT_FALSE(truncate_file("NONE.CAT", 0));
+
     EXPECT_TRUE(remove_file("target.cat"));
     EXPECT_FALSE(std::filesystem::exists(dir / "Target.Cat"));
     EXPECT_FALSE(remove_file("TARGET.CAT"));
+    EXPECT_EQ(file_size("TARGET.CAT"), std::nullopt);
 }
 
 } // namespace

@@ -476,7 +476,9 @@ TEST_F(RecseqRun, KillWhileWritingTheResultLeavesNoHiddenFile) {
     bool writing = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!writing && std::chrono::steady_clock::now() < deadline) {
-        writing = writes_other_file(child.pid(), dir.path(), {"index.idx", "INDEX.BAK"});
+        // The backup is written the same way and is in place before the sort begins.
+        writing = fs::exists(at("INDEX.BAK")) &&
+                  writes_other_file(child.pid(), dir.path(), {"index.idx", "INDEX.BAK"});
         if (!writing)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
