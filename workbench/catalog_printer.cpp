@@ -48,11 +48,13 @@ PrintEnd print_catalog(const PrintJob& job) {
     for (;;) {
         // Files are read under the system's own handling of device errors.
         job.critical.remove();
-        if (!pages.next()) {
+        const bool entry = pages.next();
+        // The closing form feed is a write to the device as the rows are: its fault is asked.
+        job.critical.install();
+        if (!entry) {
             printer.finish();
             break;
         }
-        job.critical.install();
         if (!printer.write_rows(pages.lines())) {
             end = PrintEnd::Aborted;
             break;

@@ -8,21 +8,24 @@ namespace tarv::workbench {
 
 namespace {
 
-bool write_line(platform::TextWriter& out, std::string& line) {
+// The line as the destination holds it: without its trailing blanks, ended with CR LF.
+void add_line(std::string& text, std::string& line) {
     clean_line(line);
-    line.push_back('\n');
-    const bool written = out.write(line);
+    text.append(line);
+    text.append("\r\n");
     line.clear();
-    return written;
 }
 
 } // namespace
 
+// The whole entry is put together first and handed over in one write, so a failing write
+// leaves the destination as it was instead of holding the first part of the entry.
 AppendResult append_entry(EntryLines& lines, std::int64_t offset, platform::TextWriter& out) {
     if (!lines.start(offset))
         return AppendResult::ReadFailed;
     platform::TextLine piece;
     std::string line;
+    std::string text;
     bool open_line = false; // a piece of a longer line is held
     for (;;) {
         const EntryLine status = lines.next(piece);
@@ -32,12 +35,13 @@ AppendResult append_entry(EntryLines& lines, std::int64_t offset, platform::Text
             break;
         line.append(piece.text);
         open_line = !piece.has_end;
-        if (!open_line && !write_line(out, line))
-            return AppendResult::WriteFailed;
+        if (!open_line)
+            add_line(text, line);
     }
-    if (open_line && !write_line(out, line))
-        return AppendResult::WriteFailed;
-    return out.flush() ? AppendResult::Done : AppendResult::WriteFailed;
+    if (open_line)
+        add_line(text, line);
+    return out.flush() && out.write_raw(text) && out.flush() ? AppendResult::Done
+                                                            : AppendResult::WriteFailed;
 }
 
 } // namespace tarv::workbench

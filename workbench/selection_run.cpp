@@ -68,6 +68,7 @@ private:
     void show_processing() { status_.show_at(frame_.cols / 2 - 26, kProcessing, 0x13); }
     void close_files();
     CommandResult finish(bool abandoned);
+    CommandResult finish_failed(const std::string& file);
     CommandResult error_end();
     void begin_taking_all();
     // Where pages come from; as many lines as the view window holds now.
@@ -268,19 +269,19 @@ CommandResult SelectionRun::finish(bool abandoned) {
     screen_.close_window(window_);
     status_.clear_current_entry();
     const bool work_written = !removes_ || work_.close() == 0;
+    // The appended entries count only once the destination has taken them: a Move whose
+    // destination fails at its close keeps its entries in the index.
+    const bool appended = !appends_ || setup_.destination->close();
     close_files();
+    if (!appended)
+        return finish_failed(edit_.names.destination.full_name);
     if (abandoned || taken_ == 0) {
         platform::remove_file(edit_.names.work.full_name);
         taken_ = 0;
         catalog.entry_count = saved_count_;
     } else if (removes_) {
-        if (!work_written) {
-            reporter_.file_error(edit_.names.work.full_name, FileVerb::Write);
-            platform::remove_file(edit_.names.work.full_name);
-            catalog.entry_count = saved_count_;
-            status_.show_entry_count(saved_count_);
-            return CommandResult::Failed;
-        }
+        if (!work_written)
+            return finish_failed(edit_.names.work.full_name);
         if (!put_in_place(edit_.names.work.full_name, edit_.names.index.full_name, reporter_))
             fatal_error_exit(screen_, "Unable to continue due to preceeding error.");
     }
@@ -298,6 +299,16 @@ CommandResult SelectionRun::finish(bool abandoned) {
         catalog.saved = true;
     }
     return CommandResult::Done;
+}
+
+// A file that could not be written at the end of the run: the index stays as it was.
+CommandResult SelectionRun::finish_failed(const std::string& file) {
+    reporter_.file_error(file, FileVerb::Write);
+    if (removes_)
+        platform::remove_file(edit_.names.work.full_name);
+    edit_.catalog.entry_count = saved_count_;
+    status_.show_entry_count(saved_count_);
+    return CommandResult::Failed;
 }
 
 CommandResult SelectionRun::error_end() {

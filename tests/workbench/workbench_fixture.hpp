@@ -28,7 +28,12 @@ public:
 
     // Runs the workbench on a script of keys; the exit status.
     int run(const std::string& script, int rows = 25, int cols = 80) {
-        backend = std::make_unique<kit::TestBackend>("", rows, cols);
+        return run_on(std::make_unique<kit::TestBackend>("", rows, cols), script);
+    }
+
+    // The same on a back end of the test's own (one that watches or answers as the keys run).
+    int run_on(std::unique_ptr<kit::TestBackend> with, const std::string& script) {
+        backend = std::move(with);
         if (!backend->push(script))
             ADD_FAILURE() << backend->error();
         kit::Screen screen(*backend);
