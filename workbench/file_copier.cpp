@@ -6,8 +6,11 @@
 
 namespace tarv::workbench {
 
-bool copy_file_reported(const std::string& from, const std::string& to, Reporter& reporter) {
-    switch (platform::copy_file(from, to)) {
+namespace {
+
+bool reported(platform::CopyResult result, const std::string& from, const std::string& to,
+              Reporter& reporter) {
+    switch (result) {
     case platform::CopyResult::Ok:
         return true;
     case platform::CopyResult::OpenSourceFailed:
@@ -26,10 +29,18 @@ bool copy_file_reported(const std::string& from, const std::string& to, Reporter
     return false;
 }
 
+} // namespace
+
+bool copy_file_reported(const std::string& from, const std::string& to, Reporter& reporter) {
+    return reported(platform::copy_file(from, to), from, to, reporter);
+}
+
 bool put_in_place(const std::string& scratch, const std::string& target, Reporter& reporter) {
     if (platform::replace_file(scratch, target))
         return true;
-    if (!copy_file_reported(scratch, target, reporter))
+    // The copy, too, is made beside the target and takes its place only when whole: a copy that
+    // fails half way must not leave the user's file half written.
+    if (!reported(platform::copy_file_whole(scratch, target), scratch, target, reporter))
         return false;
     platform::remove_file(scratch);
     return true;

@@ -14,7 +14,8 @@ bool copy_file_reported(const std::string& from, const std::string& to, Reporter
 
 // Puts `scratch` in place of `target` in one step (renamed over it, flushed to the disk, with the
 // target's permissions), so a crash leaves the old or the new file, never a mix; where a rename
-// cannot do it, the scratch file is copied over the target. The scratch file is gone afterwards
+// cannot do it, the scratch file is copied to beside the target and that copy renamed over it (a
+// device is written directly). The scratch file is gone afterwards
 // when this succeeded, and still there when it failed (reported).
 bool put_in_place(const std::string& scratch, const std::string& target, Reporter& reporter);
 
