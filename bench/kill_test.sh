@@ -28,11 +28,12 @@ kills=${1:-120}
 work=${KILL_TEST_DIR:-/tmp/tarv_kill_test}
 records=$(python3 -c "print(int(float('${KILL_TEST_RECORDS:-2e6}')))")
 catalog_mb=${KILL_TEST_CATALOG_MB:-80}
-RANDOM=${KILL_TEST_SEED:-$$}
+seed=${KILL_TEST_SEED:-$$}
+RANDOM=$seed
 search=virus                      # Delete matching takes the entries holding this word
 sort_keys=(64 22-23A 42-49D 1-6A 7-9A /Q) # the workbench's own sort of its index
-small_memory=16M
-large_memory=2G
+small_memory=16M                  # far less than the file: sorted runs in TEMP
+large_memory=$((records * 62 * 4 / 1048576 + 64))M # room for the whole file and its entries
 
 die() { echo "kill_test: $*" >&2; exit 2; }
 [[ $kills =~ ^[0-9]+$ ]] && ((kills > 0)) || die "usage: bench/kill_test.sh [KILLS]"
@@ -68,10 +69,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Starting a process takes tens of milliseconds on a busy machine, so the clock and the pauses
-# that time a kill start none: the clock is bash's own, a pause is a read that times out on a
-# pipe nobody writes to.
-# (Functions that time things leave their result in a variable: $(...) would fork.)
+# Starting a process can take tens of milliseconds, so what times a kill starts none: the clock
+# is bash's own, a pause is a read that times out on a pipe nobody writes to, and results are left
+# in variables (a $(...) would fork).
 clock() { # sets ms, the time in milliseconds
     local t=${EPOCHREALTIME/[.,]/}
     ms=$((t / 1000))
@@ -249,55 +249,67 @@ tarven_gone() {
     [[ $(<"$status_file") == 137 ]] 2>/dev/null
 }
 
+# A new tarven with the catalog open; its pid in tarven.
+open_catalog() { tarven_start && tarven_open && tarven=$(tarven_pid) && [[ -n $tarven ]]; }
+# A new tarven at the Save dialog, after Delete matching took the entries with the search text.
+up_to_save() { open_catalog && delete_prepare && delete_all && save_prepare; }
+# A new tarven that opens the catalog, saves it unchanged and ends.
+save_unchanged() { open_catalog && save_prepare && save_go "$tarven" && tarven_exit; }
+
 # ---- set-up and clean runs --------------------------------------------------------------------
 
 set_up() {
     echo "building tarven, recseq and gen_catalog in build/ ..."
-    { cmake -S . -B build >/dev/null &&
-        cmake --build build -j "$(nproc)" --target tarven recseq gen_catalog tarv_data >/dev/null; } ||
+    cmake -S . -B build >/dev/null || die "the build failed"
+    cmake --build build -j "$(nproc)" --target tarven recseq gen_catalog tarv_data >/dev/null ||
         die "the build failed"
     mkdir -p "$prog" "$cat_dir" "$temp" "$sort_dir" "$ref" || die "cannot make $work"
     local need_kb=$((records * 62 * 6 / 1024 + catalog_mb * 1024 * 5))
     local free_kb
     free_kb=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
-    ((free_kb > need_kb)) || die "not enough disk space in $work: need about $((need_kb / 1024)) MiB"
+    ((free_kb > need_kb)) ||
+        die "not enough disk space in $work: need about $((need_kb / 1024)) MiB"
     local file
-    for file in tarven recseq TARVSTD.TPL TARVEN.HLP; do cp "build/bin/$file" "$prog/" || die "no build/bin/$file"; done
+    for file in tarven recseq TARVSTD.TPL TARVEN.HLP; do
+        cp "build/bin/$file" "$prog/" || die "no build/bin/$file"
+    done
     printf 'PATH=%s\r\n' "$catalog" >"$prog/TARVEN.CFG"
     rm -rf "${temp:?}"/* "$prog/TARVEN.REJ"
     rm -f "$cat_dir"/* "$sort_dir"/*
 }
 
+# The workbench's kills come at random within the time a clean run of the command took, and a fifth
+# more: the key's way through tmux takes a varying time.
+#
 # The catalog: a generated one, saved once by the workbench so that it holds only entries the
 # template takes (a Save leaves out rejected ones, which would make every Save change it).
 clean_catalog_runs() {
     local generated=$ref/generated_${catalog_mb}.cat
-    [[ -s $generated ]] || build/bench/gen_catalog "$generated" "$catalog_mb" || die "gen_catalog failed"
+    [[ -s $generated ]] || build/bench/gen_catalog "$generated" "$catalog_mb" ||
+        die "gen_catalog failed"
     cp "$generated" "$catalog"
-    local pid t0
-    tarven_start && tarven_open && pid=$(tarven_pid) && save_prepare && save_go "$pid" && tarven_exit ||
-        die "could not drive the workbench to save the generated catalog"
+    local t0
+    save_unchanged || die "could not drive the workbench to save the generated catalog"
     rm -f "$prog/TARVEN.REJ"
     cp -p "$catalog" "$ref/catalog.old"
 
     # Delete: the index before and after.
-    tarven_start && tarven_open && pid=$(tarven_pid) || die "could not open the catalog"
+    open_catalog || die "could not open the catalog"
     cp "$temp/TARVIX.\$" "$ref/index.old"
     delete_prepare || die "could not start Delete matching"
     keys a
     clock
     t0=$ms
-    wait_idle "$pid" && wait_screen "Deleted" || die "Delete matching did not finish"
-    delete_ms=$((idle_since - t0))
+    wait_idle "$tarven" && wait_screen "Deleted" || die "Delete matching did not finish"
+    delete_ms=$(((idle_since - t0) * 6 / 5))
     cp "$temp/TARVIX.\$" "$ref/index.new"
     keys Enter && wait_screen -n "Deleted" && tarven_exit || die "could not leave the workbench"
     cmp -s "$catalog" "$ref/catalog.old" || die "Delete changed the catalog file"
 
     # Save after that Delete: the new catalog.
-    tarven_start && tarven_open && pid=$(tarven_pid) && delete_prepare && delete_all && save_prepare ||
-        die "could not prepare a Save"
-    save_go "$pid" || die "Save did not finish"
-    save_ms=$((idle_since - save_started))
+    up_to_save || die "could not prepare a Save"
+    save_go "$tarven" || die "Save did not finish"
+    save_ms=$(((idle_since - save_started) * 6 / 5))
     tarven_exit || die "could not leave the workbench"
     cp "$catalog" "$ref/catalog.new"
     cp -p "$ref/catalog.old" "$catalog"
@@ -339,7 +351,8 @@ clean_sort_runs() {
     cmp -s "$sort_file" "$ref/sort.new" || die "the two sorts differ"
     cmp -s "$ref/sort.old" "$ref/sort.new" && die "the sort changed nothing"
     [[ -z $(all_strays) ]] || die "clean sorts left files: $(all_strays)"
-    echo "sort file: $records records, $(stat -c %s "$ref/sort.old") bytes; RECSEQMEM=$small_memory" \
+    echo "sort file: $records records, $(stat -c %s "$ref/sort.old") bytes;" \
+        "RECSEQMEM=$small_memory" \
         "(runs in TEMP) ${runs_ms} ms, RECSEQMEM=$large_memory (one window) ${window_ms} ms"
 }
 
@@ -379,23 +392,20 @@ kill_recseq() {
 kill_save() {
     span=$save_ms
     cp -p "$ref/catalog.old" "$catalog"
-    local pid
-    tarven_start && tarven_open && pid=$(tarven_pid) && delete_prepare && delete_all && save_prepare ||
-        { result=ERROR note="could not bring tarven to the Save"; return; }
+    up_to_save || { result=ERROR note="could not bring tarven to the Save"; return; }
     delay=$(random_below "$save_ms")
     keys Enter
     sleep_ms "$delay"
-    kill_tree "$pid"
+    kill_tree "$tarven"
     tarven_gone || { result=ERROR note="tarven did not end by the kill"; return; }
     result=$(whole_as "$catalog" "$ref/catalog.old" "$ref/catalog.new")
     after_kill=$(all_strays)
-    [[ $result == LOSS ]] && cp "$catalog" "$work/lost-catalog.$kill_number"
+    [[ $result == LOSS ]] && cp "$catalog" "$work/lost-catalog.$((total + 1))"
     # The next run: the same catalog opened and saved again, which must not change it.
     local before=$work/before-rerun
     cp "$catalog" "$before"
-    tarven_start && tarven_open && pid=$(tarven_pid) && save_prepare && save_go "$pid" && tarven_exit ||
-        { result=ERROR note="the Save after the kill could not be driven"; }
-    cmp -s "$catalog" "$before" || { result=ERROR note="the Save after the kill changed the catalog"; }
+    save_unchanged || { result=ERROR note="the Save after the kill could not be driven"; }
+    cmp -s "$catalog" "$before" || { result=ERROR note="the Save after the kill changed it"; }
     rm -f "$before"
     leftover=$(all_strays)
 }
@@ -403,20 +413,19 @@ kill_save() {
 kill_delete() {
     span=$delete_ms
     cp -p "$ref/catalog.old" "$catalog"
-    local pid
-    tarven_start && tarven_open && pid=$(tarven_pid) && delete_prepare ||
+    open_catalog && delete_prepare ||
         { result=ERROR note="could not bring tarven to Delete matching"; return; }
     delay=$(random_below "$delete_ms")
     keys a
     sleep_ms "$delay"
-    kill_tree "$pid"
+    kill_tree "$tarven"
     tarven_gone || { result=ERROR note="tarven did not end by the kill"; return; }
     # The catalog is never written by Delete; the index is replaced whole or not at all.
     result=$(whole_as "$temp/TARVIX.\$" "$ref/index.old" "$ref/index.new")
     cmp -s "$catalog" "$ref/catalog.old" || { result=LOSS note="the catalog changed"; }
     after_kill=$(all_strays)
     # The next run: the same Delete to its end, then Exit without saving.
-    tarven_start && tarven_open && delete_prepare && delete_all && tarven_exit ||
+    open_catalog && delete_prepare && delete_all && tarven_exit ||
         { result=ERROR note="the Delete after the kill could not be driven"; }
     cmp -s "$catalog" "$ref/catalog.old" || { result=LOSS note="the catalog changed"; }
     leftover=$(all_strays)
@@ -424,6 +433,7 @@ kill_delete() {
 
 # ---- the run ----------------------------------------------------------------------------------
 
+echo "seed $seed (KILL_TEST_SEED repeats the delays)"
 set_up
 clean_catalog_runs
 clean_sort_runs
@@ -438,10 +448,8 @@ planned+=("delete $((kills - kills * 3 / 10 - kills * 2 / 10 - kills * 25 / 100)
 
 declare -A per_kind=()
 total=0 olds=0 news=0 losses=0 leftovers=0 errors=0 misses=0
-kill_number=0
 for plan in "${planned[@]}"; do
     read -r kind count <<<"$plan"
-    per_kind[$kind]=0
     done_here=0
     while ((done_here < count)); do
         result="" after_kill="" leftover="" note=""
@@ -460,8 +468,7 @@ for plan in "${planned[@]}"; do
             fi
             continue
         fi
-        done_here=$((done_here + 1)) total=$((total + 1)) kill_number=$((kill_number + 1))
-        per_kind[$kind]=$((${per_kind[$kind]} + 1))
+        done_here=$((done_here + 1)) total=$((total + 1))
         case $result in
         old) olds=$((olds + 1)) ;;
         new) news=$((news + 1)) ;;
@@ -470,17 +477,19 @@ for plan in "${planned[@]}"; do
         esac
         leftovers=$((leftovers + $(wc -w <<<"$leftover")))
         printf '%4d %-13s delay %5d ms of %5d  %-5s  after kill: %-24s after next run: %s%s\n' \
-            "$kill_number" "$kind" "$delay" "$span" "$result" "${after_kill:-none}" \
+            "$total" "$kind" "$delay" "$span" "$result" "${after_kill:-none}" \
             "${leftover:-none}" "${note:+  ($note)}"
         remove_strays
         cleanup
     done
+    per_kind[$kind]=$done_here
 done
 cp -p "$ref/catalog.old" "$catalog"
 
 echo
-echo "kills: $total (recseq-runs ${per_kind[recseq-runs]}, recseq-window ${per_kind[recseq-window]}," \
-    "save ${per_kind[save]}, delete ${per_kind[delete]}); repeated because the program had already ended: $misses"
+echo "kills: $total (recseq-runs ${per_kind[recseq-runs]}," \
+    "recseq-window ${per_kind[recseq-window]}, save ${per_kind[save]}," \
+    "delete ${per_kind[delete]}); repeated because the program had already ended: $misses"
 echo "whole-old: $olds  whole-new: $news  losses: $losses  leftover scratch files: $leftovers" \
     "  steps not driven: $errors"
 ((losses == 0 && leftovers == 0 && errors == 0))
