@@ -15,6 +15,7 @@
 #include "recseq/key_order.hpp"
 #include "recseq/outcome.hpp"
 #include "recseq/sorter.hpp"
+#include "recseq/thread_count.hpp"
 #include "recseq/window.hpp"
 
 namespace tarv::recseq {
@@ -126,6 +127,7 @@ int sort_run(const std::vector<std::string>& args) {
     job.order = &order;
     job.record_length = slot_size - 1;
     job.window = &window;
+    job.threads = thread_count();
     auto sorted = sort_file(job);
     if (const Stop* stop = stop_of(sorted))
         return finish(*stop);
