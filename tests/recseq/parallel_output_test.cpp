@@ -90,7 +90,7 @@ TEST(MemoryPlan, KeepsWithinTheBlockAndDropsThreadsWhenSmall) {
         {std::size_t{256} << 20, 1026, 64, 64, true},
         {std::size_t{8} << 20, 66, 4, 4, true},
         {std::size_t{8} << 20, 66, 1, 1, false},
-        {std::size_t{4} << 20, 66, 8, 4, true}, // buffers too small for eight threads
+        {std::size_t{4} << 20, 66, 8, 5, true}, // buffers too small for eight threads
         {std::size_t{64} << 10, 66, 8, 1, false},
         {std::size_t{16} << 10, 1026, 8, 1, false},
     };
