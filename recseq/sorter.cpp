@@ -114,6 +114,10 @@ bool write_run(const Window& window, const SortJob& job, const BlockParts& parts
 // Writes the sorted file beside the input through `fill`, then puts it in the input's place.
 template <class Fill>
 std::optional<Stop> replace_input(const SortJob& job, Fill fill) {
+    if (job.before_output) {
+        if (auto stop = job.before_output())
+            return stop;
+    }
     platform::ReplacementFile out;
     if (out.open(job.input) != platform::ReplaceError::None)
         return failure(Failure::OutputNotOpened, job.input);
@@ -177,7 +181,9 @@ bool load_stopped(RecordReader::Status status) {
 } // namespace
 
 Result<SortReport> sort_file(const SortJob& job) {
-    const MemoryPlan plan = plan_memory(job.window->size(), job.record_length, job.threads);
+    const std::size_t block = job.window->size();
+    const MemoryPlan plan = plan_memory(block - std::min(block / 2, job.held_apart),
+                                        job.record_length, job.threads);
     const BlockParts parts(job.window->data(), plan);
     platform::BinaryFile input;
     if (!input.open_read(job.input))

@@ -8,6 +8,8 @@
 // written by all of them, and the next window is read while one is sorted.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/binary_file.hpp"
@@ -25,6 +27,9 @@ struct SortJob {
     std::size_t record_length = 0;           // the usual longest record: slot size - 1
     platform::MemoryBlock* window = nullptr; // all the sort's memory (see memory_plan.hpp)
     std::size_t threads = 1;                 // threads the sort may use
+    std::size_t held_apart = 0;              // bytes of the budget held elsewhere meanwhile
+    // Run before the sorted file is begun; a stop ends the sort there, the input untouched.
+    std::function<std::optional<Stop>()> before_output;
 };
 
 struct SortReport {
