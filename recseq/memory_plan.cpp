@@ -75,6 +75,13 @@ BlockParts::BlockParts(char* block, const MemoryPlan& plan) : plan_(plan), block
     samples_ = writing_ + plan.write_buffers * plan.io_bytes;
 }
 
+std::vector<std::span<char>> BlockParts::all_writing() const {
+    std::vector<std::span<char>> buffers;
+    for (std::size_t k = 0; k < plan_.write_buffers; ++k)
+        buffers.push_back(writing(k));
+    return buffers;
+}
+
 std::span<char> BlockParts::half(std::size_t k) const {
     const std::size_t half = plan_.window_bytes / 2;
     return {block_ + k * half, half};

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace tarv::recseq {
 
@@ -50,6 +51,8 @@ public:
     std::span<char> writing(std::size_t k) const {
         return {writing_ + k * plan_.io_bytes, plan_.io_bytes};
     }
+    // All writing buffers.
+    std::vector<std::span<char>> all_writing() const;
     std::span<char> samples() const { return {samples_, plan_.sample_bytes}; }
     const MemoryPlan& plan() const { return plan_; }
 

@@ -60,8 +60,7 @@ ParallelOutput parallel_output(const BlockParts& parts, WriteBytes write,
     ParallelOutput output;
     output.threads = parts.plan().threads;
     output.make_sink = std::move(make_sink);
-    for (std::size_t k = 0; k < parts.plan().write_buffers; ++k)
-        output.buffers.push_back(parts.writing(k));
+    output.buffers = parts.all_writing();
     const std::span<char> samples = parts.samples();
     output.samples = std::span<Entry>(reinterpret_cast<Entry*>(samples.data()),
                                       samples.size() / sizeof(Entry));
@@ -72,10 +71,7 @@ ParallelOutput parallel_output(const BlockParts& parts, WriteBytes write,
 // While a window is sorted its writing buffers are idle: the sort's threads lay their chunks out
 // through them.
 std::vector<std::span<char>> sort_scratch(const BlockParts& parts) {
-    std::vector<std::span<char>> scratch;
-    for (std::size_t k = 0; k < parts.plan().write_buffers; ++k)
-        scratch.push_back(parts.writing(k));
-    return scratch;
+    return parts.all_writing();
 }
 
 // Writes the sorted window as the sorted file.
