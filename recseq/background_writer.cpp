@@ -2,12 +2,10 @@
 
 namespace tarv::recseq {
 
-BackgroundWriter::BackgroundWriter(std::span<char> first, std::span<char> second,
-                                   WriteBytes write)
+BackgroundWriter::BackgroundWriter(std::span<char> first, std::span<char> second, WriteBytes write)
     : write_(std::move(write)), spare_(second.data()),
-      writer_(first, [this](std::string_view bytes, char*& buffer) {
-          return hand_over(bytes, buffer);
-      }),
+      writer_(first,
+              [this](std::string_view bytes, char*& buffer) { return hand_over(bytes, buffer); }),
       thread_([this] { run(); }) {}
 
 BackgroundWriter::~BackgroundWriter() {

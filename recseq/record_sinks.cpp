@@ -6,7 +6,8 @@
 namespace tarv::recseq {
 
 BufferedWriter::Drain file_drain(platform::BinaryFile& file) {
-    return [&file](std::string_view bytes, char*&) { return file.write(bytes.data(), bytes.size()); };
+    return
+        [&file](std::string_view bytes, char*&) { return file.write(bytes.data(), bytes.size()); };
 }
 
 BufferedWriter::Drain file_drain(platform::ReplacementFile& file) {

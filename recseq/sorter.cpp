@@ -39,10 +39,10 @@ public:
         if (parts.plan().threads > 1 && parts.plan().write_buffers >= 2) {
             background_.emplace(parts.writing(0), parts.writing(1), std::move(write));
         } else {
-            direct_.emplace(parts.writing(0), [write = std::move(write)](std::string_view bytes,
-                                                                        char*&) {
-                return write(bytes);
-            });
+            direct_.emplace(parts.writing(0),
+                            [write = std::move(write)](std::string_view bytes, char*&) {
+                                return write(bytes);
+                            });
         }
     }
     BufferedWriter& writer() { return direct_ ? *direct_ : background_->writer(); }
@@ -55,15 +55,16 @@ private:
 };
 
 // How the threads write a window, each slice's records through the sink `make_sink` gives.
-ParallelOutput parallel_output(const BlockParts& parts, WriteBytes write,
-                               std::function<std::unique_ptr<RecordSink>(BufferedWriter&)> make_sink) {
+ParallelOutput
+parallel_output(const BlockParts& parts, WriteBytes write,
+                std::function<std::unique_ptr<RecordSink>(BufferedWriter&)> make_sink) {
     ParallelOutput output;
     output.threads = parts.plan().threads;
     output.make_sink = std::move(make_sink);
     output.buffers = parts.all_writing();
     const std::span<char> samples = parts.samples();
-    output.samples = std::span<Entry>(reinterpret_cast<Entry*>(samples.data()),
-                                      samples.size() / sizeof(Entry));
+    output.samples =
+        std::span<Entry>(reinterpret_cast<Entry*>(samples.data()), samples.size() / sizeof(Entry));
     output.write = std::move(write);
     return output;
 }
@@ -132,8 +133,8 @@ std::size_t fan_in_for(const SortJob& job, std::size_t memory) {
 
 // Merges groups of runs into longer runs, appended to the temporary file, until one merge can
 // take them all.
-std::optional<Stop> merge_down(const SortJob& job, const BlockParts& parts,
-                               std::vector<Run>& runs, std::uint64_t& file_end) {
+std::optional<Stop> merge_down(const SortJob& job, const BlockParts& parts, std::vector<Run>& runs,
+                               std::uint64_t& file_end) {
     const std::span<char> memory = parts.windows();
     const std::size_t fan_in = fan_in_for(job, memory.size());
     while (runs.size() > fan_in) {
@@ -178,8 +179,8 @@ bool load_stopped(RecordReader::Status status) {
 
 Result<SortReport> sort_file(const SortJob& job) {
     const std::size_t block = job.window->size();
-    const MemoryPlan plan = plan_memory(block - std::min(block / 2, job.held_apart),
-                                        job.record_length, job.threads);
+    const MemoryPlan plan =
+        plan_memory(block - std::min(block / 2, job.held_apart), job.record_length, job.threads);
     const BlockParts parts(job.window->data(), plan);
     platform::BinaryFile input;
     if (!input.open_read(job.input))

@@ -188,7 +188,8 @@ bool Window::write_sorted(const KeyOrder& order, const ParallelOutput& output) c
 
     // Every stride-th entry of each sorted chunk, in order: the slices are cut at some of them.
     const std::size_t room = std::min(output.samples.size(), slices * kSamplesPerSlice);
-    const std::size_t stride = std::max<std::size_t>(1, (count_ + room - 1) / std::max<std::size_t>(room, 1));
+    const std::size_t stride =
+        std::max<std::size_t>(1, (count_ + room - 1) / std::max<std::size_t>(room, 1));
     Entry* samples = output.samples.data();
     std::size_t sampled = 0;
     for (std::size_t k = 0; k < chunks() && room > 0; ++k) {

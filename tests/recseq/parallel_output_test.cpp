@@ -32,8 +32,8 @@ TEST(SliceWriter, WritesSlicesInOrderWhateverTheirSize) {
         std::size_t buffers;
         std::size_t buffer_bytes;
     };
-    for (const Case& c : {Case{1, 1, 1, 16}, Case{40, 3, 5, 16}, Case{200, 8, 8, 7},
-                          Case{60, 4, 6, 1000}}) {
+    for (const Case& c :
+         {Case{1, 1, 1, 16}, Case{40, 3, 5, 16}, Case{200, 8, 8, 7}, Case{60, 4, 6, 1000}}) {
         std::vector<std::vector<char>> memory(c.buffers, std::vector<char>(c.buffer_bytes));
         std::vector<std::span<char>> buffers(memory.begin(), memory.end());
         std::string written;
@@ -165,9 +165,8 @@ std::string window_output(const std::vector<std::string>& records, const KeyOrde
     };
     if (threads == 1) {
         std::vector<char> buffer(4096);
-        BufferedWriter writer(buffer, [&](std::string_view bytes, char*&) {
-            return collect(bytes);
-        });
+        BufferedWriter writer(buffer,
+                              [&](std::string_view bytes, char*&) { return collect(bytes); });
         SortedOutput sink(writer, "\r\n");
         EXPECT_TRUE(window.write_sorted(order, sink));
         EXPECT_TRUE(writer.flush());
@@ -208,8 +207,8 @@ TEST(ParallelWindow, WritesWhatOneThreadWrites) {
         const std::string single = window_output(records, order, 1, 0);
         for (const std::size_t scratch : {std::size_t{0}, std::size_t{4} << 20}) {
             for (const std::size_t threads : {2, 5}) {
-                EXPECT_TRUE(window_output(records, order, threads, std::max<std::size_t>(
-                                                                       scratch, 3000)) == single)
+                EXPECT_TRUE(window_output(records, order, threads,
+                                          std::max<std::size_t>(scratch, 3000)) == single)
                     << threads << " threads, scratch " << scratch;
             }
         }

@@ -59,13 +59,13 @@ long summary_count(const std::string& out) {
     return std::stol(count);
 }
 
-// The sorter's environment in a test: no TEMP or RECSEQMEM of the machine's, `env` on top.
+// The sorter's environment in a test: no TEMP, RECSEQMEM or RECSEQTHREADS of the machine's,
+// `env` on top.
 std::map<std::string, std::string> recseq_env(const std::map<std::string, std::string>& env) {
-    std::map<std::string, std::string> vars{
-        {"TEMP", ""},
-        {"RECSEQMEM", ""},
-        {"RECSEQTHREADS", ""},
-        {"ASAN_OPTIONS", "allocator_may_return_null=1"}};
+    std::map<std::string, std::string> vars{{"TEMP", ""},
+                                            {"RECSEQMEM", ""},
+                                            {"RECSEQTHREADS", ""},
+                                            {"ASAN_OPTIONS", "allocator_may_return_null=1"}};
     for (const auto& [key, value] : env)
         vars[key] = value;
     return vars;
