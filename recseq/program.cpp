@@ -13,7 +13,9 @@
 #include "recseq/file_names.hpp"
 #include "recseq/key_order.hpp"
 #include "recseq/outcome.hpp"
+#include "recseq/parallel.hpp"
 #include "recseq/sorter.hpp"
+#include "recseq/thread_count.hpp"
 #include "recseq/window.hpp"
 
 namespace tarv::recseq {
@@ -79,6 +81,33 @@ std::optional<Stop> open_temp(const FileNames& names, platform::ScratchGuard& gu
     return std::nullopt;
 }
 
+// The backup made on a thread of its own while the sort reads and sorts the input, which it
+// only reads. It is complete before the sorted file is begun and before any other outcome is
+// reported; its failure is reported in place of what came after it. On one thread it is made
+// at once.
+class Backup {
+public:
+    Backup(const FileNames& names, std::size_t threads) {
+        if (threads > 1)
+            copying_.start([this, names] { stop_ = make_backup(names); });
+        else
+            stop_ = make_backup(names);
+    }
+    // Waits for the copy; the stop for its failure, if it failed.
+    std::optional<Stop> result() {
+        copying_.wait();
+        return stop_;
+    }
+
+private:
+    std::optional<Stop> stop_;
+    BackgroundTask copying_;
+};
+
+// The thread that copies the backup reads through a buffer of this size, outside the sort's
+// block: the sort leaves as much of its block unused.
+constexpr std::size_t kBackupBuffer = std::size_t{1} << 20;
+
 int sort_run(const std::vector<std::string>& args) {
     const Clock::time_point start = Clock::now();
 
@@ -99,22 +128,24 @@ int sort_run(const std::vector<std::string>& args) {
         if (!check.open_read(names.input))
             return finish(failure(Failure::InputNotFound, names.input));
     }
-    if (auto stop = make_backup(names))
-        return finish(*stop);
+    const std::size_t threads = thread_count();
+    Backup backup(names, threads);
+    // Every way out from here waits for the backup; its failure is reported first.
+    auto end_with = [&backup](const Stop& stop) { return finish(backup.result().value_or(stop)); };
 
     platform::BinaryFile input;
     if (!input.open_read(names.input))
-        return finish(failure(Failure::InputNotFound, names.input));
+        return end_with(failure(Failure::InputNotFound, names.input));
     platform::ScratchGuard temp_guard;
     platform::BinaryFile temp;
     if (auto stop = open_temp(names, temp_guard, temp))
-        return finish(*stop);
+        return end_with(*stop);
 
     const std::size_t slot_size = static_cast<std::size_t>(line.slot_size());
     const std::uint64_t bytes = window_bytes(platform::memory_budget("RECSEQMEM"), slot_size);
     platform::MemoryBlock window;
     if (!window.allocate(bytes))
-        return finish(allocation_failure(bytes));
+        return end_with(allocation_failure(bytes));
     input.close();
 
     SortJob job;
@@ -124,13 +155,18 @@ int sort_run(const std::vector<std::string>& args) {
     job.order = &order;
     job.record_length = slot_size - 1;
     job.window = &window;
+    job.threads = threads;
+    job.held_apart = threads > 1 ? kBackupBuffer : 0;
+    job.before_output = [&backup] { return backup.result(); };
     auto sorted = sort_file(job);
     if (const Stop* stop = stop_of(sorted))
-        return finish(*stop);
+        return end_with(*stop);
 
     const SortReport& report = std::get<SortReport>(sorted);
     if (!report.sorted)
-        return finish(failure(Failure::OneOrNoRecords, names.input));
+        return end_with(failure(Failure::OneOrNoRecords, names.input));
+    if (auto stop = backup.result())
+        return finish(*stop);
     if (!line.quiet) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
         say(summary(report.records, static_cast<std::uint64_t>(elapsed.count())));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     // grows for a longer line.
     RecordReader(platform::BinaryFile& file, std::size_t usual_length,
                  std::size_t buffer_size = 1 << 20);
+    // Reads through a buffer it is lent (of at least two records of `usual_length`); only a
+    // longer line makes it take memory of its own.
+    RecordReader(platform::BinaryFile& file, std::span<char> buffer);
 
     // The next record; the view stays valid until the next call.
     Status next(std::string_view& record);
@@ -31,7 +35,9 @@ private:
     Status refill();
 
     platform::BinaryFile& file_;
-    std::vector<char> buffer_;
+    std::vector<char> own_; // the buffer when not lent, or grown for a long line
+    char* buffer_;
+    std::size_t size_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;

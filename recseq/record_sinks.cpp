@@ -5,23 +5,35 @@
 
 namespace tarv::recseq {
 
+BufferedWriter::Drain file_drain(platform::BinaryFile& file) {
+    return
+        [&file](std::string_view bytes, char*&) { return file.write(bytes.data(), bytes.size()); };
+}
+
+BufferedWriter::Drain file_drain(platform::ReplacementFile& file) {
+    return [&file](std::string_view bytes, char*&) { return file.write_raw(bytes); };
+}
+
 BufferedWriter::BufferedWriter(platform::BinaryFile& file, std::size_t capacity)
-    : write_([&file](std::string_view bytes) { return file.write(bytes.data(), bytes.size()); }),
-      buffer_(capacity) {}
+    : drain_(file_drain(file)), own_(capacity), buffer_(own_.data()), capacity_(capacity) {}
 
 BufferedWriter::BufferedWriter(platform::ReplacementFile& file, std::size_t capacity)
-    : write_([&file](std::string_view bytes) { return file.write_raw(bytes); }), buffer_(capacity) {
-}
+    : drain_(file_drain(file)), own_(capacity), buffer_(own_.data()), capacity_(capacity) {}
+
+BufferedWriter::BufferedWriter(std::span<char> buffer, Drain drain)
+    : drain_(std::move(drain)), buffer_(buffer.data()), capacity_(buffer.size()) {}
 
 bool BufferedWriter::put(std::string_view bytes) {
     written_ += bytes.size();
-    if (bytes.size() > buffer_.size() - used_) {
+    if (bytes.size() > capacity_ - used_) {
         if (!flush())
             return false;
-        if (bytes.size() >= buffer_.size())
-            return write_(bytes);
+        if (bytes.size() >= capacity_) {
+            char* unchanged = buffer_;
+            return drain_(bytes, unchanged);
+        }
     }
-    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
     return true;
 }
@@ -31,7 +43,7 @@ bool BufferedWriter::flush() {
     used_ = 0;
     if (used == 0)
         return true;
-    return write_(std::string_view(buffer_.data(), used));
+    return drain_(std::string_view(buffer_, used), buffer_);
 }
 
 namespace {
@@ -61,6 +73,13 @@ bool SortedOutput::put(std::string_view record) {
         return false;
     owes_line_end_ = record.empty() || record.back() != '\n';
     return out_.put(record);
+}
+
+bool SortedPiece::put(std::string_view record) {
+    if (!out_.put(record))
+        return false;
+    const bool has_line_end = !record.empty() && record.back() == '\n';
+    return has_line_end || record.data() == last_record_ || out_.put(line_end_);
 }
 
 } // namespace tarv::recseq

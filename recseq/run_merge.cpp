@@ -20,6 +20,9 @@ bool RunReader::refill() {
     const std::ptrdiff_t got = file_.read_at(buffer_ + len_, wanted, at_);
     if (got != static_cast<std::ptrdiff_t>(wanted))
         return false;
+    // A run is read once: its disk space and cached pages can go at once, and the pages serve
+    // the merge's output.
+    file_.release(at_, wanted);
     len_ += wanted;
     at_ += wanted;
     return true;

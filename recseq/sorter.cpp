@@ -1,88 +1,23 @@
 #include "recseq/sorter.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <optional>
 #include <vector>
 
+#include "recseq/background_writer.hpp"
+#include "recseq/memory_plan.hpp"
+#include "recseq/parallel.hpp"
 #include "recseq/record_reader.hpp"
 #include "recseq/record_sinks.hpp"
 #include "recseq/run_merge.hpp"
 #include "recseq/window.hpp"
+#include "recseq/window_loader.hpp"
 
 namespace tarv::recseq {
 namespace {
 
 constexpr std::size_t kPreferredRunBuffer = 256 << 10;
 constexpr std::size_t kMaxFanIn = 512;
-
-// Fills the window from the reader. A record that no longer fits is kept as `pending` for the
-// next window (its view stays valid until the reader is asked again). A record that even the
-// empty window cannot hold (a line far longer than the record length) gets a larger window.
-class WindowLoader {
-public:
-    WindowLoader(RecordReader& reader, platform::MemoryBlock& memory)
-        : reader_(reader), memory_(memory), window_(memory.data(), memory.size()) {}
-
-    // Record: the window is full and more records follow. End: the input is used up.
-    RecordReader::Status load() {
-        window_.clear();
-        if (has_pending_) {
-            has_pending_ = false;
-            if (!take(pending_))
-                return RecordReader::Status::NoMemory;
-        }
-        for (;;) {
-            std::string_view record;
-            const auto status = reader_.next(record);
-            if (status == RecordReader::Status::NoMemory)
-                wanted_bytes_ = reader_.wanted_bytes();
-            if (status != RecordReader::Status::Record)
-                return status;
-            ++records_;
-            line_end_.see(record);
-            if (!window_.add(record)) {
-                if (window_.empty()) {
-                    if (!take(record))
-                        return RecordReader::Status::NoMemory;
-                    continue;
-                }
-                pending_ = record;
-                has_pending_ = true;
-                return status;
-            }
-        }
-    }
-
-    Window& window() { return window_; }
-    std::uint64_t records() const { return records_; }
-    std::string line_end() const { return line_end_.line_end(); }
-    // The bytes asked for when load() gave NoMemory.
-    std::uint64_t wanted_bytes() const { return wanted_bytes_; }
-
-private:
-    // Adds a record to the empty window, first growing the window when it cannot hold it.
-    bool take(std::string_view record) {
-        if (!window_.can_hold(record.size())) {
-            wanted_bytes_ = minimum_window_bytes(record.size());
-            if (!memory_.allocate(wanted_bytes_))
-                return false;
-            window_ = Window(memory_.data(), memory_.size());
-        }
-        [[maybe_unused]] const bool added = window_.add(record);
-        assert(added);
-        return true;
-    }
-
-    RecordReader& reader_;
-    platform::MemoryBlock& memory_;
-    Window window_;
-    std::string_view pending_;
-    bool has_pending_ = false;
-    std::uint64_t records_ = 0;
-    std::uint64_t wanted_bytes_ = 0;
-    LineEndWatch line_end_;
-};
 
 // The stop for a load that could not go on.
 Stop load_failure(RecordReader::Status status, const WindowLoader& loader, Failure read_failure,
@@ -92,34 +27,118 @@ Stop load_failure(RecordReader::Status status, const WindowLoader& loader, Failu
     return failure(read_failure, input);
 }
 
+WriteBytes file_writes(platform::ReplacementFile& file) {
+    return [&file](std::string_view bytes) { return file.write_raw(bytes); };
+}
+
+// Sorted bytes on their way to a file from one merge: straight from a buffer on one thread,
+// else through two buffers and a writer thread, so merging and writing overlap.
+class FileStream {
+public:
+    FileStream(const BlockParts& parts, WriteBytes write) {
+        if (parts.plan().threads > 1 && parts.plan().write_buffers >= 2) {
+            background_.emplace(parts.writing(0), parts.writing(1), std::move(write));
+        } else {
+            direct_.emplace(parts.writing(0),
+                            [write = std::move(write)](std::string_view bytes, char*&) {
+                                return write(bytes);
+                            });
+        }
+    }
+    BufferedWriter& writer() { return direct_ ? *direct_ : background_->writer(); }
+    // Writes what is left. False when any write failed.
+    bool finish() { return direct_ ? direct_->flush() : background_->finish(); }
+
+private:
+    std::optional<BufferedWriter> direct_;
+    std::optional<BackgroundWriter> background_;
+};
+
+// How the threads write a window, each slice's records through the sink `make_sink` gives.
+ParallelOutput
+parallel_output(const BlockParts& parts, WriteBytes write,
+                std::function<std::unique_ptr<RecordSink>(BufferedWriter&)> make_sink) {
+    ParallelOutput output;
+    output.threads = parts.plan().threads;
+    output.make_sink = std::move(make_sink);
+    output.buffers = parts.all_writing();
+    const std::span<char> samples = parts.samples();
+    output.samples =
+        std::span<Entry>(reinterpret_cast<Entry*>(samples.data()), samples.size() / sizeof(Entry));
+    output.write = std::move(write);
+    return output;
+}
+
+// While a window is sorted its writing buffers are idle: the sort's threads lay their chunks out
+// through them.
+std::vector<std::span<char>> sort_scratch(const BlockParts& parts) {
+    return parts.all_writing();
+}
+
+// Writes the sorted window as the sorted file.
+bool write_window(const Window& window, const KeyOrder& order, const BlockParts& parts,
+                  const std::string& line_end, platform::ReplacementFile& out) {
+    if (parts.plan().threads > 1) {
+        const char* last = window.last_sorted(order).data();
+        return window.write_sorted(
+            order, parallel_output(parts, file_writes(out), [&](BufferedWriter& writer) {
+                return std::make_unique<SortedPiece>(writer, line_end, last);
+            }));
+    }
+    FileStream stream(parts, file_writes(out));
+    SortedOutput sink(stream.writer(), line_end);
+    return window.write_sorted(order, sink) && stream.finish();
+}
+
+// Writes the sorted window as a run at `file_end` of the temporary file, which it moves on.
+bool write_run(const Window& window, const SortJob& job, const BlockParts& parts,
+               std::uint64_t& file_end) {
+    WriteBytes write = [&job, &file_end](std::string_view bytes) {
+        file_end += bytes.size();
+        return job.temp->write(bytes.data(), bytes.size());
+    };
+    if (parts.plan().threads > 1) {
+        return window.write_sorted(*job.order,
+                                   parallel_output(parts, write, [](BufferedWriter& writer) {
+                                       return std::make_unique<RunWriter>(writer);
+                                   }));
+    }
+    FileStream stream(parts, write);
+    RunWriter sink(stream.writer());
+    return window.write_sorted(*job.order, sink) && stream.finish();
+}
+
 // Writes the sorted file beside the input through `fill`, then puts it in the input's place.
 template <class Fill>
-std::optional<Stop> replace_input(const SortJob& job, const std::string& line_end, Fill fill) {
+std::optional<Stop> replace_input(const SortJob& job, Fill fill) {
+    if (job.before_output) {
+        if (auto stop = job.before_output())
+            return stop;
+    }
     platform::ReplacementFile out;
     if (out.open(job.input) != platform::ReplaceError::None)
         return failure(Failure::OutputNotOpened, job.input);
-    BufferedWriter writer(out);
-    SortedOutput sink(writer, line_end);
-    if (auto stop = fill(sink))
+    if (auto stop = fill(out))
         return stop;
-    if (!writer.flush() || out.commit() != platform::ReplaceError::None) {
+    if (out.commit() != platform::ReplaceError::None)
         return failure(Failure::WriteFailed, job.input);
-    }
     return std::nullopt;
 }
 
-// As many runs at once as the window gives each a buffer of a useful size, and at least two.
-std::size_t fan_in_for(const SortJob& job) {
+// As many runs at once as the memory gives each a buffer of a useful size, and at least two.
+std::size_t fan_in_for(const SortJob& job, std::size_t memory) {
     const std::size_t buffer = std::max(kPreferredRunBuffer, minimum_run_buffer(job.record_length));
-    return std::clamp<std::size_t>(job.window->size() / buffer, 2, kMaxFanIn);
+    return std::clamp<std::size_t>(memory / buffer, 2, kMaxFanIn);
 }
 
 // Merges groups of runs into longer runs, appended to the temporary file, until one merge can
 // take them all.
-std::optional<Stop> merge_down(const SortJob& job, std::vector<Run>& runs, std::uint64_t& file_end,
-                               std::size_t fan_in) {
+std::optional<Stop> merge_down(const SortJob& job, const BlockParts& parts, std::vector<Run>& runs,
+                               std::uint64_t& file_end) {
+    const std::span<char> memory = parts.windows();
+    const std::size_t fan_in = fan_in_for(job, memory.size());
     while (runs.size() > fan_in) {
-        BufferedWriter writer(*job.temp);
+        BufferedWriter writer(parts.writing(0), file_drain(*job.temp));
         RunWriter sink(writer);
         std::vector<Run> longer;
         for (std::size_t first = 0; first < runs.size(); first += fan_in) {
@@ -132,8 +151,8 @@ std::optional<Stop> merge_down(const SortJob& job, std::vector<Run>& runs, std::
                                          runs.begin() + static_cast<std::ptrdiff_t>(first + count));
             Run merged{file_end + writer.written(), 0};
             bool read_failed = false;
-            if (!merge_runs(*job.temp, group, job.window->data(), job.window->size(), *job.order,
-                            sink, read_failed)) {
+            if (!merge_runs(*job.temp, group, memory.data(), memory.size(), *job.order, sink,
+                            read_failed)) {
                 return read_failed ? failure(Failure::ReadFailed, job.temp_name)
                                    : failure(Failure::WriteFailed, job.temp_name);
             }
@@ -152,22 +171,29 @@ std::optional<Stop> merge_down(const SortJob& job, std::vector<Run>& runs, std::
     return std::nullopt;
 }
 
+bool load_stopped(RecordReader::Status status) {
+    return status == RecordReader::Status::Error || status == RecordReader::Status::NoMemory;
+}
+
 } // namespace
 
 Result<SortReport> sort_file(const SortJob& job) {
+    const std::size_t block = job.window->size();
+    const MemoryPlan plan =
+        plan_memory(block - std::min(block / 2, job.held_apart), job.record_length, job.threads);
+    const BlockParts parts(job.window->data(), plan);
     platform::BinaryFile input;
     if (!input.open_read(job.input))
         return failure(Failure::InputNotFound, job.input);
-    RecordReader reader(input, job.record_length);
-    WindowLoader loader(reader, *job.window);
-    Window& window = loader.window();
+    RecordReader reader(input, parts.reading());
+    WindowLoader loader(reader);
+    WindowSlot slots[2];
 
-    auto status = loader.load();
-    if (status == RecordReader::Status::Error || status == RecordReader::Status::NoMemory) {
+    auto status = loader.load(parts.windows(), slots[0]);
+    if (load_stopped(status))
         return load_failure(status, loader, Failure::FirstReadFailed, job.input);
-    }
     SortReport report;
-    if (status == RecordReader::Status::End && window.count() <= 1) {
+    if (status == RecordReader::Status::End && slots[0].window.count() <= 1) {
         report.records = loader.records();
         return report;
     }
@@ -175,13 +201,13 @@ Result<SortReport> sort_file(const SortJob& job) {
     if (status == RecordReader::Status::End) {
         // The whole file fits: sort it once and write it once.
         input.close();
-        window.sort(*job.order);
-        auto stop =
-            replace_input(job, loader.line_end(), [&](RecordSink& sink) -> std::optional<Stop> {
-                if (!window.write_sorted(*job.order, sink))
-                    return failure(Failure::WriteFailed, job.input);
-                return std::nullopt;
-            });
+        Window& window = slots[0].window;
+        window.sort(*job.order, plan.threads, sort_scratch(parts));
+        auto stop = replace_input(job, [&](platform::ReplacementFile& out) -> std::optional<Stop> {
+            if (!write_window(window, *job.order, parts, loader.line_end(), out))
+                return failure(Failure::WriteFailed, job.input);
+            return std::nullopt;
+        });
         if (stop)
             return *stop;
         report.records = loader.records();
@@ -189,39 +215,55 @@ Result<SortReport> sort_file(const SortJob& job) {
         return report;
     }
 
-    // Sorted runs, one per window, into the temporary file.
+    // Sorted runs, one per window, into the temporary file. The first window takes the whole
+    // area; after it, with several threads, the area's halves take turns: one is read from the
+    // input while the other is sorted and written.
     std::vector<Run> runs;
-    BufferedWriter run_writer(*job.temp);
-    RunWriter run_sink(run_writer);
-    for (;;) {
-        window.sort(*job.order);
-        Run run{run_writer.written(), 0};
-        if (!window.write_sorted(*job.order, run_sink))
+    std::uint64_t file_end = 0;
+    std::size_t current = 0;
+    for (bool whole = true;; whole = false) {
+        BackgroundTask reading;
+        const bool read_ahead = status != RecordReader::Status::End && plan.split && !whole;
+        const std::size_t next = 1 - current;
+        auto next_status = RecordReader::Status::End;
+        if (read_ahead)
+            reading.start([&] { next_status = loader.load(parts.half(next), slots[next]); });
+
+        const Window& window = slots[current].window;
+        slots[current].window.sort(*job.order, plan.threads, sort_scratch(parts));
+        const Run run{file_end, 0};
+        const bool written = write_run(window, job, parts, file_end);
+        reading.wait();
+        if (!written)
             return failure(Failure::WriteFailed, job.temp_name);
-        run.end = run_writer.written();
-        runs.push_back(run);
+        runs.push_back(Run{run.begin, file_end});
         if (status == RecordReader::Status::End)
             break;
-        status = loader.load();
-        if (status == RecordReader::Status::Error || status == RecordReader::Status::NoMemory) {
-            return load_failure(status, loader, Failure::ReadFailed, job.input);
+        if (read_ahead) {
+            current = next;
+            status = next_status;
+        } else {
+            current = 0;
+            status = loader.load(plan.split ? parts.half(0) : parts.windows(), slots[0]);
         }
+        if (load_stopped(status))
+            return load_failure(status, loader, Failure::ReadFailed, job.input);
     }
-    if (!run_writer.flush())
-        return failure(Failure::WriteFailed, job.temp_name);
     input.close();
 
-    std::uint64_t file_end = run_writer.written();
-    const std::size_t fan_in = fan_in_for(job);
-    if (auto stop = merge_down(job, runs, file_end, fan_in))
+    if (auto stop = merge_down(job, parts, runs, file_end))
         return *stop;
 
-    auto stop = replace_input(job, loader.line_end(), [&](RecordSink& sink) -> std::optional<Stop> {
+    auto stop = replace_input(job, [&](platform::ReplacementFile& out) -> std::optional<Stop> {
+        FileStream stream(parts, file_writes(out));
+        SortedOutput sink(stream.writer(), loader.line_end());
         bool read_failed = false;
-        if (merge_runs(*job.temp, runs, job.window->data(), job.window->size(), *job.order, sink,
-                       read_failed)) {
+        const std::span<char> memory = parts.windows();
+        const bool merged = merge_runs(*job.temp, runs, memory.data(), memory.size(), *job.order,
+                                       sink, read_failed);
+        const bool finished = stream.finish();
+        if (merged && finished)
             return std::nullopt;
-        }
         return read_failed ? failure(Failure::ReadFailed, job.temp_name)
                            : failure(Failure::WriteFailed, job.input);
     });

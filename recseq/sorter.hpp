@@ -3,10 +3,13 @@
 // written to the temporary file as a run, and the runs are merged. A file that fits the window
 // is sorted in one step. The sorted file is written beside the input and put in its place only
 // when it is complete, so the input holds its old contents or the whole result at every moment.
-// A line longer than the record length is one record like any other; the window grows for one
-// that it could not hold even when empty.
+// A line longer than the record length is one record like any other; a window too small for one
+// even when empty gets memory of its own for it. With several threads, windows are sorted and
+// written by all of them, and the next window is read while one is sorted.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/binary_file.hpp"
@@ -22,7 +25,11 @@ struct SortJob {
     platform::BinaryFile* temp = nullptr; // the temporary file, open for writing and reading
     const KeyOrder* order = nullptr;
     std::size_t record_length = 0;           // the usual longest record: slot size - 1
-    platform::MemoryBlock* window = nullptr; // the sort window, also the merge buffers
+    platform::MemoryBlock* window = nullptr; // all the sort's memory (see memory_plan.hpp)
+    std::size_t threads = 1;                 // threads the sort may use
+    std::size_t held_apart = 0;              // bytes of the budget held elsewhere meanwhile
+    // Run before the sorted file is begun; a stop ends the sort there, the input untouched.
+    std::function<std::optional<Stop>()> before_output;
 };
 
 struct SortReport {

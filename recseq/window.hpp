@@ -7,10 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "recseq/key_order.hpp"
 #include "recseq/record_sinks.hpp"
+#include "recseq/slice_writer.hpp"
 
 namespace tarv::recseq {
 
@@ -49,6 +54,16 @@ std::size_t minimum_window_bytes(std::size_t record_length);
 // file buffers), of slot size each; never less than the minimum window.
 std::uint64_t window_bytes(std::uint64_t free_memory, std::size_t slot_size);
 
+// How several threads write the sorted window: the sink each slice's records go through (over
+// the slice's buffered writer), the buffers, room for sampled entries, and where the bytes go.
+struct ParallelOutput {
+    std::size_t threads = 1;
+    std::function<std::unique_ptr<RecordSink>(BufferedWriter&)> make_sink;
+    std::vector<std::span<char>> buffers;
+    std::span<Entry> samples;
+    WriteBytes write;
+};
+
 class Window {
 public:
     Window(char* block, std::size_t bytes);
@@ -64,10 +79,21 @@ public:
     std::size_t count() const { return count_; }
     bool empty() const { return count_ == 0; }
 
-    // Sorts the records; records with equal keys stay in input order.
-    void sort(const KeyOrder& order);
+    // Sorts the records, its chunks spread over `threads` threads; records with equal keys
+    // stay in input order. Given a scratch buffer per thread, each chunk whose records fit one
+    // also moves its records into sorted order, so that writing reads them front to back.
+    void sort(const KeyOrder& order, std::size_t threads = 1,
+              const std::vector<std::span<char>>& scratch = {});
     // Writes the sorted records to the sink. False when the sink refused one.
     bool write_sorted(const KeyOrder& order, RecordSink& sink) const;
+    // The same on several threads: the sorted records are cut into slices at sampled keys, and
+    // each slice is merged from the chunks apart. False when a write failed.
+    bool write_sorted(const KeyOrder& order, const ParallelOutput& output) const;
+    // The record that sorts last (the window holds records).
+    std::string_view last_sorted(const KeyOrder& order) const;
+
+    // The record an entry stands for.
+    std::string_view record(const Entry& entry) const;
 
     // Records per chunk.
     static constexpr std::size_t kChunkRecords = std::size_t{1} << 15;
@@ -84,6 +110,13 @@ private:
     Entry* chunk_end(std::size_t first) const { return entries_end_ - first; }
 
     Entry* entries() const { return entries_end_ - count_; }
+    std::size_t chunks() const { return (count_ + kChunkRecords - 1) / kChunkRecords; }
+    // Chunk k's entries.
+    std::span<Entry> chunk(std::size_t k) const;
+    // Moves chunk k's records into the order of its sorted entries, through `scratch`.
+    void lay_out_sorted(std::size_t k, std::span<char> scratch);
+    // True when a sorts before b: by the keys, then in input order.
+    bool before(const KeyOrder& order, const Entry& a, const Entry& b) const;
 
     char* block_;
     Entry* entries_end_;

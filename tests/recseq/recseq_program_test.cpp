@@ -59,10 +59,13 @@ long summary_count(const std::string& out) {
     return std::stol(count);
 }
 
-// The sorter's environment in a test: no TEMP or RECSEQMEM of the machine's, `env` on top.
+// The sorter's environment in a test: no TEMP, RECSEQMEM or RECSEQTHREADS of the machine's,
+// `env` on top.
 std::map<std::string, std::string> recseq_env(const std::map<std::string, std::string>& env) {
-    std::map<std::string, std::string> vars{
-        {"TEMP", ""}, {"RECSEQMEM", ""}, {"ASAN_OPTIONS", "allocator_may_return_null=1"}};
+    std::map<std::string, std::string> vars{{"TEMP", ""},
+                                            {"RECSEQMEM", ""},
+                                            {"RECSEQTHREADS", ""},
+                                            {"ASAN_OPTIONS", "allocator_may_return_null=1"}};
     for (const auto& [key, value] : env)
         vars[key] = value;
     return vars;
@@ -406,6 +409,36 @@ TEST_F(RecseqRun, FileLargerThanTheWindowIsSortedStably) {
         EXPECT_TRUE(read_file(at("INDEX.BAK")) == joined(records));
         EXPECT_TRUE(fs::is_empty(at("tmp")));
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"INDEX.BAK", "index.idx", "tmp"}));
+    }
+}
+
+// One thread and several sort alike: in memory, and through runs with a window smaller than
+// the file (several threads then read the next window while one is sorted). The last line has
+// no line end, and many records tie.
+TEST_F(RecseqRun, SeveralThreadsSortAsOneDoes) {
+    fs::create_directory(at("tmp"));
+    auto records = make_records(200000, 12); // 12 MB
+    records.back().resize(records.back().size() - 2);
+    const std::vector<SortKey> keys = {{21, 2, false}, {41, 8, true}, {0, 6, false}};
+    const KeyOrder order(keys);
+    auto sorted = records;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const std::string& a, const std::string& b) {
+        return order.compare(a, b) < 0;
+    });
+    std::string expected;
+    for (const std::string& r : sorted)
+        expected += r.back() == '\n' || &r == &sorted.back() ? r : r + "\r\n";
+
+    for (const char* memory : {"", "6M"}) {
+        for (const char* threads : {"1", "4"}) {
+            write_file(at("index.idx"), joined(records));
+            const ProgramResult r =
+                run({"index.idx", "64", "22-23A", "42-49D", "1-6", "/Q"},
+                    {{"TEMP", at("tmp")}, {"RECSEQMEM", memory}, {"RECSEQTHREADS", threads}});
+            ASSERT_EQ(r.status, 0) << r.out;
+            EXPECT_TRUE(read_file(at("index.idx")) == expected) << memory << " " << threads;
+            EXPECT_TRUE(fs::is_empty(at("tmp")));
+        }
     }
 }
 
