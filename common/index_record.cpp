@@ -32,6 +32,22 @@ std::size_t put_column(std::string& out, std::size_t at, const Column& column) {
     return at + pad + column.text.size();
 }
 
+// The offset field: eleven digits as the index is written, read without the general parser's
+// blank, sign and range handling (every record of a search passes here); anything else is left
+// to that parser.
+std::int64_t offset_value(std::string_view text) {
+    constexpr std::size_t kOffsetDigits = 11;
+    if (text.size() != kOffsetDigits)
+        return decimal_value64(text);
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return decimal_value64(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 } // namespace
 
 int IndexRecord::open(const std::string& file, Mode mode, Reporter& reporter) {
@@ -166,7 +182,7 @@ void IndexRecord::cut() {
     count.assign(strip_leading(next(6), ' '));
     date.assign(next(8));
     offset_text.assign(next(11));
-    offset = decimal_value64(offset_text);
+    offset = offset_value(offset_text);
 }
 
 } // namespace tarv

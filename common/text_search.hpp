@@ -1,7 +1,7 @@
 #pragma once
-// Searching entry text for a string without regard to the case of a-z: the text is upper-cased
-// while it is gathered into a buffer that is reused from entry to entry, then searched for the
-// upper-case string. Both steps go 16 bytes at a time where the processor allows it.
+// The two steps of a search that ignores the case of a-z: text is upper-cased while it is
+// copied into the caller's buffer, then searched for an upper-case string. Both go 16 bytes at
+// a time where the processor allows it; a search runs them over every entry of a catalog.
 
 #include <cstddef>
 #include <string_view>

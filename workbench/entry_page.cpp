@@ -14,8 +14,8 @@ bool searches(const Selection& selection) {
     return selection.on && selection.date_limit == 0;
 }
 
-// The search text from the page's lines: sized once, then each line goes in without its
-// indentation and upper-cased as it is copied, so the page is passed over once.
+// The search text from the page's lines: sized once for the whole page (no growth or fill per
+// line), then each line goes in without its indentation, upper-cased as it is copied.
 void join_search_text(const std::vector<std::string>& lines, std::string& search_text) {
     std::size_t size = 0;
     for (const std::string& line : lines)
@@ -73,7 +73,7 @@ bool qualifies(const Selection& selection, const IndexRecord& record, const Entr
         return selection.newer ? date > selection.date_limit
                                : selection.older && date < selection.date_limit;
     }
-    const bool found = find_text(page.search_text, selection.search) != std::string::npos;
+    const bool found = find_text(page.search_text, selection.search) != std::string_view::npos;
     return found != (selection.mode == SelectionMode::NonMatching);
 }
 
