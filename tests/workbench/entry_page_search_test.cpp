@@ -147,7 +147,8 @@ std::vector<std::string> needles(RandomCatalog& random, const PlainPage& page,
         const std::size_t join = text.find(' ', at);
         if (join != std::string::npos) {
             found.push_back(text.substr(join + 1, 1 + random.below(12)));
-            found.push_back(text.substr(join - std::min<std::size_t>(join, random.below(12))));
+            const std::size_t back = std::min<std::size_t>(join, random.below(12));
+            found.push_back(text.substr(join - back, back + 1));
         }
     }
     for (std::string& needle : found)
