@@ -32,6 +32,22 @@ std::size_t put_column(std::string& out, std::size_t at, const Column& column) {
     return at + pad + column.text.size();
 }
 
+// The offset field: eleven digits as the index is written, read without the general parser's
+// blank, sign and range handling (every record of a search passes here); anything else is left
+// to that parser.
+std::int64_t offset_value(std::string_view text) {
+    constexpr std::size_t kOffsetDigits = 11;
+    if (text.size() != kOffsetDigits)
+        return decimal_value64(text);
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return decimal_value64(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 } // namespace
 
 int IndexRecord::open(const std::string& file, Mode mode, Reporter& reporter) {
@@ -147,25 +163,26 @@ void IndexRecord::cut() {
     text = strip_trailing(text, '\n');
     text = strip_trailing(text, '\r');
     text = strip_trailing(text, '\n');
-    cut_pieces(text, {{6, &name},
-                      {3, &extension},
-                      {12, &uploader},
-                      {2, &library},
-                      {3, &type},
-                      {9, &size},
-                      {6, &count},
-                      {8, &date},
-                      {11, &offset_text}});
-    strip_trailing(name, ' ');
-    strip_trailing(uploader, ' ');
-    strip_trailing(extension, ' ');
-    strip_trailing(type, ' ');
-    strip_leading(size, ' ');
-    strip_leading(count, ' ');
-    strip_leading(library, ' ');
-    strip_trailing(library, ' ');
-    right_justify(library, 2, ' ');
-    offset = decimal_value64(offset_text);
+    // Each field is trimmed as a view and copied once: this runs for every record a search
+    // walks. A short line gives short fields, and empty ones beyond its end.
+    std::size_t at = 0;
+    const auto next = [&](std::size_t width) {
+        const std::string_view field = text.substr(std::min(at, text.size()), width);
+        at += width;
+        return field;
+    };
+    name.assign(strip_trailing(next(6), ' '));
+    extension.assign(strip_trailing(next(3), ' '));
+    uploader.assign(strip_trailing(next(12), ' '));
+    const std::string_view library_text = trimmed(next(2));
+    library.assign(2 - std::min<std::size_t>(library_text.size(), 2), ' ');
+    library.append(library_text);
+    type.assign(strip_trailing(next(3), ' '));
+    size.assign(strip_leading(next(9), ' '));
+    count.assign(strip_leading(next(6), ' '));
+    date.assign(next(8));
+    offset_text.assign(next(11));
+    offset = offset_value(offset_text);
 }
 
 } // namespace tarv

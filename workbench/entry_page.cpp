@@ -3,14 +3,29 @@
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
+#include "common/text_search.hpp"
 
 namespace tarv::workbench {
 
 namespace {
 
-void append_search_line(std::string& search_text, std::string_view line) {
-    search_text.append(strip_leading(line, ' '));
-    search_text.push_back(' ');
+// Whether the selection looks for a string in the page (rather than at the record's date).
+bool searches(const Selection& selection) {
+    return selection.on && selection.date_limit == 0;
+}
+
+// The search text from the page's lines: sized once for the whole page (no growth or fill per
+// line), then each line goes in without its indentation, upper-cased as it is copied.
+void join_search_text(const std::vector<std::string>& lines, std::string& search_text) {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += strip_leading(std::string_view(line), ' ').size() + 1;
+    search_text.resize(size);
+    char* to = search_text.data();
+    for (const std::string& line : lines) {
+        to = copy_upper(strip_leading(std::string_view(line), ' '), to);
+        *to++ = ' ';
+    }
 }
 
 } // namespace
@@ -43,12 +58,10 @@ int fetch_page(const CatalogSource& source, const IndexRecord& record, const Sel
         else
             page.lines.emplace_back(text);
         ++used;
-        if (selection.on)
-            append_search_line(page.search_text, text);
     }
     page.lines.resize(used);
-    if (selection.on)
-        to_upper(page.search_text);
+    if (searches(selection))
+        join_search_text(page.lines, page.search_text);
     return qualifies(selection, record, page) ? kQualifies : kDoesNotQualify;
 }
 
@@ -60,7 +73,7 @@ bool qualifies(const Selection& selection, const IndexRecord& record, const Entr
         return selection.newer ? date > selection.date_limit
                                : selection.older && date < selection.date_limit;
     }
-    const bool found = page.search_text.find(selection.search) != std::string::npos;
+    const bool found = find_text(page.search_text, selection.search) != std::string_view::npos;
     return found != (selection.mode == SelectionMode::NonMatching);
 }
 

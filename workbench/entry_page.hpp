@@ -19,8 +19,8 @@ struct EntryPage {
     // The entry's first lines, cleaned (no line ends, no trailing blanks); at most the page
     // size. The next entry's first line is never among them.
     std::vector<std::string> lines;
-    // With a selection in force: the lines without their indentation, each followed by one
-    // blank, upper-cased.
+    // With a search in force: the lines without their indentation, each followed by one
+    // blank, upper-cased (a-z only). Empty otherwise.
     std::string search_text;
 };
 

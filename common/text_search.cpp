@@ -1,0 +1,128 @@
+#include "common/text_search.hpp"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tarv {
+
+namespace {
+
+constexpr std::size_t kBlock = 16;
+
+char upper_byte(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void upper_bytes(char* to, const char* from, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = upper_byte(from[i]);
+}
+
+// Whether the needle stands at `at`, its first and last bytes being known to match already.
+bool holds_inside(const char* at, std::string_view needle) {
+    return needle.size() <= 2 || std::memcmp(at + 1, needle.data() + 1, needle.size() - 2) == 0;
+}
+
+// The plain search from position `from`: the first byte, the last one, then the rest.
+std::size_t find_from(std::string_view text, std::string_view needle, std::size_t from) {
+    const char first = needle.front();
+    const char last = needle.back();
+    const std::size_t tail = needle.size() - 1;
+    for (std::size_t i = from; i + tail < text.size(); ++i) {
+        if (text[i] == first && text[i + tail] == last && holds_inside(text.data() + i, needle))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+#if defined(__SSE2__)
+
+__m128i load(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// a-z as signed bytes lie between 0x60 and 0x7B; bytes of 0x80 and above are negative and stay.
+__m128i upper_block(__m128i block) {
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(block, _mm_set1_epi8('z' + 1)));
+    return _mm_sub_epi8(block, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+}
+
+void upper_into(char* to, const char* from, std::size_t count) {
+    if (count < kBlock) {
+        upper_bytes(to, from, count);
+        return;
+    }
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), upper_block(load(from + i)));
+    // The last block ends at the end: it overlaps bytes already done, which come out the same.
+    if (i < count)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + count - kBlock),
+                         upper_block(load(from + count - kBlock)));
+}
+
+// 16 candidate positions at a time: those whose byte is the needle's first, whose byte half a
+// needle further on is its middle one and whose byte a needle's length further on is its last.
+// Only these are compared in full; with common letters at both ends the middle one keeps most
+// false candidates away.
+std::size_t find_in_blocks(std::string_view text, std::string_view needle) {
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const std::size_t middle_at = needle.size() / 2;
+    const __m128i middle = _mm_set1_epi8(needle[middle_at]);
+    const __m128i last = _mm_set1_epi8(needle.back());
+    const std::size_t tail = needle.size() - 1;
+    const char* p = text.data();
+    std::size_t i = 0;
+    for (; i + tail + kBlock <= text.size(); i += kBlock) {
+        const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(load(p + i), first),
+                                           _mm_cmpeq_epi8(load(p + i + tail), last));
+        const __m128i hits = _mm_and_si128(ends, _mm_cmpeq_epi8(load(p + i + middle_at), middle));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+            if (holds_inside(p + at, needle))
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    return find_from(text, needle, i);
+}
+
+#else
+
+void upper_into(char* to, const char* from, std::size_t count) {
+    upper_bytes(to, from, count);
+}
+
+std::size_t find_in_blocks(std::string_view text, std::string_view needle) {
+    return find_from(text, needle, 0);
+}
+
+#endif
+
+} // namespace
+
+char* copy_upper(std::string_view text, char* to) {
+    upper_into(to, text.data(), text.size());
+    return to + text.size();
+}
+
+std::size_t find_text(std::string_view text, std::string_view needle) {
+    if (needle.empty())
+        return 0;
+    if (needle.size() > text.size())
+        return std::string_view::npos;
+    if (needle.size() == 1) {
+        const void* at = std::memchr(text.data(), needle.front(), text.size());
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
+                  : std::string_view::npos;
+    }
+    return find_in_blocks(text, needle);
+}
+
+} // namespace tarv

@@ -1,0 +1,19 @@
+#pragma once
+// The two steps of a search that ignores the case of a-z: text is upper-cased while it is
+// copied into the caller's buffer, then searched for an upper-case string. Both go 16 bytes at
+// a time where the processor allows it; a search runs them over every entry of a catalog.
+
+#include <cstddef>
+#include <string_view>
+
+namespace tarv {
+
+// Copies `text` to `to` with a-z turned into A-Z; every other byte (those of 0x80 and above
+// included) is kept as it is, as to_upper does. Returns the position behind the copy.
+char* copy_upper(std::string_view text, char* to);
+
+// Where `needle` first occurs in `text` (0 for an empty needle), or npos: the answer of
+// std::string_view::find, by a quicker way for texts of some length.
+std::size_t find_text(std::string_view text, std::string_view needle);
+
+} // namespace tarv
