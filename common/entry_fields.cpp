@@ -1,7 +1,7 @@
 #include "common/entry_fields.hpp"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "common/entry_recognition.hpp"
 #include "common/text.hpp"
@@ -91,7 +91,7 @@ std::string_view download_count(std::string_view cell, bool& ok) {
 
 // dd-Mon-yy, or the date in parentheses behind it: yyyymmdd. Characters 3 and 7 are skipped
 // whatever they are; the day's two characters are kept as they stand.
-std::string upload_date(std::string_view cell, bool& ok) {
+DateText upload_date(std::string_view cell, bool& ok) {
     std::string_view text = strip_leading(cell, ' ');
     if (text.size() > 9 && text[9] == '(')
         text.remove_prefix(10);
@@ -109,9 +109,15 @@ std::string upload_date(std::string_view cell, bool& ok) {
     if (month_number == 0)
         ok = false;
 
-    std::string date;
-    append_decimal(date, year);
-    append_decimal(date, month_number, 2);
+    // The year has four digits and the month two: 1970 to 2069, 0 to 12.
+    const char digits[] = {static_cast<char>('0' + year / 1000),
+                           static_cast<char>('0' + year / 100 % 10),
+                           static_cast<char>('0' + year / 10 % 10),
+                           static_cast<char>('0' + year % 10),
+                           static_cast<char>('0' + month_number / 10),
+                           static_cast<char>('0' + month_number % 10)};
+    DateText date;
+    date.append({digits, sizeof digits});
     date.append(day);
     return date;
 }
@@ -122,6 +128,12 @@ std::string_view cell_of(const TemplateTable& table, Field field, std::string_vi
 }
 
 } // namespace
+
+void DateText::append(std::string_view part) {
+    const std::size_t n = std::min(part.size(), chars_.size() - size_);
+    std::copy_n(part.data(), n, chars_.data() + size_);
+    size_ += n;
+}
 
 EntryFields process_entry(const TemplateTable& table, std::string_view line1,
                           std::string_view line2) {
@@ -150,19 +162,10 @@ DownloadFields process_download_entry(const TemplateTable& table, std::string_vi
 
     const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
     ok = ok && name.ok;
-    fields.file_name = name.name;
-    if (name.has_dot) {
-        fields.file_name.push_back('.');
-        fields.file_name.append(name.extension);
-    }
-
-    const std::string_view id = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
-    if (!id.empty()) {
-        fields.bracketed_id.reserve(id.size() + 2);
-        fields.bracketed_id.push_back('[');
-        fields.bracketed_id.append(id);
-        fields.bracketed_id.push_back(']');
-    }
+    fields.name = name.name;
+    fields.extension = name.extension;
+    fields.has_dot = name.has_dot;
+    fields.id = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
     fields.library = trimmed(cell_of(table, Field::Lib, line1, line2));
     fields.size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
     fields.rejected = !ok;

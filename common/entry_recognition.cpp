@@ -29,7 +29,7 @@ bool marker_matches(const EntryMarker& marker, std::string_view line, bool secon
 
 } // namespace
 
-bool is_entry_first_line(const TemplateTable& table, std::string_view line) {
+bool matches_entry_markers(const TemplateTable& table, std::string_view line) {
     if (!marker_matches(table.markers[0], line, false))
         return false;
     if (table.markers[1].position == 0)

@@ -1,24 +1,29 @@
 #include "pullgen/download_list.hpp"
 
+#include <cstring>
+
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
 
 namespace tarv::pullgen {
 
-void append_download_line(std::string& out, const DownloadFields& fields) {
-    out += ';';
-    out += fields.library;
-    out += ';';
-    out += fields.file_name;
-    out += fields.bracketed_id;
-    out += ';';
-    out += fields.file_name;
-    out += ';';
-    out += fields.size;
-    out += '\n';
+namespace {
+
+char* put(char* at, std::string_view text) {
+    // An empty view may have no data at all: nothing to copy then.
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
-namespace {
+char* put_file_name(char* at, const DownloadFields& fields) {
+    at = put(at, fields.name);
+    if (fields.has_dot) {
+        *at++ = '.';
+        at = put(at, fields.extension);
+    }
+    return at;
+}
 
 // Processes one complete entry; false when its line could not be written.
 bool take_entry(const EntryScanner& scanner, const TemplateTable& table,
@@ -29,15 +34,38 @@ bool take_entry(const EntryScanner& scanner, const TemplateTable& table,
         ++counts.rejected;
         return true;
     }
-    line.clear();
-    append_download_line(line, fields);
-    if (!list.write(line))
+    format_download_line(line, fields);
+    if (!list.write_raw(line))
         return false;
     ++counts.written;
     return true;
 }
 
 } // namespace
+
+void format_download_line(std::string& out, const DownloadFields& fields) {
+    const std::size_t file_name =
+        fields.name.size() + (fields.has_dot ? 1 + fields.extension.size() : 0);
+    const std::size_t id = fields.id.empty() ? 0 : fields.id.size() + 2;
+    // Four semicolons and the line end besides the texts.
+    out.resize(fields.library.size() + 2 * file_name + id + fields.size.size() + 6);
+    char* at = out.data();
+    *at++ = ';';
+    at = put(at, fields.library);
+    *at++ = ';';
+    at = put_file_name(at, fields);
+    if (!fields.id.empty()) {
+        *at++ = '[';
+        at = put(at, fields.id);
+        *at++ = ']';
+    }
+    *at++ = ';';
+    at = put_file_name(at, fields);
+    *at++ = ';';
+    at = put(at, fields.size);
+    *at++ = '\r';
+    *at = '\n';
+}
 
 ConversionResult convert_catalog(platform::TextReader& catalog, platform::ReplacementFile& list,
                                  const TemplateTable& table, ConversionCounts& counts) {

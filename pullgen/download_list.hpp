@@ -11,8 +11,9 @@
 
 namespace tarv::pullgen {
 
-// ";library;NAME.EXT[id];NAME.EXT;size" and a line end.
-void append_download_line(std::string& out, const DownloadFields& fields);
+// ";library;NAME.EXT[id];NAME.EXT;size" and CR LF, in place of what `out` held (one string
+// serves every entry of a run). "[id]" is left out when the id is empty.
+void format_download_line(std::string& out, const DownloadFields& fields);
 
 struct ConversionCounts {
     std::int64_t found = 0;

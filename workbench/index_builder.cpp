@@ -69,7 +69,7 @@ int Scan::take_entry() {
         return reject();
     const int written = build_.index.format_and_write(
         {fields.name, fields.extension, fields.uploader, fields.library, fields.type, fields.size,
-         fields.count, fields.date, static_cast<std::int64_t>(scanner_.entry_offset())});
+         fields.count, fields.date.text(), static_cast<std::int64_t>(scanner_.entry_offset())});
     if (written == kRecordWrongLength)
         return reject();
     if (written < 0) {
