@@ -17,8 +17,18 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Where c first stands in a cell, or npos. A plain loop: a cell is a few characters, fewer
+// than a library search needs to pay for its call, and every entry searches several.
+std::size_t find_in_cell(std::string_view cell, char c) {
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 std::string_view before(std::string_view text, char c) {
-    return text.substr(0, text.find(c));
+    return text.substr(0, find_in_cell(text, c));
 }
 
 // Characters [from, from + count) of the text, as far as it reaches.
@@ -43,8 +53,8 @@ struct NameCell {
 
 NameCell split_name_cell(std::string_view cell) {
     NameCell parts;
-    const std::size_t dot = cell.find('.');
-    const std::size_t slash = cell.find('/');
+    const std::size_t dot = find_in_cell(cell, '.');
+    const std::size_t slash = find_in_cell(cell, '/');
     parts.has_dot = dot != std::string_view::npos;
     if (parts.has_dot) {
         parts.name = cell.substr(0, dot);
@@ -68,7 +78,7 @@ std::string_view uploader_id(std::string_view cell, bool& ok) {
     id = strip_trailing(id, ']');
     id = strip_trailing(id, ' ');
     id = before(id, ']');
-    if (id.find(',') == std::string_view::npos)
+    if (find_in_cell(id, ',') == std::string_view::npos)
         ok = false;
     return id;
 }

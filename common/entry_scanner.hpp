@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "common/entry_recognition.hpp"
 #include "common/template_table.hpp"
+#include "platform/text_stream.hpp"
 
 namespace tarv {
 
@@ -27,6 +29,15 @@ public:
     // empty second line when the catalog ended after its first).
     bool finish();
     void reset() { state_ = State::Seeking; }
+
+    // What a line needs to be looked at while the scanner seeks an entry: a character at a
+    // 0-based column (from a first marker that stands at a column). Nothing when any line may
+    // matter.
+    struct LineMark {
+        char c;
+        std::size_t column;
+    };
+    std::optional<LineMark> wanted_mark() const;
 
     std::string_view line1() const { return line1_.text(); }
     std::string_view line2() const { return line2_.text(); }
@@ -54,6 +65,15 @@ private:
     std::uint64_t offset_ = 0;
 };
 
+inline std::optional<EntryScanner::LineMark> EntryScanner::wanted_mark() const {
+    const EntryMarker& first = table_.markers[0];
+    if (state_ != State::Seeking || first.position < 1 || first.position == kAnywhere ||
+        first.text.empty()) {
+        return std::nullopt;
+    }
+    return LineMark{first.text.front(), static_cast<std::size_t>(first.position) - 1};
+}
+
 // Inline: every line of a catalog scan comes through here.
 inline bool EntryScanner::feed(std::string_view line, std::uint64_t position) {
     switch (state_) {
@@ -75,6 +95,16 @@ inline bool EntryScanner::feed(std::string_view line, std::uint64_t position) {
         return true;
     }
     return false;
+}
+
+// Reads the next line of a catalog scan: while the scanner seeks an entry, the lines it would
+// pass over are passed over in the reader.
+inline platform::ReadStatus read_scanned_line(platform::TextReader& catalog,
+                                              const EntryScanner& scanner,
+                                              platform::TextLine& line) {
+    if (const auto mark = scanner.wanted_mark())
+        catalog.pass_lines_without(mark->c, mark->column, kCatalogLineMax);
+    return catalog.read_line(line, kCatalogLineMax);
 }
 
 } // namespace tarv

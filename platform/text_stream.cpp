@@ -187,6 +187,42 @@ ReadStatus TextReader::read_line_refilled(TextLine& line, std::size_t max_chars)
     return take_line(line, max_chars);
 }
 
+void TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_chars) {
+    max_chars = std::clamp<std::size_t>(max_chars, 1, kMaxPiece);
+    // The cursor is worked on in locals: stores to the members could not be kept out of the
+    // loop, as the compiler must assume the buffer's bytes may alias them.
+    const char* const buf = buf_.data();
+    const std::uint64_t* const stops = stops_.data();
+    const std::size_t len = len_;
+    std::size_t pos = pos_;
+    std::size_t word = word_;
+    std::uint64_t bits = bits_;
+    while (pos < len) {
+        const std::size_t limit = std::min(len, pos + max_chars + 1);
+        while (bits == 0 && (word + 1) * kStopBlock < limit)
+            bits = stops[++word];
+        const std::size_t stop = word * kStopBlock + static_cast<std::size_t>(std::countr_zero(bits));
+        if (bits == 0 || stop >= limit)
+            break; // a longer line, or the bytes held end first
+        if (stop - pos > column && buf[pos + column] == c)
+            break; // a line to be looked at
+        std::size_t next = stop + 1;
+        if (buf[stop] == '\r') {
+            if (next == len && !eof_)
+                break; // an LF behind it would be part of its line end
+            if (next < len && buf[next] == '\n')
+                ++next;
+        } else if (buf[stop] != '\n') {
+            break; // a Ctrl-Z
+        }
+        bits &= bits - 1;
+        pos = next;
+    }
+    pos_ = pos;
+    word_ = word;
+    bits_ = bits;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TextWriter
 

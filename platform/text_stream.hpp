@@ -54,6 +54,14 @@ public:
         return read_line_refilled(line, max_chars);
     }
 
+    // Passes over the lines that read_line(line, max_chars) would deliver next, as long as
+    // they have no `c` at 0-based column `column` (shorter lines have none). It stops before
+    // any other line, and before whatever it cannot judge without read_line (a line longer
+    // than max_chars, a Ctrl-Z, bytes not read yet), so that read_line goes on exactly where
+    // the lines passed over would have left it. A scan that only looks for lines with a mark
+    // at a column does not have each of the others handed out.
+    void pass_lines_without(char c, std::size_t column, std::size_t max_chars);
+
     // True once a read has met the end of the text (end of file or Ctrl-Z): the read that
     // delivers a last line without a line end, or that returns End. seek() clears it.
     bool at_end() const { return at_end_; }

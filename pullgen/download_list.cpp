@@ -74,7 +74,7 @@ ConversionResult convert_catalog(platform::TextReader& catalog, platform::Replac
     std::string line;
     platform::TextLine read;
     for (;;) {
-        const platform::ReadStatus status = catalog.read_line(read, kCatalogLineMax);
+        const platform::ReadStatus status = read_scanned_line(catalog, scanner, read);
         if (status == platform::ReadStatus::Error)
             return ConversionResult::ReadFailed;
         if (status == platform::ReadStatus::End)

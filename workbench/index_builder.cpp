@@ -45,7 +45,7 @@ int Scan::run() {
 int Scan::scan_lines() {
     platform::TextLine line;
     for (;;) {
-        const platform::ReadStatus status = catalog_.read_line(line, kCatalogLineMax);
+        const platform::ReadStatus status = read_scanned_line(catalog_, scanner_, line);
         if (status == platform::ReadStatus::Error) {
             build_.reporter.file_error(build_.names.catalog.full_name, FileVerb::Read);
             return kBuildFileFailed;
