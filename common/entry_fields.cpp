@@ -27,13 +27,17 @@ std::size_t find_in_cell(std::string_view cell, char c) {
     return std::string_view::npos;
 }
 
-std::string_view before(std::string_view text, char c) {
-    return text.substr(0, find_in_cell(text, c));
+// Characters [from, from + count) of the text, as far as it reaches. (substr would check its
+// arguments once more, in a call of its own.)
+std::string_view piece(std::string_view text, std::size_t from,
+                       std::size_t count = std::string_view::npos) {
+    if (from >= text.size())
+        return {};
+    return {text.data() + from, std::min(count, text.size() - from)};
 }
 
-// Characters [from, from + count) of the text, as far as it reaches.
-std::string_view piece(std::string_view text, std::size_t from, std::size_t count) {
-    return from < text.size() ? text.substr(from, count) : std::string_view();
+std::string_view before(std::string_view text, char c) {
+    return piece(text, 0, find_in_cell(text, c));
 }
 
 bool digits_at_both_ends(std::string_view text) {
@@ -57,8 +61,8 @@ NameCell split_name_cell(std::string_view cell) {
     const std::size_t slash = find_in_cell(cell, '/');
     parts.has_dot = dot != std::string_view::npos;
     if (parts.has_dot) {
-        parts.name = cell.substr(0, dot);
-        const std::string_view after = cell.substr(dot + 1);
+        parts.name = piece(cell, 0, dot);
+        const std::string_view after = piece(cell, dot + 1);
         parts.extension = strip_trailing(before(after, '/'), ' ');
     } else {
         parts.name = before(cell, '/');
@@ -145,41 +149,31 @@ void DateText::append(std::string_view part) {
     size_ += n;
 }
 
+// Both build their result in one step at the end: a default-made result filled in afterwards
+// costs a block clear per entry.
 EntryFields process_entry(const TemplateTable& table, std::string_view line1,
                           std::string_view line2) {
-    EntryFields fields;
     bool ok = true;
-
     const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
     ok = ok && name.ok;
-    fields.name = name.name;
-    fields.extension = name.extension;
-    fields.type = name.type;
-
-    fields.uploader = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
-    fields.library = trimmed(cell_of(table, Field::Lib, line1, line2));
-    fields.size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
-    fields.count = download_count(cell_of(table, Field::Count, line1, line2), ok);
-    fields.date = upload_date(cell_of(table, Field::Date, line1, line2), ok);
-    fields.bad = !ok;
-    return fields;
+    const std::string_view uploader = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
+    const std::string_view library = trimmed(cell_of(table, Field::Lib, line1, line2));
+    const std::string_view size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
+    const std::string_view count =
+        download_count(cell_of(table, Field::Count, line1, line2), ok);
+    const DateText date = upload_date(cell_of(table, Field::Date, line1, line2), ok);
+    return {name.name, name.extension, name.type, uploader, library, size, count, date, !ok};
 }
 
 DownloadFields process_download_entry(const TemplateTable& table, std::string_view line1,
                                       std::string_view line2) {
-    DownloadFields fields;
     bool ok = true;
-
     const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
     ok = ok && name.ok;
-    fields.name = name.name;
-    fields.extension = name.extension;
-    fields.has_dot = name.has_dot;
-    fields.id = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
-    fields.library = trimmed(cell_of(table, Field::Lib, line1, line2));
-    fields.size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
-    fields.rejected = !ok;
-    return fields;
+    const std::string_view id = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
+    const std::string_view library = trimmed(cell_of(table, Field::Lib, line1, line2));
+    const std::string_view size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
+    return {library, name.name, name.extension, name.has_dot, id, size, !ok};
 }
 
 } // namespace tarv

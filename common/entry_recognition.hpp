@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string_view>
 
 #include "common/template_table.hpp"
@@ -25,7 +26,16 @@ inline bool is_entry_first_line(const TemplateTable& table, std::string_view lin
 // The cell of a field: the header line's text from the field's column, width characters long or
 // up to the line's end. Empty for a line number other than 1 or 2, a column or width below 1,
 // or a column beyond the line's end.
-std::string_view cut_cell(const FieldLocation& where, std::string_view line1,
-                          std::string_view line2);
+inline std::string_view cut_cell(const FieldLocation& where, std::string_view line1,
+                                 std::string_view line2) {
+    if ((where.line != 1 && where.line != 2) || where.column < 1 || where.width < 1)
+        return {};
+    const std::string_view line = where.line == 1 ? line1 : line2;
+    const auto start = static_cast<std::size_t>(where.column) - 1;
+    if (start >= line.size())
+        return {};
+    const auto width = static_cast<std::size_t>(where.width);
+    return {line.data() + start, std::min(line.size() - start, width)};
+}
 
 } // namespace tarv

@@ -35,9 +35,17 @@ char* put_column(char* at, const Column& column) {
 }
 
 // Puts the value as `width` decimal digits with leading zeros; it must have no more.
-void put_digits(char* at, std::uint64_t value, std::size_t width) {
+void put_digits(char* at, std::uint32_t value, std::size_t width) {
     for (std::size_t i = width; i-- > 0; value /= 10)
         at[i] = static_cast<char>('0' + value % 10);
+}
+
+// An offset below kOffsetLimit as its 11 digits: in two halves, whose digits the processor
+// can work out side by side.
+void put_offset(char* at, std::uint64_t offset) {
+    constexpr std::uint64_t kLowHalf = 1'000'000;
+    put_digits(at, static_cast<std::uint32_t>(offset / kLowHalf), kOffsetWidth - 6);
+    put_digits(at + kOffsetWidth - 6, static_cast<std::uint32_t>(offset % kLowHalf), 6);
 }
 
 } // namespace
@@ -113,7 +121,7 @@ void format_record(std::string& out, const RecordFields& fields) {
     for (const Column& column : columns)
         at = put_column(at, column);
     if (plain_offset)
-        put_digits(at, static_cast<std::uint64_t>(fields.offset), kOffsetWidth);
+        put_offset(at, static_cast<std::uint64_t>(fields.offset));
     else
         append_decimal(out, fields.offset, kOffsetWidth);
 }
