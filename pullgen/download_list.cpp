@@ -27,15 +27,14 @@ char* put_file_name(char* at, const DownloadFields& fields) {
 
 // Processes one complete entry; false when its line could not be written.
 bool take_entry(const EntryScanner& scanner, const TemplateTable& table,
-                platform::ReplacementFile& list, ConversionCounts& counts, std::string& line) {
+                platform::ReplacementFile& list, ConversionCounts& counts, std::string& buffer) {
     ++counts.found;
     const DownloadFields fields = process_download_entry(table, scanner.line1(), scanner.line2());
     if (fields.rejected) {
         ++counts.rejected;
         return true;
     }
-    format_download_line(line, fields);
-    if (!list.write_raw(line))
+    if (!list.write_raw(format_download_line(buffer, fields)))
         return false;
     ++counts.written;
     return true;
@@ -43,13 +42,16 @@ bool take_entry(const EntryScanner& scanner, const TemplateTable& table,
 
 } // namespace
 
-void format_download_line(std::string& out, const DownloadFields& fields) {
+std::string_view format_download_line(std::string& buffer, const DownloadFields& fields) {
     const std::size_t file_name =
         fields.name.size() + (fields.has_dot ? 1 + fields.extension.size() : 0);
     const std::size_t id = fields.id.empty() ? 0 : fields.id.size() + 2;
     // Four semicolons and the line end besides the texts.
-    out.resize(fields.library.size() + 2 * file_name + id + fields.size.size() + 6);
-    char* at = out.data();
+    const std::size_t length = fields.library.size() + 2 * file_name + id + fields.size.size() + 6;
+    if (buffer.size() < length)
+        buffer.resize(length);
+    char* const start = buffer.data();
+    char* at = start;
     *at++ = ';';
     at = put(at, fields.library);
     *at++ = ';';
@@ -65,13 +67,14 @@ void format_download_line(std::string& out, const DownloadFields& fields) {
     at = put(at, fields.size);
     *at++ = '\r';
     *at = '\n';
+    return {start, length};
 }
 
 ConversionResult convert_catalog(platform::TextReader& catalog, platform::ReplacementFile& list,
                                  const TemplateTable& table, ConversionCounts& counts) {
     counts = {};
     EntryScanner scanner(table);
-    std::string line;
+    std::string buffer; // the download line of an entry
     platform::TextLine read;
     for (;;) {
         const platform::ReadStatus status = read_scanned_line(catalog, scanner, read);
@@ -80,10 +83,10 @@ ConversionResult convert_catalog(platform::TextReader& catalog, platform::Replac
         if (status == platform::ReadStatus::End)
             break;
         if (scanner.feed(clean_line(read.text), read.start) &&
-            !take_entry(scanner, table, list, counts, line))
+            !take_entry(scanner, table, list, counts, buffer))
             return ConversionResult::WriteFailed;
     }
-    if (scanner.finish() && !take_entry(scanner, table, list, counts, line))
+    if (scanner.finish() && !take_entry(scanner, table, list, counts, buffer))
         return ConversionResult::WriteFailed;
     return ConversionResult::Done;
 }

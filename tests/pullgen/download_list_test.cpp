@@ -24,11 +24,12 @@ TEST(DownloadLine, IsFormattedFromTheFields) {
          ";;A.B;A.B;\r\n"},
         {"every text empty", {}, ";;;;\r\n"},
     };
-    std::string line = "left over from a longer line before";
+    std::string buffer = "left over from a longer line before";
     for (const Case& c : cases) {
-        format_download_line(line, c.fields);
-        EXPECT_EQ(line, c.line) << c.what;
+        EXPECT_EQ(format_download_line(buffer, c.fields), c.line) << c.what;
     }
+    std::string empty;
+    EXPECT_EQ(format_download_line(empty, cases[0].fields), cases[0].line) << "a buffer grows";
 }
 
 } // namespace
