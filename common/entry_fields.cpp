@@ -1,7 +1,7 @@
 #include "common/entry_fields.hpp"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "common/entry_recognition.hpp"
 #include "common/text.hpp"
@@ -17,13 +17,27 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view before(std::string_view text, char c) {
-    return text.substr(0, text.find(c));
+// Where c first stands in a cell, or npos. A plain loop: a cell is a few characters, fewer
+// than a library search needs to pay for its call, and every entry searches several.
+std::size_t find_in_cell(std::string_view cell, char c) {
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
 }
 
-// Characters [from, from + count) of the text, as far as it reaches.
-std::string_view piece(std::string_view text, std::size_t from, std::size_t count) {
-    return from < text.size() ? text.substr(from, count) : std::string_view();
+// Characters [from, from + count) of the text, as far as it reaches. (substr would check its
+// arguments once more, in a call of its own.)
+std::string_view piece(std::string_view text, std::size_t from,
+                       std::size_t count = std::string_view::npos) {
+    if (from >= text.size())
+        return {};
+    return {text.data() + from, std::min(count, text.size() - from)};
+}
+
+std::string_view before(std::string_view text, char c) {
+    return piece(text, 0, find_in_cell(text, c));
 }
 
 bool digits_at_both_ends(std::string_view text) {
@@ -43,12 +57,12 @@ struct NameCell {
 
 NameCell split_name_cell(std::string_view cell) {
     NameCell parts;
-    const std::size_t dot = cell.find('.');
-    const std::size_t slash = cell.find('/');
+    const std::size_t dot = find_in_cell(cell, '.');
+    const std::size_t slash = find_in_cell(cell, '/');
     parts.has_dot = dot != std::string_view::npos;
     if (parts.has_dot) {
-        parts.name = cell.substr(0, dot);
-        const std::string_view after = cell.substr(dot + 1);
+        parts.name = piece(cell, 0, dot);
+        const std::string_view after = piece(cell, dot + 1);
         parts.extension = strip_trailing(before(after, '/'), ' ');
     } else {
         parts.name = before(cell, '/');
@@ -68,7 +82,7 @@ std::string_view uploader_id(std::string_view cell, bool& ok) {
     id = strip_trailing(id, ']');
     id = strip_trailing(id, ' ');
     id = before(id, ']');
-    if (id.find(',') == std::string_view::npos)
+    if (find_in_cell(id, ',') == std::string_view::npos)
         ok = false;
     return id;
 }
@@ -91,7 +105,7 @@ std::string_view download_count(std::string_view cell, bool& ok) {
 
 // dd-Mon-yy, or the date in parentheses behind it: yyyymmdd. Characters 3 and 7 are skipped
 // whatever they are; the day's two characters are kept as they stand.
-std::string upload_date(std::string_view cell, bool& ok) {
+DateText upload_date(std::string_view cell, bool& ok) {
     std::string_view text = strip_leading(cell, ' ');
     if (text.size() > 9 && text[9] == '(')
         text.remove_prefix(10);
@@ -109,9 +123,15 @@ std::string upload_date(std::string_view cell, bool& ok) {
     if (month_number == 0)
         ok = false;
 
-    std::string date;
-    append_decimal(date, year);
-    append_decimal(date, month_number, 2);
+    // The year has four digits and the month two: 1970 to 2069, 0 to 12.
+    const char digits[] = {static_cast<char>('0' + year / 1000),
+                           static_cast<char>('0' + year / 100 % 10),
+                           static_cast<char>('0' + year / 10 % 10),
+                           static_cast<char>('0' + year % 10),
+                           static_cast<char>('0' + month_number / 10),
+                           static_cast<char>('0' + month_number % 10)};
+    DateText date;
+    date.append({digits, sizeof digits});
     date.append(day);
     return date;
 }
@@ -123,50 +143,37 @@ std::string_view cell_of(const TemplateTable& table, Field field, std::string_vi
 
 } // namespace
 
+void DateText::append(std::string_view part) {
+    const std::size_t n = std::min(part.size(), chars_.size() - size_);
+    std::copy_n(part.data(), n, chars_.data() + size_);
+    size_ += n;
+}
+
+// Both build their result in one step at the end: a default-made result filled in afterwards
+// costs a block clear per entry.
 EntryFields process_entry(const TemplateTable& table, std::string_view line1,
                           std::string_view line2) {
-    EntryFields fields;
     bool ok = true;
-
     const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
     ok = ok && name.ok;
-    fields.name = name.name;
-    fields.extension = name.extension;
-    fields.type = name.type;
-
-    fields.uploader = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
-    fields.library = trimmed(cell_of(table, Field::Lib, line1, line2));
-    fields.size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
-    fields.count = download_count(cell_of(table, Field::Count, line1, line2), ok);
-    fields.date = upload_date(cell_of(table, Field::Date, line1, line2), ok);
-    fields.bad = !ok;
-    return fields;
+    const std::string_view uploader = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
+    const std::string_view library = trimmed(cell_of(table, Field::Lib, line1, line2));
+    const std::string_view size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
+    const std::string_view count =
+        download_count(cell_of(table, Field::Count, line1, line2), ok);
+    const DateText date = upload_date(cell_of(table, Field::Date, line1, line2), ok);
+    return {name.name, name.extension, name.type, uploader, library, size, count, date, !ok};
 }
 
 DownloadFields process_download_entry(const TemplateTable& table, std::string_view line1,
                                       std::string_view line2) {
-    DownloadFields fields;
     bool ok = true;
-
     const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
     ok = ok && name.ok;
-    fields.file_name = name.name;
-    if (name.has_dot) {
-        fields.file_name.push_back('.');
-        fields.file_name.append(name.extension);
-    }
-
     const std::string_view id = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
-    if (!id.empty()) {
-        fields.bracketed_id.reserve(id.size() + 2);
-        fields.bracketed_id.push_back('[');
-        fields.bracketed_id.append(id);
-        fields.bracketed_id.push_back(']');
-    }
-    fields.library = trimmed(cell_of(table, Field::Lib, line1, line2));
-    fields.size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
-    fields.rejected = !ok;
-    return fields;
+    const std::string_view library = trimmed(cell_of(table, Field::Lib, line1, line2));
+    const std::string_view size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
+    return {library, name.name, name.extension, name.has_dot, id, size, !ok};
 }
 
 } // namespace tarv

@@ -29,23 +29,12 @@ bool marker_matches(const EntryMarker& marker, std::string_view line, bool secon
 
 } // namespace
 
-bool is_entry_first_line(const TemplateTable& table, std::string_view line) {
+bool matches_entry_markers(const TemplateTable& table, std::string_view line) {
     if (!marker_matches(table.markers[0], line, false))
         return false;
     if (table.markers[1].position == 0)
         return true;
     return marker_matches(table.markers[1], line, true);
-}
-
-std::string_view cut_cell(const FieldLocation& where, std::string_view line1,
-                          std::string_view line2) {
-    if ((where.line != 1 && where.line != 2) || where.column < 1 || where.width < 1)
-        return {};
-    const std::string_view line = where.line == 1 ? line1 : line2;
-    const auto start = static_cast<std::size_t>(where.column) - 1;
-    if (start >= line.size())
-        return {};
-    return line.substr(start, static_cast<std::size_t>(where.width));
 }
 
 } // namespace tarv

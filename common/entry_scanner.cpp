@@ -1,39 +1,15 @@
 #include "common/entry_scanner.hpp"
 
 #include <algorithm>
-
-#include "common/entry_recognition.hpp"
+#include <cstring>
 
 namespace tarv {
 
-namespace {
-
-std::string_view header_part(std::string_view line) {
-    return line.substr(0, std::min(line.size(), kHeaderLineMax));
-}
-
-} // namespace
-
-bool EntryScanner::feed(std::string_view line, std::uint64_t position) {
-    switch (state_) {
-    case State::Seeking:
-        if (is_entry_first_line(table_, line)) {
-            line1_.assign(header_part(line));
-            line2_.clear();
-            offset_ = position;
-            state_ = State::FirstHeld;
-        }
-        return false;
-    case State::FirstHeld:
-        line2_.assign(header_part(line));
-        state_ = State::SecondHeld;
-        return false;
-    case State::SecondHeld:
-        // This line only closes the entry's header; it is not looked at otherwise.
-        state_ = State::Seeking;
-        return true;
-    }
-    return false;
+// Header lines are kept up to kHeaderLineMax characters.
+void EntryScanner::HeldLine::assign(std::string_view line) {
+    size_ = std::min(line.size(), chars_.size());
+    if (size_ > 0)
+        std::memcpy(chars_.data(), line.data(), size_);
 }
 
 bool EntryScanner::finish() {

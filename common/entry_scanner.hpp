@@ -1,11 +1,14 @@
 #pragma once
 // The scan's state machine: seeking an entry's first line, holding it, holding the second.
 
+#include <array>
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 
+#include "common/entry_recognition.hpp"
 #include "common/template_table.hpp"
+#include "platform/text_stream.hpp"
 
 namespace tarv {
 
@@ -27,18 +30,81 @@ public:
     bool finish();
     void reset() { state_ = State::Seeking; }
 
-    std::string_view line1() const { return line1_; }
-    std::string_view line2() const { return line2_; }
+    // What a line needs to be looked at while the scanner seeks an entry: a character at a
+    // 0-based column (from a first marker that stands at a column). Nothing when any line may
+    // matter.
+    struct LineMark {
+        char c;
+        std::size_t column;
+    };
+    std::optional<LineMark> wanted_mark() const;
+
+    std::string_view line1() const { return line1_.text(); }
+    std::string_view line2() const { return line2_.text(); }
     std::uint64_t entry_offset() const { return offset_; }
 
 private:
     enum class State { Seeking, FirstHeld, SecondHeld };
 
+    // A header line, copied: the reader's buffer moves on before the entry is complete.
+    class HeldLine {
+    public:
+        void assign(std::string_view line);
+        void clear() { size_ = 0; }
+        std::string_view text() const { return {chars_.data(), size_}; }
+
+    private:
+        std::array<char, kHeaderLineMax> chars_{};
+        std::size_t size_ = 0;
+    };
+
     const TemplateTable& table_;
     State state_ = State::Seeking;
-    std::string line1_;
-    std::string line2_;
+    HeldLine line1_;
+    HeldLine line2_;
     std::uint64_t offset_ = 0;
 };
+
+inline std::optional<EntryScanner::LineMark> EntryScanner::wanted_mark() const {
+    const EntryMarker& first = table_.markers[0];
+    if (state_ != State::Seeking || first.position < 1 || first.position == kAnywhere ||
+        first.text.empty()) {
+        return std::nullopt;
+    }
+    return LineMark{first.text.front(), static_cast<std::size_t>(first.position) - 1};
+}
+
+// Inline: every line of a catalog scan comes through here.
+inline bool EntryScanner::feed(std::string_view line, std::uint64_t position) {
+    switch (state_) {
+    case State::Seeking:
+        if (is_entry_first_line(table_, line)) {
+            line1_.assign(line);
+            line2_.clear();
+            offset_ = position;
+            state_ = State::FirstHeld;
+        }
+        return false;
+    case State::FirstHeld:
+        line2_.assign(line);
+        state_ = State::SecondHeld;
+        return false;
+    case State::SecondHeld:
+        // This line only closes the entry's header; it is not looked at otherwise.
+        state_ = State::Seeking;
+        return true;
+    }
+    return false;
+}
+
+// Reads the next line of a catalog scan: while the scanner seeks an entry, the lines it would
+// pass over are passed over in the reader.
+inline platform::ReadStatus read_scanned_line(platform::TextReader& catalog,
+                                              const EntryScanner& scanner,
+                                              platform::TextLine& line) {
+    if (const auto mark = scanner.wanted_mark())
+        catalog.pass_lines_without(mark->c, mark->column, kCatalogLineMax);
+    return catalog.read_line(line, kCatalogLineMax);
+}
 
 } // namespace tarv

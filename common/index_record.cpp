@@ -19,16 +19,18 @@ struct Column {
     bool right;
 };
 
-// Writes a column at `at` (the text, padded to the width) and returns the position behind it.
-std::size_t put_column(std::string& out, std::size_t at, const Column& column) {
+// The offset column: "%011ld".
+constexpr std::size_t kOffsetWidth = 11;
+constexpr std::int64_t kOffsetLimit = 100'000'000'000; // the first offset with more digits
+
+// Puts a column's text into its place in a line of blanks, on its side of the column; returns
+// the position behind the column.
+char* put_column(char* at, const Column& column) {
     const std::size_t pad =
         column.text.size() < column.width ? column.width - column.text.size() : 0;
-    char* p = out.data() + at;
-    const std::size_t text_at = column.right ? pad : 0;
-    std::memset(p + (column.right ? 0 : column.text.size()), ' ', pad);
     // An empty view may have no data at all: nothing to copy then.
     if (!column.text.empty())
-        std::memcpy(p + text_at, column.text.data(), column.text.size());
+        std::memcpy(at + (column.right ? pad : 0), column.text.data(), column.text.size());
     return at + pad + column.text.size();
 }
 
@@ -36,8 +38,7 @@ std::size_t put_column(std::string& out, std::size_t at, const Column& column) {
 // blank, sign and range handling (every record of a search passes here); anything else is left
 // to that parser.
 std::int64_t offset_value(std::string_view text) {
-    constexpr std::size_t kOffsetDigits = 11;
-    if (text.size() != kOffsetDigits)
+    if (text.size() != kOffsetWidth)
         return decimal_value64(text);
     std::int64_t value = 0;
     for (const char c : text) {
@@ -46,6 +47,20 @@ std::int64_t offset_value(std::string_view text) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// Puts the value as `width` decimal digits with leading zeros; it must have no more.
+void put_digits(char* at, std::uint32_t value, std::size_t width) {
+    for (std::size_t i = width; i-- > 0; value /= 10)
+        at[i] = static_cast<char>('0' + value % 10);
+}
+
+// An offset below kOffsetLimit as its 11 digits: in two halves, whose digits the processor
+// can work out side by side.
+void put_offset(char* at, std::uint64_t offset) {
+    constexpr std::uint64_t kLowHalf = 1'000'000;
+    put_digits(at, static_cast<std::uint32_t>(offset / kLowHalf), kOffsetWidth - 6);
+    put_digits(at + kOffsetWidth - 6, static_cast<std::uint32_t>(offset % kLowHalf), 6);
 }
 
 } // namespace
@@ -99,7 +114,7 @@ std::string IndexRecord::format() const {
 }
 
 void format_record(std::string& out, const RecordFields& fields) {
-    // Written straight into the output's own buffer.
+    // Written straight into the output's own buffer: blanks first, then each text in place.
     const Column columns[] = {
         {strip_trailing(fields.name, ' '), 6, false},
         {strip_trailing(fields.extension, ' '), 3, false},
@@ -113,11 +128,17 @@ void format_record(std::string& out, const RecordFields& fields) {
     std::size_t length = 0;
     for (const Column& column : columns)
         length += std::max(column.text.size(), column.width);
-    out.resize(length);
-    std::size_t at = 0;
+    // An offset of the usual size is put in place too; any other is appended as printf has it.
+    const bool plain_offset = fields.offset >= 0 && fields.offset < kOffsetLimit;
+    out.resize(length + (plain_offset ? kOffsetWidth : 0));
+    char* at = out.data();
+    std::memset(at, ' ', length);
     for (const Column& column : columns)
-        at = put_column(out, at, column);
-    append_decimal(out, fields.offset, 11);
+        at = put_column(at, column);
+    if (plain_offset)
+        put_offset(at, static_cast<std::uint64_t>(fields.offset));
+    else
+        append_decimal(out, fields.offset, kOffsetWidth);
 }
 
 void IndexRecord::format_into(std::string& out) const {
@@ -133,7 +154,7 @@ int IndexRecord::format_and_write(const RecordFields& fields) {
     if (record_text.size() != kIndexRecordLength)
         return kRecordWrongLength;
     // The record holds no line end of its own: it goes out as it is, then CR LF.
-    if (!writer_.is_open() || !writer_.write_raw(record_text) || !writer_.write("\n"))
+    if (!writer_.is_open() || !writer_.write_raw(record_text) || !writer_.write_raw("\r\n"))
         return -1;
     return static_cast<int>(record_text.size() + 1);
 }

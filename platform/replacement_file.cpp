@@ -25,7 +25,7 @@ namespace {
 
 // A large file is handed to the disk in steps of this size while it is written, so the flush
 // at the commit has little left to do.
-constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
+constexpr std::uint64_t kWritebackStep = std::uint64_t{2} << 20;
 constexpr int kMaxLinkHops = 40;
 constexpr int kNameAttempts = 100;
 constexpr std::string_view kSuffixLetters =

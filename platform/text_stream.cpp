@@ -12,76 +12,14 @@
 
 #include "platform/fd_io.hpp"
 #include "platform/fault_injection.hpp"
+#include "platform/line_stops.hpp"
 #include "platform/name_resolver.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tarv::platform {
 namespace {
 
 constexpr std::size_t kReadBufferSize = std::size_t{1} << 17;
 constexpr std::size_t kWriteBufferSize = std::size_t{64} << 10;
-constexpr std::size_t kMaxPiece = std::size_t{16} << 20;
-constexpr char kCtrlZ = 0x1A;
-
-enum class Stop { None, LineFeed, CarriageReturn, CtrlZ };
-
-struct LineStop {
-    std::size_t index; // characters before the stop
-    Stop kind;
-};
-
-// The first LF, CR or Ctrl-Z among the `window` bytes at `p`: the line's characters end there.
-// The LF search runs first over the whole window (in a catalog it is nearly always the answer);
-// the CR and Ctrl-Z searches then only cover the characters before it.
-LineStop find_stop_by_memchr(const char* p, std::size_t window) {
-    LineStop stop{window, Stop::None};
-    if (const void* lf = std::memchr(p, '\n', stop.index)) {
-        stop = {static_cast<std::size_t>(static_cast<const char*>(lf) - p), Stop::LineFeed};
-    }
-    if (const void* cr = std::memchr(p, '\r', stop.index)) {
-        stop = {static_cast<std::size_t>(static_cast<const char*>(cr) - p), Stop::CarriageReturn};
-    }
-    if (const void* z = std::memchr(p, kCtrlZ, stop.index)) {
-        stop = {static_cast<std::size_t>(static_cast<const char*>(z) - p), Stop::CtrlZ};
-    }
-    return stop;
-}
-
-#if defined(__SSE2__)
-// The same in one pass, 16 bytes at a time: this runs for every line of every catalog scan, and
-// one pass over a line costs less than three searches. A last block short of 16 bytes goes to
-// the searches above.
-LineStop find_stop(const char* p, std::size_t window) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
-    std::size_t i = 0;
-    for (; i + 16 <= window; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
-                         _mm_cmpeq_epi8(block, ctrl_z));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        if (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
-            const char c = p[at];
-            return {at, c == '\n'   ? Stop::LineFeed
-                        : c == '\r' ? Stop::CarriageReturn
-                                    : Stop::CtrlZ};
-        }
-    }
-    LineStop tail = find_stop_by_memchr(p + i, window - i);
-    tail.index += i;
-    return tail;
-}
-#else
-LineStop find_stop(const char* p, std::size_t window) {
-    return find_stop_by_memchr(p, window);
-}
-#endif
 
 } // namespace
 
@@ -94,10 +32,12 @@ TextReader::~TextReader() {
 
 TextReader::TextReader(TextReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), buf_(std::move(other.buf_)),
-      pos_(std::exchange(other.pos_, 0)), len_(std::exchange(other.len_, 0)),
-      base_(std::exchange(other.base_, 0)), eof_(std::exchange(other.eof_, false)),
-      at_end_(std::exchange(other.at_end_, false)) {
+      stops_(std::move(other.stops_)), word_(std::exchange(other.word_, 0)),
+      bits_(std::exchange(other.bits_, 0)), pos_(std::exchange(other.pos_, 0)),
+      len_(std::exchange(other.len_, 0)), base_(std::exchange(other.base_, 0)),
+      eof_(std::exchange(other.eof_, false)), at_end_(std::exchange(other.at_end_, false)) {
     other.buf_.clear();
+    other.stops_.clear();
 }
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
@@ -106,6 +46,10 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         buf_ = std::move(other.buf_);
         other.buf_.clear();
+        stops_ = std::move(other.stops_);
+        other.stops_.clear();
+        word_ = std::exchange(other.word_, 0);
+        bits_ = std::exchange(other.bits_, 0);
         pos_ = std::exchange(other.pos_, 0);
         len_ = std::exchange(other.len_, 0);
         base_ = std::exchange(other.base_, 0);
@@ -128,7 +72,7 @@ bool TextReader::open(const std::string& name) {
     }
     fd_ = fd;
     if (buf_.size() < kReadBufferSize)
-        buf_.resize(kReadBufferSize);
+        grow(kReadBufferSize);
     return true;
 }
 
@@ -141,6 +85,8 @@ void TextReader::close() {
     base_ = 0;
     eof_ = false;
     at_end_ = false;
+    word_ = 0;
+    bits_ = 0;
 }
 
 bool TextReader::seek(std::uint64_t offset) {
@@ -150,6 +96,7 @@ bool TextReader::seek(std::uint64_t offset) {
     // A position inside the bytes held is served from the buffer.
     if (len_ > 0 && offset >= base_ && offset <= base_ + len_) {
         pos_ = static_cast<std::size_t>(offset - base_);
+        aim_cursor();
         return true;
     }
     // Otherwise the buffer is refilled from up to half a buffer before the position, so that
@@ -161,11 +108,13 @@ bool TextReader::seek(std::uint64_t offset) {
     pos_ = 0;
     len_ = 0;
     eof_ = false;
+    bits_ = 0;
     if (back > 0) {
         if (!fill(static_cast<std::size_t>(back)))
             return false;
         // A position beyond the end of the file reads as the end.
         pos_ = std::min(len_, static_cast<std::size_t>(back));
+        aim_cursor();
     }
     return true;
 }
@@ -177,7 +126,13 @@ std::optional<std::uint64_t> TextReader::size() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-// Moves the unread bytes to the front and reads until `wanted` bytes are held or the file ends.
+void TextReader::grow(std::size_t size) {
+    buf_.resize(size);
+    stops_.resize(stop_words(size));
+}
+
+// Moves the unread bytes to the front and reads until `wanted` bytes are held or the file ends;
+// then marks the stops of all bytes held.
 bool TextReader::fill(std::size_t wanted) {
     if (pos_ > 0) {
         std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
@@ -186,22 +141,37 @@ bool TextReader::fill(std::size_t wanted) {
         pos_ = 0;
     }
     if (buf_.size() < wanted)
-        buf_.resize(std::max(wanted * 2, kReadBufferSize));
+        grow(std::max(wanted * 2, kReadBufferSize));
+    bool ok = true;
     while (len_ < wanted && !eof_) {
         const ssize_t n = ::read(fd_, buf_.data() + len_, buf_.size() - len_);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            ok = false;
+            break;
         }
         if (n == 0)
             eof_ = true;
         len_ += static_cast<std::size_t>(n);
     }
-    return true;
+    const int saved = errno;
+    mark_line_stops(buf_.data(), len_, stops_.data());
+    aim_cursor();
+    errno = saved;
+    return ok;
 }
 
-ReadStatus TextReader::read_line(TextLine& line, std::size_t max_chars) {
+// Points the cursor at pos_. An LF there whose CR lies before pos_ (a seek between the two)
+// is a line end of its own, as it would be at the start of the file.
+void TextReader::aim_cursor() {
+    word_ = pos_ / kStopBlock;
+    bits_ = pos_ < len_ ? stops_[word_] & (~std::uint64_t{0} << (pos_ % kStopBlock)) : 0;
+    if (pos_ < len_ && buf_[pos_] == '\n')
+        bits_ |= std::uint64_t{1} << (pos_ % kStopBlock);
+}
+
+ReadStatus TextReader::read_line_refilled(TextLine& line, std::size_t max_chars) {
     if (fd_ < 0) {
         errno = EBADF;
         return ReadStatus::Error;
@@ -211,46 +181,47 @@ ReadStatus TextReader::read_line(TextLine& line, std::size_t max_chars) {
     const std::size_t wanted = max_chars + 2;
     if (len_ - pos_ < wanted && !eof_ && !fill(wanted))
         return ReadStatus::Error;
-
-    const std::size_t held = len_ - pos_;
-    const char* p = buf_.data() + pos_;
-    const LineStop stop = find_stop(p, std::min(held, max_chars + 1));
-
-    std::size_t chars = stop.index;
-    std::size_t raw = chars;
-    line.has_end = false;
-    switch (stop.kind) {
-    case Stop::LineFeed:
-        raw = chars + 1;
-        line.has_end = true;
-        break;
-    case Stop::CarriageReturn:
-        raw = (chars + 1 < held && p[chars + 1] == '\n') ? chars + 2 : chars + 1;
-        line.has_end = true;
-        break;
-    case Stop::CtrlZ:
-        // The text ends here; the position stays at the Ctrl-Z.
+    if (len_ == pos_) {
         at_end_ = true;
-        if (chars == 0)
-            return ReadStatus::End;
-        break;
-    case Stop::None:
-        if (held > max_chars) {
-            chars = raw = max_chars; // a piece of a longer line
-        } else {
-            // Fewer bytes than a piece are held only at the end of the file.
-            at_end_ = true;
-            if (held == 0)
-                return ReadStatus::End;
-        }
-        break;
+        return ReadStatus::End;
     }
-    line.text = std::string_view(p, chars);
-    line.raw = std::string_view(p, raw);
-    line.start = base_ + pos_;
-    pos_ += raw;
-    line.next = base_ + pos_;
-    return ReadStatus::Line;
+    return take_line(line, max_chars);
+}
+
+void TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_chars) {
+    max_chars = std::clamp<std::size_t>(max_chars, 1, kMaxPiece);
+    // The cursor is worked on in locals: stores to the members could not be kept out of the
+    // loop, as the compiler must assume the buffer's bytes may alias them.
+    const char* const buf = buf_.data();
+    const std::uint64_t* const stops = stops_.data();
+    const std::size_t len = len_;
+    std::size_t pos = pos_;
+    std::size_t word = word_;
+    std::uint64_t bits = bits_;
+    while (pos < len) {
+        const std::size_t limit = std::min(len, pos + max_chars + 1);
+        while (bits == 0 && (word + 1) * kStopBlock < limit)
+            bits = stops[++word];
+        const std::size_t stop = word * kStopBlock + static_cast<std::size_t>(std::countr_zero(bits));
+        if (bits == 0 || stop >= limit)
+            break; // a longer line, or the bytes held end first
+        if (stop - pos > column && buf[pos + column] == c)
+            break; // a line to be looked at
+        std::size_t next = stop + 1;
+        if (buf[stop] == '\r') {
+            if (next == len && !eof_)
+                break; // an LF behind it would be part of its line end
+            if (next < len && buf[next] == '\n')
+                ++next;
+        } else if (buf[stop] != '\n') {
+            break; // a Ctrl-Z
+        }
+        bits &= bits - 1;
+        pos = next;
+    }
+    pos_ = pos;
+    word_ = word;
+    bits_ = bits;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // exact byte offsets of the file whatever the line ends, so a caller can seek back to any line.
 // Writing: '\n' goes out as CR LF; raw writes put bytes out as they are.
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -45,7 +47,20 @@ public:
     // max_chars, each with its own position; a line end that directly follows the characters
     // of a piece belongs to that piece. The views stay valid until the next call. max_chars is
     // taken as at least 1 and at most 16 MiB.
-    ReadStatus read_line(TextLine& line, std::size_t max_chars);
+    ReadStatus read_line(TextLine& line, std::size_t max_chars) {
+        // Inline when a whole piece and a CR LF behind it are held already: nearly every line.
+        if (max_chars - 1 < kMaxPiece && len_ - pos_ >= max_chars + 2)
+            return take_line(line, max_chars);
+        return read_line_refilled(line, max_chars);
+    }
+
+    // Passes over the lines that read_line(line, max_chars) would deliver next, as long as
+    // they have no `c` at 0-based column `column` (shorter lines have none). It stops before
+    // any other line, and before whatever it cannot judge without read_line (a line longer
+    // than max_chars, a Ctrl-Z, bytes not read yet), so that read_line goes on exactly where
+    // the lines passed over would have left it. A scan that only looks for lines with a mark
+    // at a column does not have each of the others handed out.
+    void pass_lines_without(char c, std::size_t column, std::size_t max_chars);
 
     // True once a read has met the end of the text (end of file or Ctrl-Z): the read that
     // delivers a last line without a line end, or that returns End. seek() clears it.
@@ -57,16 +72,77 @@ public:
     int fd() const { return fd_; }
 
 private:
+    static constexpr std::size_t kMaxPiece = std::size_t{16} << 20;
+
+    ReadStatus read_line_refilled(TextLine& line, std::size_t max_chars);
+    ReadStatus take_line(TextLine& line, std::size_t max_chars);
+    std::size_t next_stop(std::size_t limit);
+    void aim_cursor();
+    void grow(std::size_t size);
     bool fill(std::size_t wanted);
 
     int fd_ = -1;
     std::vector<char> buf_;
+    // Bit i of word w: the line's characters stop at buf_[64 w + i] (see line_stops.hpp);
+    // valid for the bytes held.
+    std::vector<std::uint64_t> stops_;
+    // The cursor: the stops of word_ not yet passed; the words after it are untouched.
+    std::size_t word_ = 0;
+    std::uint64_t bits_ = 0;
     std::size_t pos_ = 0;    // next unread byte in buf_
     std::size_t len_ = 0;    // bytes held in buf_
     std::uint64_t base_ = 0; // file offset of buf_[0]
     bool eof_ = false;       // the file has no more bytes behind buf_
     bool at_end_ = false;
 };
+
+// The first stop at or after the position, or limit when there is none before limit. The
+// cursor moves on over words without stops as far as the bytes before limit reach.
+inline std::size_t TextReader::next_stop(std::size_t limit) {
+    while (bits_ == 0) {
+        if ((word_ + 1) * 64 >= limit)
+            return limit;
+        bits_ = stops_[++word_];
+    }
+    return std::min(word_ * 64 + static_cast<std::size_t>(std::countr_zero(bits_)), limit);
+}
+
+// Cuts the next line out of the bytes held (at least one).
+inline ReadStatus TextReader::take_line(TextLine& line, std::size_t max_chars) {
+    const std::size_t held = len_ - pos_;
+    const std::size_t window = std::min(held, max_chars + 1);
+    const char* p = buf_.data() + pos_;
+    std::size_t chars = next_stop(pos_ + window) - pos_;
+    std::size_t raw = chars;
+    line.has_end = false;
+    if (chars < window) {
+        if (p[chars] == '\n') {
+            raw = chars + 1;
+            line.has_end = true;
+            bits_ &= bits_ - 1;
+        } else if (p[chars] == '\r') {
+            raw = (chars + 1 < held && p[chars + 1] == '\n') ? chars + 2 : chars + 1;
+            line.has_end = true;
+            bits_ &= bits_ - 1;
+        } else {
+            // A Ctrl-Z: the text ends here; the position stays at it.
+            at_end_ = true;
+            if (chars == 0)
+                return ReadStatus::End;
+        }
+    } else if (held > max_chars) {
+        chars = raw = max_chars; // a piece of a longer line
+    } else {
+        // Fewer bytes than a piece are held only at the end of the file.
+        at_end_ = true;
+    }
+    line.text = std::string_view(p, chars);
+    line.raw = std::string_view(p, raw);
+    line.start = base_ + pos_;
+    pos_ += raw;
+    line.next = base_ + pos_;
+    return ReadStatus::Line;
+}
 
 class TextWriter {
 public:

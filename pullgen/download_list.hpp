@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/entry_fields.hpp"
 #include "common/template_table.hpp"
@@ -11,8 +12,10 @@
 
 namespace tarv::pullgen {
 
-// ";library;NAME.EXT[id];NAME.EXT;size" and a line end.
-void append_download_line(std::string& out, const DownloadFields& fields);
+// ";library;NAME.EXT[id];NAME.EXT;size" and CR LF, written at the start of `buffer` (which
+// grows when it is too short; one serves every entry of a run). "[id]" is left out when the id
+// is empty. The line, valid until the buffer changes.
+std::string_view format_download_line(std::string& buffer, const DownloadFields& fields);
 
 struct ConversionCounts {
     std::int64_t found = 0;

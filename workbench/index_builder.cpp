@@ -45,7 +45,7 @@ int Scan::run() {
 int Scan::scan_lines() {
     platform::TextLine line;
     for (;;) {
-        const platform::ReadStatus status = catalog_.read_line(line, kCatalogLineMax);
+        const platform::ReadStatus status = read_scanned_line(catalog_, scanner_, line);
         if (status == platform::ReadStatus::Error) {
             build_.reporter.file_error(build_.names.catalog.full_name, FileVerb::Read);
             return kBuildFileFailed;
@@ -69,7 +69,7 @@ int Scan::take_entry() {
         return reject();
     const int written = build_.index.format_and_write(
         {fields.name, fields.extension, fields.uploader, fields.library, fields.type, fields.size,
-         fields.count, fields.date, static_cast<std::int64_t>(scanner_.entry_offset())});
+         fields.count, fields.date.text(), static_cast<std::int64_t>(scanner_.entry_offset())});
     if (written == kRecordWrongLength)
         return reject();
     if (written < 0) {

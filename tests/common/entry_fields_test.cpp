@@ -81,7 +81,7 @@ TEST_F(EntryFieldsTest, GoodEntryGivesEveryField) {
     EXPECT_EQ(f.library, "1");
     EXPECT_EQ(f.size, "34567");
     EXPECT_EQ(f.count, "123");
-    EXPECT_EQ(f.date, "19930207");
+    EXPECT_EQ(f.date.text(), "19930207");
 }
 
 struct NameCase {
@@ -174,7 +174,7 @@ TEST_F(EntryFieldsTest, DateCell) {
         cells.date = c.cell;
         const EntryFields f = entry(cells);
         if (!c.bad) {
-            EXPECT_EQ(f.date, c.value) << c.cell;
+            EXPECT_EQ(f.date.text(), c.value) << c.cell;
         }
         EXPECT_EQ(f.bad, c.bad) << c.cell;
     }
@@ -197,40 +197,50 @@ TEST_F(EntryFieldsTest, DownloadGoodEntry) {
     const DownloadFields f = download(cells);
     EXPECT_FALSE(f.rejected);
     EXPECT_EQ(f.library, "12");
-    EXPECT_EQ(f.file_name, "TOOLS.ZIP");
-    EXPECT_EQ(f.bracketed_id, "[70000,100]");
+    EXPECT_EQ(f.name, "TOOLS");
+    EXPECT_TRUE(f.has_dot);
+    EXPECT_EQ(f.extension, "ZIP");
+    EXPECT_EQ(f.id, "70000,100");
     EXPECT_EQ(f.size, "34567");
 }
 
 TEST_F(EntryFieldsTest, DownloadCells) {
     struct Case {
-        std::string name, id, bytes;
-        std::string file_name, bracketed_id, size;
+        std::string name_cell, id_cell, bytes;
+        std::string name;
+        bool has_dot;
+        std::string extension, id, size;
         bool rejected;
     };
     const std::vector<Case> cases = {
-        {"TOOLS.ZIP/Bin", "70000,100]", "34567", "TOOLS.ZIP", "[70000,100]", "34567", false},
-        {"README/Txt", "70000,100", "34567", "README", "[70000,100]", "34567", false},
-        {"Lower .zi /B", "1,2", "1", "Lower.zi", "[1,2]", "1", false},
-        {"NOSLASH.ZIP", "70000,100]", "34567", "NOSLASH.ZIP", "[70000,100]", "34567", true},
-        {"TOOLS.ZIP/Bin", "70000100]", "34567", "TOOLS.ZIP", "[70000100]", "34567", true},
-        {"TOOLS.ZIP/Bin", "  ", "34567", "TOOLS.ZIP", "", "34567", true},
-        {"TOOLS.ZIP/Bin", "70000,100]", "34567, more", "TOOLS.ZIP", "[70000,100]", "34567", false},
-        {"TOOLS.ZIP/Bin", "70000,100]", "letters", "TOOLS.ZIP", "[70000,100]", "letters", true},
-        {"TOOLS.ZIP/Bin", "70000,100]", "", "TOOLS.ZIP", "[70000,100]", "", true},
+        {"TOOLS.ZIP/Bin", "70000,100]", "34567", "TOOLS", true, "ZIP", "70000,100", "34567", false},
+        {"README/Txt", "70000,100", "34567", "README", false, "", "70000,100", "34567", false},
+        {"Lower .zi /B", "1,2", "1", "Lower", true, "zi", "1,2", "1", false},
+        {"DOT./Bin", "1,2", "1", "DOT", true, "", "1,2", "1", false},
+        {"NOSLASH.ZIP", "70000,100]", "34567", "NOSLASH", true, "ZIP", "70000,100", "34567",
+         true},
+        {"TOOLS.ZIP/Bin", "70000100]", "34567", "TOOLS", true, "ZIP", "70000100", "34567", true},
+        {"TOOLS.ZIP/Bin", "  ", "34567", "TOOLS", true, "ZIP", "", "34567", true},
+        {"TOOLS.ZIP/Bin", "70000,100]", "34567, more", "TOOLS", true, "ZIP", "70000,100", "34567",
+         false},
+        {"TOOLS.ZIP/Bin", "70000,100]", "letters", "TOOLS", true, "ZIP", "70000,100", "letters",
+         true},
+        {"TOOLS.ZIP/Bin", "70000,100]", "", "TOOLS", true, "ZIP", "70000,100", "", true},
         // Every test runs: all three fail, every value is still cut.
-        {"NOSLASH", "12345", "x", "NOSLASH", "[12345]", "x", true},
+        {"NOSLASH", "12345", "x", "NOSLASH", false, "", "12345", "x", true},
     };
     for (const Case& c : cases) {
         Cells cells;
-        cells.name = c.name;
-        cells.id = c.id;
+        cells.name = c.name_cell;
+        cells.id = c.id_cell;
         cells.bytes = c.bytes;
         cells.lib = " 7";
         const DownloadFields f = download(cells);
-        SCOPED_TRACE(c.name + " | " + c.id + " | " + c.bytes);
-        EXPECT_EQ(f.file_name, c.file_name);
-        EXPECT_EQ(f.bracketed_id, c.bracketed_id);
+        SCOPED_TRACE(c.name_cell + " | " + c.id_cell + " | " + c.bytes);
+        EXPECT_EQ(f.name, c.name);
+        EXPECT_EQ(f.has_dot, c.has_dot);
+        EXPECT_EQ(f.extension, c.extension);
+        EXPECT_EQ(f.id, c.id);
         EXPECT_EQ(f.size, c.size);
         EXPECT_EQ(f.library, "7");
         EXPECT_EQ(f.rejected, c.rejected);

@@ -1,10 +1,14 @@
 #include "common/entry_scanner.hpp"
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "common/text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tarv {
 namespace {
@@ -105,6 +109,65 @@ TEST_F(EntryScannerTest, RecognisesOnTheWholeLine) {
     const std::vector<Completed> done = scan(scanner, {line1, "two"});
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].line1.size(), kHeaderLineMax);
+}
+
+// The entries of a catalog file, read line by line, or with the lines that cannot start an
+// entry passed over in the reader.
+std::vector<Completed> scan_file(const std::string& path, const TemplateTable& table,
+                                 bool pass_over) {
+    platform::TextReader reader;
+    EXPECT_TRUE(reader.open(path));
+    EntryScanner scanner(table);
+    std::vector<Completed> done;
+    auto take = [&] {
+        done.push_back(
+            {std::string(scanner.line1()), std::string(scanner.line2()), scanner.entry_offset()});
+    };
+    platform::TextLine line;
+    for (;;) {
+        const platform::ReadStatus status = pass_over
+                                                ? read_scanned_line(reader, scanner, line)
+                                                : reader.read_line(line, kCatalogLineMax);
+        if (status != platform::ReadStatus::Line)
+            break;
+        if (scanner.feed(clean_line(line.text), line.start))
+            take();
+    }
+    if (scanner.finish())
+        take();
+    return done;
+}
+
+TEST_F(EntryScannerTest, PassingOverLinesFindsTheSameEntries) {
+    // Marks at the start of lines, at the start of the second piece of a long line (column 100)
+    // and elsewhere; blank lines, every line end, entries that run into the next one.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> percent(0, 99);
+    static const char* const ends[] = {"\r\n", "\n", "\r"};
+    std::string data;
+    while (data.size() < (1u << 20)) {
+        const int kind = percent(random);
+        std::string text;
+        if (kind < 15)
+            text = "[7123" + std::to_string(kind) + ",1]   Lib: " + std::to_string(kind);
+        else if (kind < 20)
+            text = std::string(99, 'd') + "[piece";
+        else if (kind < 25)
+            text = "  [indented";
+        else if (kind < 30)
+            text = "";
+        else
+            text = std::string(static_cast<std::size_t>(kind), 'x') + "[x";
+        data += text + ends[percent(random) % 3];
+    }
+    test::TempDir dir;
+    test::write_file(dir / "C.CAT", data);
+    const std::vector<Completed> line_by_line = scan_file(dir / "C.CAT", table, false);
+    EXPECT_GT(line_by_line.size(), 1000u);
+    EXPECT_EQ(scan_file(dir / "C.CAT", table, true), line_by_line);
+
+    table.markers[0] = {"Lib:", 13}; // a mark further into the line
+    EXPECT_EQ(scan_file(dir / "C.CAT", table, true), scan_file(dir / "C.CAT", table, false));
 }
 
 TEST_F(EntryScannerTest, ResetDropsAnEntryInProgress) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,6 +286,39 @@ TEST(TextReader, LargeFilesMatchTheLineRulesAcrossRefills) {
     }
 }
 
+// Passing over lines stops where read_line can go on, also when a CR is the last byte read so
+// far and its LF not read yet.
+TEST(TextReader, PassingOverLinesLeavesTheReaderOnALineStart) {
+    TempDir dir;
+    const LargeFile files[] = {
+        {"CR LF on block boundaries", crlf_on_block_boundaries(3u << 20)},
+        {"random line ends", random_text(3u << 20, 9)},
+    };
+    for (const LargeFile& file : files) {
+        SCOPED_TRACE(file.what);
+        write_file(dir / "BIG.TXT", file.data);
+        const std::vector<Line> expected = reference_lines(file.data, 5000);
+        std::map<std::uint64_t, Line> by_start;
+        for (const Line& line : expected)
+            by_start.emplace(line.start, line);
+        TextReader reader;
+        ASSERT_TRUE(reader.open(dir / "BIG.TXT"));
+        TextLine line;
+        std::size_t lines_read = 0;
+        for (;;) {
+            reader.pass_lines_without('[', 0, 5000);
+            if (reader.read_line(line, 5000) != ReadStatus::Line)
+                break;
+            ++lines_read;
+            const auto found = by_start.find(line.start);
+            ASSERT_NE(found, by_start.end()) << copy_of(line);
+            ASSERT_EQ(copy_of(line), found->second);
+        }
+        EXPECT_EQ(reader.tell(), file.data.size());
+        EXPECT_LT(lines_read, expected.size() / 2) << "most lines are passed over";
+    }
+}
+
 TEST(TextReader, SeekBackRereadsTheSameLine) {
     TempDir dir;
     const std::string data = random_text(3u << 20, 11);
@@ -325,6 +361,107 @@ TEST(TextReader, SteppingBackwardsLineByLineReadsEveryLine) {
     }
     ASSERT_TRUE(reader.seek(data.size() + 10));
     EXPECT_EQ(reader.read_line(line, 99), ReadStatus::End);
+}
+
+// One read by the line rules, from any position: the line, or nothing at the end of the text;
+// `at_end` as the reader reports it after that read.
+std::optional<Line> model_read(const std::string& data, std::size_t pos, std::size_t max_chars,
+                               bool& at_end) {
+    const auto stops = [](char c) { return c == '\n' || c == '\r' || c == '\x1a'; };
+    pos = std::min(pos, data.size());
+    if (pos == data.size() || data[pos] == '\x1a') {
+        at_end = true;
+        return std::nullopt;
+    }
+    const std::size_t start = pos;
+    while (pos < data.size() && pos - start < max_chars && !stops(data[pos]))
+        ++pos;
+    const std::size_t chars = pos - start;
+    bool has_end = false;
+    if (pos < data.size() && (data[pos] == '\n' || data[pos] == '\r')) {
+        has_end = true;
+        pos += (data[pos] == '\r' && pos + 1 < data.size() && data[pos + 1] == '\n') ? 2 : 1;
+    }
+    at_end = !has_end && (pos == data.size() || data[pos] == '\x1a');
+    return Line{data.substr(start, chars), data.substr(start, pos - start), has_end, start, pos};
+}
+
+// Text of random lines: random lengths (some beyond every piece size), every kind of line end,
+// now and then a Ctrl-Z, and '[' often at the start of a line.
+std::string random_catalog_text(std::size_t size, std::mt19937& random) {
+    std::uniform_int_distribution<int> length(0, 140);
+    std::uniform_int_distribution<int> percent(0, 99);
+    static const char* const ends[] = {"\r\n", "\n", "\r", "\r\n", "\n\r"};
+    std::string data;
+    while (data.size() < size) {
+        if (percent(random) < 30)
+            data += '[';
+        for (int n = length(random); n > 0; --n)
+            data += percent(random) < 3 ? '[' : static_cast<char>('a' + percent(random) % 26);
+        data += ends[percent(random) % 5];
+        if (percent(random) == 0)
+            data += '\x1a';
+    }
+    return data;
+}
+
+// The reader against the model under random piece sizes, seeks (to any byte, between CR and LF
+// and beyond the end included) and passes over lines without a mark, across many refills.
+TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
+    TempDir dir;
+    std::mt19937 random(17);
+    const std::size_t kPieces[] = {1, 2, 3, 5, 63, 64, 65, 99, 100, 254, 5000};
+    for (int file = 0; file < 4; ++file) {
+        const std::string data = random_catalog_text(600u << 10, random);
+        write_file(dir / "R.TXT", data);
+        TextReader reader;
+        ASSERT_TRUE(reader.open(dir / "R.TXT"));
+        std::uniform_int_distribution<int> percent(0, 99);
+        std::uniform_int_distribution<std::size_t> offset(0, data.size() + 10);
+        for (int step = 0; step < 40000; ++step) {
+            const std::size_t max_chars = kPieces[percent(random) % std::size(kPieces)];
+            const std::uint64_t before = reader.tell();
+            SCOPED_TRACE("file " + std::to_string(file) + ", step " + std::to_string(step) +
+                         " at " + std::to_string(before) + ", max " + std::to_string(max_chars));
+            const int what = percent(random);
+            if (what < 3) {
+                const std::size_t to = offset(random);
+                ASSERT_TRUE(reader.seek(to));
+                ASSERT_EQ(reader.tell(), to);
+                ASSERT_FALSE(reader.at_end());
+            } else if (what < 20) {
+                const std::size_t column = static_cast<std::size_t>(percent(random) % 3);
+                reader.pass_lines_without('[', column, max_chars);
+                // Only whole lines went, and none with the mark at the column.
+                std::size_t pos = before;
+                while (pos < reader.tell()) {
+                    bool at_end = false;
+                    const std::optional<Line> line = model_read(data, pos, max_chars, at_end);
+                    ASSERT_TRUE(line.has_value());
+                    ASSERT_TRUE(line->has_end) << *line;
+                    ASSERT_FALSE(line->text.size() > column && line->text[column] == '[')
+                        << *line;
+                    pos = line->next;
+                }
+                ASSERT_EQ(pos, reader.tell());
+            } else {
+                bool at_end = false;
+                const std::optional<Line> expected = model_read(data, before, max_chars, at_end);
+                TextLine line;
+                const ReadStatus status = reader.read_line(line, max_chars);
+                if (!expected) {
+                    ASSERT_EQ(status, ReadStatus::End);
+                } else {
+                    ASSERT_EQ(status, ReadStatus::Line);
+                    ASSERT_EQ(copy_of(line), *expected);
+                }
+                ASSERT_EQ(reader.at_end(), at_end);
+                if (at_end && percent(random) < 50) {
+                    ASSERT_TRUE(reader.seek(offset(random)));
+                }
+            }
+        }
+    }
 }
 
 TEST(TextReader, OpensByDosNameAndRefusesWhatIsNoFile) {
