@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/template_reader.hpp"
+#include "bench_catalog.hpp"
 #include "workbench/entry_page.hpp"
 #include "workbench/index_builder.hpp"
 #include "workbench/index_reader.hpp"
@@ -19,16 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 201;
 constexpr long kJumpTarget = 500000;
-
-class PrintingReporter : public tarv::Reporter {
-public:
-    void file_error(std::string_view name, tarv::FileVerb verb) override {
-        std::printf("%s\n", tarv::file_error_message(name, verb).c_str());
-    }
-    void notice(std::string_view message) override {
-        std::printf("%.*s\n", static_cast<int>(message.size()), message.data());
-    }
-};
 
 struct Step {
     const char* name;
@@ -45,15 +35,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: browse_bench CATALOG TEMPLATE WORKDIR\n");
         return 2;
     }
-    PrintingReporter reporter;
+    bench::PrintingReporter reporter;
     TemplateTable table;
-    platform::TextReader tpl;
-    if (!tpl.open(argv[2]) || read_template(tpl, argv[2], table, reporter) != 0)
+    if (!bench::load_template(argv[2], table, reporter))
         return 1;
-    FileNames names;
-    names.catalog = FileSpec::from_full_name(argv[1]);
-    names.index = FileSpec::from_full_name(std::string(argv[3]) + "/TARVIX.$");
-    names.reject = FileSpec::from_full_name(std::string(argv[3]) + "/TARVEN.REJ");
+    const FileNames names = bench::catalog_files(argv[1], argv[3]);
     IndexRecord index;
     const IndexBuildOutcome built = build_index({names, table, index, reporter});
     index.close();

@@ -389,15 +389,22 @@ kill_recseq() {
     leftover=$(all_strays)
 }
 
+# Sends the key that starts the work, waits a random part of SPAN and kills tarven (and its
+# children); false when it did not end. Sets delay.
+kill_tarven_after() {  # KEY SPAN_MS
+    delay=$(random_below "$2")
+    keys "$1"
+    sleep_ms "$delay"
+    kill_tree "$tarven"
+    tarven_gone
+}
+
 kill_save() {
     span=$save_ms
     cp -p "$ref/catalog.old" "$catalog"
     up_to_save || { result=ERROR note="could not bring tarven to the Save"; return; }
-    delay=$(random_below "$save_ms")
-    keys Enter
-    sleep_ms "$delay"
-    kill_tree "$tarven"
-    tarven_gone || { result=ERROR note="tarven did not end by the kill"; return; }
+    kill_tarven_after Enter "$save_ms" ||
+        { result=ERROR note="tarven did not end by the kill"; return; }
     result=$(whole_as "$catalog" "$ref/catalog.old" "$ref/catalog.new")
     after_kill=$(all_strays)
     [[ $result == LOSS ]] && cp "$catalog" "$work/lost-catalog.$((total + 1))"
@@ -415,11 +422,8 @@ kill_delete() {
     cp -p "$ref/catalog.old" "$catalog"
     open_catalog && delete_prepare ||
         { result=ERROR note="could not bring tarven to Delete matching"; return; }
-    delay=$(random_below "$delete_ms")
-    keys a
-    sleep_ms "$delay"
-    kill_tree "$tarven"
-    tarven_gone || { result=ERROR note="tarven did not end by the kill"; return; }
+    kill_tarven_after a "$delete_ms" ||
+        { result=ERROR note="tarven did not end by the kill"; return; }
     # The catalog is never written by Delete; the index is replaced whole or not at all.
     result=$(whole_as "$temp/TARVIX.\$" "$ref/index.old" "$ref/index.new")
     cmp -s "$catalog" "$ref/catalog.old" || { result=LOSS note="the catalog changed"; }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/template_reader.hpp"
+#include "bench_catalog.hpp"
 #include "workbench/entry_page.hpp"
 #include "workbench/index_builder.hpp"
 #include "workbench/index_reader.hpp"
@@ -14,16 +14,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class PrintingReporter : public tarv::Reporter {
-public:
-    void file_error(std::string_view name, tarv::FileVerb verb) override {
-        std::printf("%s\n", tarv::file_error_message(name, verb).c_str());
-    }
-    void notice(std::string_view message) override {
-        std::printf("%.*s\n", static_cast<int>(message.size()), message.data());
-    }
-};
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -38,15 +28,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: workbench_bench CATALOG TEMPLATE WORKDIR [scan]\n");
         return 2;
     }
-    PrintingReporter reporter;
+    bench::PrintingReporter reporter;
     TemplateTable table;
-    platform::TextReader tpl;
-    if (!tpl.open(argv[2]) || read_template(tpl, argv[2], table, reporter) != 0)
+    if (!bench::load_template(argv[2], table, reporter))
         return 1;
-    FileNames names;
-    names.catalog = FileSpec::from_full_name(argv[1]);
-    names.index = FileSpec::from_full_name(std::string(argv[3]) + "/TARVIX.$");
-    names.reject = FileSpec::from_full_name(std::string(argv[3]) + "/TARVEN.REJ");
+    const FileNames names = bench::catalog_files(argv[1], argv[3]);
 
     IndexRecord index;
     Clock::time_point start = Clock::now();
@@ -77,10 +63,5 @@ int main(int argc, char** argv) {
     }
     const double search = seconds_since(start);
     std::printf("search: %ld entries, %ld found, %.3f s\n", records, matches, search);
-
-    start = Clock::now();
-    read_record_number(index, built.entries, names.index.full_name, reporter);
-    read_record_number(index, built.entries / 2, names.index.full_name, reporter);
-    std::printf("jump to the last entry and back to the middle: %.6f s\n", seconds_since(start));
     return 0;
 }

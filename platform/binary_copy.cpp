@@ -1,9 +1,6 @@
 #include "platform/binary_copy.hpp"
-#include "platform/fault_injection.hpp"
-#include "platform/fd_io.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,21 +15,6 @@ namespace tarv::platform {
 namespace {
 
 constexpr std::size_t kCopyBufferSize = 1 << 20;
-
-bool same_inode(int a, int b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-// Truncates a regular file; a device (such as /dev/null) is written as it is.
-bool empty_regular_file(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    return !S_ISREG(st.st_mode) || checked_ftruncate(fd, 0) == 0;
-}
 
 // Reads `from` to its end, handing each piece to `put` (false: a write failed).
 template <class Put>
@@ -53,29 +35,6 @@ CopyResult copy_contents(int from, Put put) {
 }
 
 } // namespace
-
-CopyResult copy_file(const std::string& from, const std::string& to) {
-    Descriptor source(::open(resolve_name(from).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!source.valid())
-        return CopyResult::OpenSourceFailed;
-    // Not truncated on open: a copy onto the source itself must not empty it first.
-    Descriptor destination(::open(resolve_name(to).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (!destination.valid())
-        return CopyResult::OpenDestinationFailed;
-    if (same_inode(source.get(), destination.get()))
-        return CopyResult::Ok;
-    if (!empty_regular_file(destination.get()))
-        return CopyResult::WriteFailed;
-
-    const CopyResult result = copy_contents(source.get(), [&](std::string_view bytes) {
-        return write_all(destination.get(), bytes.data(), bytes.size());
-    });
-    if (result != CopyResult::Ok)
-        return result;
-    if (!destination.close())
-        return CopyResult::WriteFailed;
-    return CopyResult::Ok;
-}
 
 CopyResult copy_file_whole(const std::string& from, const std::string& to) {
     Descriptor source(::open(resolve_name(from).c_str(), O_RDONLY | O_CLOEXEC));

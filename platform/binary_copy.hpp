@@ -5,10 +5,9 @@ namespace tarv::platform {
 
 enum class CopyResult { Ok, OpenSourceFailed, OpenDestinationFailed, ReadFailed, WriteFailed };
 
-// Copies a file byte for byte over another (created or truncated). Names are DOS-style.
-CopyResult copy_file(const std::string& from, const std::string& to);
-// The same, but the copy takes the place of `to` only when it is whole (see replacement_file.hpp):
-// a copy that fails leaves `to` as it was, or absent when it did not exist.
+// Copies a file byte for byte to another (names are DOS-style). The copy takes the place of `to`
+// only when it is whole (see replacement_file.hpp): a copy that fails leaves `to` as it was, or
+// absent when it did not exist. A copy onto the file itself leaves it as it is.
 CopyResult copy_file_whole(const std::string& from, const std::string& to);
 
 } // namespace tarv::platform

@@ -31,10 +31,6 @@ bool reported(platform::CopyResult result, const std::string& from, const std::s
 
 } // namespace
 
-bool copy_file_reported(const std::string& from, const std::string& to, Reporter& reporter) {
-    return reported(platform::copy_file(from, to), from, to, reporter);
-}
-
 bool put_in_place(const std::string& scratch, const std::string& target, Reporter& reporter) {
     if (platform::replace_file(scratch, target))
         return true;

@@ -8,15 +8,11 @@
 
 namespace tarv::workbench {
 
-// Copies a file byte for byte over another. Failures are reported with the file-error message
-// ("open" for either file, "read" for `from`, "writ" for `to`). True when done.
-bool copy_file_reported(const std::string& from, const std::string& to, Reporter& reporter);
-
 // Puts `scratch` in place of `target` in one step (renamed over it, flushed to the disk, with the
 // target's permissions), so a crash leaves the old or the new file, never a mix; where a rename
 // cannot do it, the scratch file is copied to beside the target and that copy renamed over it (a
-// device is written directly). The scratch file is gone afterwards
-// when this succeeded, and still there when it failed (reported).
+// device is written directly). The scratch file is gone afterwards when this succeeded, and still
+// there when it failed (reported).
 bool put_in_place(const std::string& scratch, const std::string& target, Reporter& reporter);
 
 } // namespace tarv::workbench

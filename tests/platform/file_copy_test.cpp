@@ -31,13 +31,13 @@ TEST(CopyFile, CopiesEveryByteOverTheDestination) {
     write_file(dir / "Source.Bin", big);
     write_file(dir / "Dest.Bin", std::string(5u << 20, 'x')); // longer: must be cut
     const ScopedCwd cwd(dir.path());
-    EXPECT_EQ(copy_file("SOURCE.BIN", "DEST.BIN"), CopyResult::Ok);
+    EXPECT_EQ(copy_file_whole("SOURCE.BIN", "DEST.BIN"), CopyResult::Ok);
     EXPECT_EQ(read_file(dir / "Dest.Bin"), big);
-    EXPECT_EQ(copy_file("SOURCE.BIN", "NEW.BIN"), CopyResult::Ok);
+    EXPECT_EQ(copy_file_whole("SOURCE.BIN", "NEW.BIN"), CopyResult::Ok);
     EXPECT_EQ(read_file(dir / "NEW.BIN"), big);
 
     write_file(dir / "Empty", "");
-    EXPECT_EQ(copy_file("EMPTY", "DEST.BIN"), CopyResult::Ok);
+    EXPECT_EQ(copy_file_whole("EMPTY", "DEST.BIN"), CopyResult::Ok);
     EXPECT_EQ(read_file(dir / "Dest.Bin"), "");
 }
 
@@ -45,7 +45,7 @@ TEST(CopyFile, CopyOntoItselfKeepsTheFile) {
     TempDir dir;
     write_file(dir / "Index.$", "record\r\n");
     const ScopedCwd cwd(dir.path());
-    EXPECT_EQ(copy_file("INDEX.$", "index.$"), CopyResult::Ok);
+    EXPECT_EQ(copy_file_whole("INDEX.$", "index.$"), CopyResult::Ok);
     EXPECT_EQ(read_file(dir / "Index.$"), "record\r\n");
 }
 
@@ -68,7 +68,6 @@ TEST(CopyFile, Failures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
-        EXPECT_EQ(copy_file(c.from, c.to), c.result);
         EXPECT_EQ(copy_file_whole(c.from, c.to), c.result);
     }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/fault_injection.hpp"
+#include "support/fault_walk.hpp"
 #include "support/scoped_env.hpp"
 #include "workbench_fixture.hpp"
 
@@ -35,7 +36,7 @@ constexpr const char* kIndex = "TARVIX.$";
 constexpr const char* kWorkFile = "TARVIX.$$W"; // removed when the workbench next starts
 constexpr const char* kSorter = "recseq";
 
-using Counts = std::map<FaultOp, std::uint64_t>;
+using Counts = FaultCounts; // of the kinds above only
 // Every regular file of a directory (the sorter program aside), by name, with its bytes.
 using Files = std::map<std::string, std::string>;
 
@@ -49,6 +50,7 @@ Files files_in(const std::string& dir) {
     return files;
 }
 
+// The fault as the stand-in sorter reads it from its environment: "write 2".
 std::string fault_text(const Fault& fault) {
     return std::string(platform::fault_op_name(fault.op)) + " " + std::to_string(fault.nth);
 }
@@ -135,10 +137,9 @@ std::string entry(const std::string& lib, const std::string& name_cell, const st
 }
 
 // ONE.ZIP twice (libraries 7 and 12): a duplicate to drop.
-const std::string kSmall = entry(" 7", "ONE.ZIP/Bin", "first zip") +
-                           entry(" 9", "TWO.ARC/Bin", "second") +
-                           entry(" 3", "THREE.ZIP/Bin", "third zip") +
-                           entry("12", "ONE.ZIP/Bin", "first zip again");
+const std::string kSmall =
+    entry(" 7", "ONE.ZIP/Bin", "first zip") + entry(" 9", "TWO.ARC/Bin", "second") +
+    entry(" 3", "THREE.ZIP/Bin", "third zip") + entry("12", "ONE.ZIP/Bin", "first zip again");
 // The second entry larger than the writers' buffers, so it goes out in more than one write.
 const std::string kLong = entry(" 7", "ONE.ZIP/Bin", "first zip") +
                           entry(" 9", "TWO.ARC/Bin", "second", 1500) +
@@ -211,16 +212,16 @@ Outcome run_command(WorkbenchRun& wb, const Command& command, Where where,
     const TempDir side;
     const ScopedEnv port("TARVEN_LPT1", wb.dir / "LPT1.PRN");
     const ScopedEnv counts("TARV_TEST_SORTER_COUNTS", side / "counts");
-    const ScopedEnv sorter_fault("TARV_TEST_SORTER_FAULT",
-                                 fault && where == Where::Sorter ? std::optional(fault_text(*fault))
-                                                                 : std::nullopt);
+    const ScopedEnv sorter_fault("TARV_TEST_SORTER_FAULT", fault && where == Where::Sorter
+                                                               ? std::optional(fault_text(*fault))
+                                                               : std::nullopt);
     auto backend = std::make_unique<FaultingBackend>(
         wb.dir.path(), where == Where::Workbench ? fault : std::nullopt);
     FaultingBackend& watch = *backend;
     Outcome out;
-    out.status = wb.run_on(std::move(backend), "Alt-O Enter " +
-                                                   with_dir(command.keys, wb.dir.path()) +
-                                                   " #disarm Alt-X n");
+    out.status =
+        wb.run_on(std::move(backend),
+                  "Alt-O Enter " + with_dir(command.keys, wb.dir.path()) + " #disarm Alt-X n");
     watch.disarm();
     out.fatal = wb.result.fatal_message;
     out.shown = watch.shown;
@@ -292,8 +293,7 @@ void expect_work_kept(const Outcome& clean, const Outcome& run) {
     }
 }
 
-void expect_sound(const Command& command, const Outcome& clean, const Outcome& run,
-                  FaultOp op) {
+void expect_sound(const Command& command, const Outcome& clean, const Outcome& run, FaultOp op) {
     EXPECT_TRUE(run.fired) << "the failure never came";
     for (const std::string& text : run.shown) {
         bool known = false;
@@ -334,17 +334,12 @@ void expect_sound(const Command& command, const Outcome& clean, const Outcome& r
     }
 }
 
-void run_every_fault(WorkbenchRun& wb, const Command& command, Where where,
-                     const Outcome& clean) {
+void run_every_fault(WorkbenchRun& wb, const Command& command, Where where, const Outcome& clean) {
     const Counts& counts = where == Where::Workbench ? clean.counts : clean.sorter_counts;
-    for (const FaultOp op : kKinds) {
-        const std::uint64_t total = counts.contains(op) ? counts.at(op) : 0;
-        for (std::uint64_t n = 1; n <= total; ++n) {
-            const Fault fault{op, n, EIO};
-            SCOPED_TRACE(std::string(command.name) + (where == Where::Sorter ? ", sorter's " : ", ") +
-                         fault_text(fault));
-            expect_sound(command, clean, run_command(wb, command, where, fault), op);
-        }
+    for (const Fault& fault : every_fault(counts)) {
+        SCOPED_TRACE(std::string(command.name) + (where == Where::Sorter ? ", sorter's " : ", ") +
+                     describe(fault, counts));
+        expect_sound(command, clean, run_command(wb, command, where, fault), fault.op);
     }
 }
 
@@ -355,7 +350,11 @@ TEST(EditFaults, EveryWritePathKeepsTheUsersFilesWhole) {
     const std::string destination = "Ctrl-Y '{dir}/OUT.TXT' Enter #arm y Esc";
     const Command commands[] = {
         {"save", kSmall, deleted + "Alt-S Enter", {FaultOp::Write}, {"ERROR writing"}},
-        {"save a long catalog", kLong, deleted + "Alt-S Enter", {FaultOp::Write}, {"ERROR writing"}},
+        {"save a long catalog",
+         kLong,
+         deleted + "Alt-S Enter",
+         {FaultOp::Write},
+         {"ERROR writing"}},
         {"save under a new name",
          kSmall,
          deleted + "Alt-S Tab Ctrl-Y 'new.cat' Enter",
