@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/index_record.hpp"
 #include "common/template_reader.hpp"
 #include "workbench/file_names.hpp"
 
@@ -32,6 +33,13 @@ inline workbench::FileNames catalog_files(const char* catalog, const std::string
     names.index = FileSpec::from_full_name(work_dir + "/TARVIX.$");
     names.reject = FileSpec::from_full_name(work_dir + "/TARVEN.REJ");
     return names;
+}
+
+// Opens the built index for reading and the catalog its records point into.
+inline bool open_index_and_catalog(const workbench::FileNames& names, IndexRecord& index,
+                                   platform::TextReader& catalog, Reporter& reporter) {
+    return index.open(names.index.full_name, IndexRecord::Mode::Read, reporter) == 0 &&
+           catalog.open(names.catalog.full_name);
 }
 
 } // namespace tarv::bench

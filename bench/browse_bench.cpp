@@ -45,10 +45,8 @@ int main(int argc, char** argv) {
     index.close();
     if (built.result != kBuildDone || built.entries < 2)
         return 1;
-    if (index.open(names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
-        return 1;
     platform::TextReader catalog;
-    if (!catalog.open(names.catalog.full_name))
+    if (!bench::open_index_and_catalog(names, index, catalog, reporter))
         return 1;
 
     const long total = built.entries;

@@ -44,10 +44,8 @@ int main(int argc, char** argv) {
     if (argc == 5)
         return 0;
 
-    if (index.open(names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
-        return 1;
     platform::TextReader catalog;
-    if (!catalog.open(names.catalog.full_name))
+    if (!bench::open_index_and_catalog(names, index, catalog, reporter))
         return 1;
     Selection selection;
     selection.on = true;
