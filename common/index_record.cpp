@@ -159,6 +159,10 @@ int IndexRecord::format_and_write(const RecordFields& fields) {
     return static_cast<int>(record_text.size() + 1);
 }
 
+bool IndexRecord::write_formatted(std::string_view records) {
+    return writer_.is_open() && writer_.write_raw(records);
+}
+
 void IndexRecord::set_from_text(std::string_view text) {
     record_text.assign(text);
     cut();

@@ -64,6 +64,8 @@ public:
     int format_and_write();
     // The same for fields given apart (the record's own field texts are left as they are).
     int format_and_write(const RecordFields& fields);
+    // Writes records formatted already, each with its line end; false when the write failed.
+    bool write_formatted(std::string_view records);
 
     void set_from_text(std::string_view text);
     // Compares `length` characters from 0-based column `start` with another record's text.

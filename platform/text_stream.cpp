@@ -7,18 +7,18 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "platform/fd_io.hpp"
 #include "platform/fault_injection.hpp"
+#include "platform/fd_io.hpp"
 #include "platform/line_stops.hpp"
 #include "platform/name_resolver.hpp"
 
 namespace tarv::platform {
 namespace {
 
-constexpr std::size_t kReadBufferSize = std::size_t{1} << 17;
 constexpr std::size_t kWriteBufferSize = std::size_t{64} << 10;
 
 } // namespace
@@ -30,20 +30,17 @@ TextReader::~TextReader() {
     close();
 }
 
-TextReader::TextReader(TextReader&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), buf_(std::move(other.buf_)),
-      stops_(std::move(other.stops_)), word_(std::exchange(other.word_, 0)),
-      bits_(std::exchange(other.bits_, 0)), pos_(std::exchange(other.pos_, 0)),
-      len_(std::exchange(other.len_, 0)), base_(std::exchange(other.base_, 0)),
-      eof_(std::exchange(other.eof_, false)), at_end_(std::exchange(other.at_end_, false)) {
-    other.buf_.clear();
-    other.stops_.clear();
+TextReader::TextReader(TextReader&& other) noexcept {
+    *this = std::move(other);
 }
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
+        owned_ = std::exchange(other.owned_, false);
+        seekable_ = std::exchange(other.seekable_, false);
+        block_ = other.block_;
         buf_ = std::move(other.buf_);
         other.buf_.clear();
         stops_ = std::move(other.stops_);
@@ -70,16 +67,32 @@ bool TextReader::open(const std::string& name) {
         errno = EISDIR;
         return false;
     }
-    fd_ = fd;
-    if (buf_.size() < kReadBufferSize)
-        grow(kReadBufferSize);
+    take_descriptor(fd, true);
     return true;
 }
 
+void TextReader::share(int fd) {
+    close();
+    take_descriptor(fd, false);
+}
+
+void TextReader::take_descriptor(int fd, bool owned) {
+    fd_ = fd;
+    owned_ = owned;
+    // The reader reads at its own offsets, from where the descriptor stands now.
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    seekable_ = at >= 0;
+    base_ = seekable_ ? static_cast<std::uint64_t>(at) : 0;
+    if (buf_.size() < block_)
+        grow(block_);
+}
+
 void TextReader::close() {
-    if (fd_ >= 0)
+    if (fd_ >= 0 && owned_)
         ::close(fd_);
     fd_ = -1;
+    owned_ = false;
+    seekable_ = false;
     pos_ = 0;
     len_ = 0;
     base_ = 0;
@@ -101,14 +114,9 @@ bool TextReader::seek(std::uint64_t offset) {
     }
     // Otherwise the buffer is refilled from up to half a buffer before the position, so that
     // stepping backwards record by record is served from the buffer as well.
-    const std::uint64_t back = std::min<std::uint64_t>(offset, kReadBufferSize / 2);
-    if (::lseek(fd_, static_cast<off_t>(offset - back), SEEK_SET) < 0)
+    const std::uint64_t back = std::min<std::uint64_t>(offset, block_ / 2);
+    if (!start_at(offset - back))
         return false;
-    base_ = offset - back;
-    pos_ = 0;
-    len_ = 0;
-    eof_ = false;
-    bits_ = 0;
     if (back > 0) {
         if (!fill(static_cast<std::size_t>(back)))
             return false;
@@ -116,6 +124,22 @@ bool TextReader::seek(std::uint64_t offset) {
         pos_ = std::min(len_, static_cast<std::size_t>(back));
         aim_cursor();
     }
+    return true;
+}
+
+bool TextReader::start_at(std::uint64_t offset) {
+    if (fd_ < 0 || offset > static_cast<std::uint64_t>(INT64_MAX))
+        return false;
+    // A pipe is only read on: the one place to start is where it stands, before any read.
+    if (!seekable_)
+        return offset == base_ && len_ == 0;
+    at_end_ = false;
+    base_ = offset;
+    pos_ = 0;
+    len_ = 0;
+    eof_ = false;
+    word_ = 0;
+    bits_ = 0;
     return true;
 }
 
@@ -141,10 +165,13 @@ bool TextReader::fill(std::size_t wanted) {
         pos_ = 0;
     }
     if (buf_.size() < wanted)
-        grow(std::max(wanted * 2, kReadBufferSize));
+        grow(std::max(wanted * 2, block_));
     bool ok = true;
     while (len_ < wanted && !eof_) {
-        const ssize_t n = ::read(fd_, buf_.data() + len_, buf_.size() - len_);
+        char* const into = buf_.data() + len_;
+        const std::size_t room = buf_.size() - len_;
+        const ssize_t n = seekable_ ? ::pread(fd_, into, room, static_cast<off_t>(base_ + len_))
+                                    : ::read(fd_, into, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -202,7 +229,8 @@ void TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_
         const std::size_t limit = std::min(len, pos + max_chars + 1);
         while (bits == 0 && (word + 1) * kStopBlock < limit)
             bits = stops[++word];
-        const std::size_t stop = word * kStopBlock + static_cast<std::size_t>(std::countr_zero(bits));
+        const std::size_t stop =
+            word * kStopBlock + static_cast<std::size_t>(std::countr_zero(bits));
         if (bits == 0 || stop >= limit)
             break; // a longer line, or the bytes held end first
         if (stop - pos > column && buf[pos + column] == c)

@@ -31,6 +31,9 @@ struct TextLine {
 class TextReader {
 public:
     TextReader() = default;
+    // A reader that reads `block` bytes at a time (more when a line needs it): a small block
+    // suits a reader that looks at a few lines in many places.
+    explicit TextReader(std::size_t block) : block_(std::max<std::size_t>(block, 256)) {}
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
@@ -40,6 +43,10 @@ public:
     // Opens a file by its DOS-style name (resolved against the disk, see name_resolver.hpp).
     // Closes a file that is open first. False when it cannot be opened (errno kept).
     bool open(const std::string& name);
+    // Reads through a descriptor that stays its owner's: close() leaves it open. The reader
+    // reads at offsets of its own, so several readers may share one descriptor (and threads
+    // may each have one) as long as the descriptor outlives them.
+    void share(int fd);
     bool is_open() const { return fd_ >= 0; }
     void close();
 
@@ -67,12 +74,16 @@ public:
     bool at_end() const { return at_end_; }
     std::uint64_t tell() const { return base_ + pos_; }
     bool seek(std::uint64_t offset);
+    // A move for reading on forward from `offset` only: nothing before it is kept, and nothing
+    // is read until the next line is asked for. False on a descriptor that cannot seek.
+    bool start_at(std::uint64_t offset);
     // The file's size in bytes now; nothing when it cannot be read.
     std::optional<std::uint64_t> size() const;
     int fd() const { return fd_; }
 
 private:
     static constexpr std::size_t kMaxPiece = std::size_t{16} << 20;
+    static constexpr std::size_t kDefaultBlock = std::size_t{1} << 17;
 
     ReadStatus read_line_refilled(TextLine& line, std::size_t max_chars);
     ReadStatus take_line(TextLine& line, std::size_t max_chars);
@@ -80,8 +91,12 @@ private:
     void aim_cursor();
     void grow(std::size_t size);
     bool fill(std::size_t wanted);
+    void take_descriptor(int fd, bool owned);
 
+    std::size_t block_ = kDefaultBlock;
     int fd_ = -1;
+    bool owned_ = false;    // close() closes fd_
+    bool seekable_ = false; // read at offsets; otherwise read on (a pipe or a device)
     std::vector<char> buf_;
     // Bit i of word w: the line's characters stop at buf_[64 w + i] (see line_stops.hpp);
     // valid for the bytes held.

@@ -25,19 +25,53 @@ char* put_file_name(char* at, const DownloadFields& fields) {
     return at;
 }
 
-// Processes one complete entry; false when its line could not be written.
-bool take_entry(const EntryScanner& scanner, const TemplateTable& table,
-                platform::ReplacementFile& list, ConversionCounts& counts, std::string& buffer) {
-    ++counts.found;
+// One chunk's share of the list: its lines, and its counts.
+struct ChunkLines {
+    std::string lines;
+    ConversionCounts counts;
+};
+
+void take_entry(const EntryScanner& scanner, const TemplateTable& table, ChunkLines& out,
+                std::string& buffer) {
+    ++out.counts.found;
     const DownloadFields fields = process_download_entry(table, scanner.line1(), scanner.line2());
     if (fields.rejected) {
-        ++counts.rejected;
-        return true;
+        ++out.counts.rejected;
+        return;
     }
-    if (!list.write_raw(format_download_line(buffer, fields)))
-        return false;
-    ++counts.written;
-    return true;
+    out.lines += format_download_line(buffer, fields);
+    ++out.counts.written;
+}
+
+ChunkStatus convert_chunk(const TemplateTable& table, platform::TextReader& catalog,
+                          ChunkRange range, ChunkLines& out) {
+    out.lines.clear();
+    out.counts = {};
+    EntryScanner scanner(table);
+    std::string buffer; // the download line of an entry
+    platform::TextLine read;
+    for (;;) {
+        switch (read_chunk_line(catalog, scanner, range.end, read)) {
+        case ChunkRead::Line:
+            if (scanner.feed(clean_line(read.text), read.start))
+                take_entry(scanner, table, out, buffer);
+            break;
+        case ChunkRead::ChunkOver:
+            return ChunkStatus::Whole;
+        case ChunkRead::TextEnded:
+            if (scanner.finish())
+                take_entry(scanner, table, out, buffer);
+            return ChunkStatus::TextEnded;
+        case ChunkRead::ReadFailed:
+            return ChunkStatus::ReadFailed;
+        }
+    }
+}
+
+void add(ConversionCounts& sum, const ConversionCounts& part) {
+    sum.found += part.found;
+    sum.rejected += part.rejected;
+    sum.written += part.written;
 }
 
 } // namespace
@@ -71,24 +105,23 @@ std::string_view format_download_line(std::string& buffer, const DownloadFields&
 }
 
 ConversionResult convert_catalog(platform::TextReader& catalog, platform::ReplacementFile& list,
-                                 const TemplateTable& table, ConversionCounts& counts) {
+                                 const TemplateTable& table, ConversionCounts& counts,
+                                 const ChunkPlan& plan) {
     counts = {};
-    EntryScanner scanner(table);
-    std::string buffer; // the download line of an entry
-    platform::TextLine read;
-    for (;;) {
-        const platform::ReadStatus status = read_scanned_line(catalog, scanner, read);
-        if (status == platform::ReadStatus::Error)
-            return ConversionResult::ReadFailed;
-        if (status == platform::ReadStatus::End)
-            break;
-        if (scanner.feed(clean_line(read.text), read.start) &&
-            !take_entry(scanner, table, list, counts, buffer))
-            return ConversionResult::WriteFailed;
-    }
-    if (scanner.finish() && !take_entry(scanner, table, list, counts, buffer))
-        return ConversionResult::WriteFailed;
-    return ConversionResult::Done;
+    bool write_failed = false;
+    const PassResult result = scan_in_chunks<ChunkLines>(
+        catalog.fd(), table, plan,
+        [&](platform::TextReader& reader, ChunkRange range, ChunkLines& out) {
+            return convert_chunk(table, reader, range, out);
+        },
+        [&](const ChunkLines& part) {
+            add(counts, part.counts);
+            write_failed = !list.write_raw(part.lines);
+            return !write_failed;
+        });
+    if (result == PassResult::ReadFailed)
+        return ConversionResult::ReadFailed;
+    return write_failed ? ConversionResult::WriteFailed : ConversionResult::Done;
 }
 
 } // namespace tarv::pullgen

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/chunked_scan.hpp"
 #include "common/entry_fields.hpp"
 #include "common/template_table.hpp"
 #include "platform/replacement_file.hpp"
@@ -26,8 +27,10 @@ struct ConversionCounts {
 enum class ConversionResult { Done, ReadFailed, WriteFailed };
 
 // Reads the catalog to its end, writing a line for every accepted entry. An entry still in
-// progress when the catalog ends is completed, so found = rejected + written.
+// progress when the catalog ends is completed, so found = rejected + written. The catalog is
+// read in chunks on several threads by the plan; the list is the same whatever the plan.
 ConversionResult convert_catalog(platform::TextReader& catalog, platform::ReplacementFile& list,
-                                 const TemplateTable& table, ConversionCounts& counts);
+                                 const TemplateTable& table, ConversionCounts& counts,
+                                 const ChunkPlan& plan = {});
 
 } // namespace tarv::pullgen

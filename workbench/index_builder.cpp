@@ -1,7 +1,9 @@
 #include "workbench/index_builder.hpp"
 
 #include <string>
+#include <vector>
 
+#include "common/chunked_scan.hpp"
 #include "common/entry_fields.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
@@ -14,78 +16,166 @@ namespace {
 
 constexpr long kCountInterval = 50;
 
-class Scan {
-public:
-    Scan(const IndexBuild& build, platform::TextReader& catalog, IndexBuildOutcome& outcome)
-        : build_(build), catalog_(catalog), outcome_(outcome), scanner_(build.table),
-          rejects_(build.names.reject.full_name) {}
+// An entry a chunk's scan rejected, and how many of the chunk's records come before it.
+struct RejectedEntry {
+    RejectSpan span;
+    std::size_t records_before = 0;
+};
 
-    // Reads the catalog to its end; the build result.
-    int run();
+// One chunk's share of the index build.
+struct ChunkIndex {
+    std::string records; // index records, each with its line end
+    std::vector<RejectedEntry> rejects;
+    // The catalog could not be read while the last rejected entry's span was looked for.
+    bool reject_unreadable = false;
+};
+
+constexpr std::size_t kRecordBytes = kIndexRecordLength + 2;
+
+// Scans one chunk of the catalog (on a worker thread).
+class ChunkScanner {
+public:
+    ChunkScanner(const TemplateTable& table, platform::TextReader& catalog, ChunkIndex& out)
+        : table_(table), catalog_(catalog), out_(out), scanner_(table) {
+        out_.records.clear();
+        out_.rejects.clear();
+        out_.reject_unreadable = false;
+    }
+
+    ChunkStatus run(std::uint64_t end) {
+        platform::TextLine line;
+        for (;;) {
+            switch (read_chunk_line(catalog_, scanner_, end, line)) {
+            case ChunkRead::Line:
+                if (scanner_.feed(clean_line(line.text), line.start) && !take_entry())
+                    return ChunkStatus::ReadFailed;
+                break;
+            case ChunkRead::ChunkOver:
+                return ChunkStatus::Whole;
+            case ChunkRead::TextEnded:
+                // The text's end completes an entry whose header lines are its last lines.
+                if (scanner_.finish() && !take_entry())
+                    return ChunkStatus::ReadFailed;
+                return ChunkStatus::TextEnded;
+            case ChunkRead::ReadFailed:
+                return ChunkStatus::ReadFailed;
+            }
+        }
+    }
 
 private:
-    int scan_lines();
-    int take_entry();
-    int reject();
+    // False when the catalog could not be read.
+    bool take_entry() {
+        const EntryFields fields = process_entry(table_, scanner_.line1(), scanner_.line2());
+        if (fields.bad)
+            return reject();
+        format_record(record_, {fields.name, fields.extension, fields.uploader, fields.library,
+                                fields.type, fields.size, fields.count, fields.date.text(),
+                                static_cast<std::int64_t>(scanner_.entry_offset())});
+        if (record_.size() != kIndexRecordLength)
+            return reject();
+        out_.records += record_;
+        out_.records += "\r\n";
+        return true;
+    }
+
+    // The reject file takes the entry up to the next entry's first line, and the scan goes on
+    // from there.
+    bool reject() {
+        RejectedEntry& rejected = out_.rejects.emplace_back();
+        rejected.records_before = out_.records.size() / kRecordBytes;
+        if (find_reject_span(catalog_, table_, scanner_.entry_offset(), rejected.span))
+            return true;
+        out_.reject_unreadable = true;
+        return false;
+    }
+
+    const TemplateTable& table_;
+    platform::TextReader& catalog_;
+    ChunkIndex& out_;
+    EntryScanner scanner_;
+    std::string record_;
+};
+
+// Writes the chunks' records and rejected entries in order (on the calling thread).
+class ChunkWriter {
+public:
+    ChunkWriter(const IndexBuild& build, int catalog_fd, IndexBuildOutcome& outcome)
+        : build_(build), catalog_fd_(catalog_fd), outcome_(outcome),
+          rejects_(build.names.reject.full_name) {}
+
+    // False when the pass is to stop; outcome_.result says why.
+    bool take(const ChunkIndex& part) {
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < part.rejects.size(); ++i) {
+            const RejectedEntry& rejected = part.rejects[i];
+            if (!write_records(part, written, rejected.records_before))
+                return false;
+            written = rejected.records_before;
+            ++outcome_.rejected;
+            if (part.reject_unreadable && i + 1 == part.rejects.size()) {
+                rejects_.catalog_unreadable(build_.names.catalog.full_name, build_.reporter);
+                return fail(kBuildWriteFailed);
+            }
+            const RejectSource source{catalog_fd_, build_.names.catalog.full_name,
+                                      platform::local_time_now()};
+            if (!rejects_.append(rejected.span, source, build_.reporter))
+                return fail(kBuildWriteFailed);
+        }
+        return write_records(part, written, part.records.size() / kRecordBytes);
+    }
+
+    // Closes the reject file: the build result.
+    int finish(int result) {
+        if (!rejects_.close(build_.reporter) && result == kBuildDone)
+            return kBuildWriteFailed;
+        return result;
+    }
+
+private:
+    bool write_records(const ChunkIndex& part, std::size_t from, std::size_t to) {
+        if (to == from)
+            return true;
+        const std::string_view records =
+            std::string_view(part.records).substr(from * kRecordBytes, (to - from) * kRecordBytes);
+        if (!build_.index.write_formatted(records)) {
+            build_.reporter.file_error(build_.names.index.full_name, FileVerb::Write);
+            return fail(kBuildWriteFailed);
+        }
+        const long before = outcome_.entries;
+        outcome_.entries += static_cast<long>(to - from);
+        for (long count = (before / kCountInterval + 1) * kCountInterval; count <= outcome_.entries;
+             count += kCountInterval)
+            build_.show_entry_count(count);
+        return true;
+    }
+
+    bool fail(int result) {
+        outcome_.result = result;
+        return false;
+    }
 
     const IndexBuild& build_;
-    platform::TextReader& catalog_;
+    int catalog_fd_;
     IndexBuildOutcome& outcome_;
-    EntryScanner scanner_;
     RejectFile rejects_;
 };
 
-int Scan::run() {
-    const int result = scan_lines();
-    if (!rejects_.close(build_.reporter))
-        return result == kBuildDone ? kBuildWriteFailed : result;
-    return result;
-}
-
-int Scan::scan_lines() {
-    platform::TextLine line;
-    for (;;) {
-        const platform::ReadStatus status = read_scanned_line(catalog_, scanner_, line);
-        if (status == platform::ReadStatus::Error) {
-            build_.reporter.file_error(build_.names.catalog.full_name, FileVerb::Read);
-            return kBuildFileFailed;
-        }
-        if (status == platform::ReadStatus::End)
-            break;
-        if (scanner_.feed(clean_line(line.text), line.start)) {
-            if (const int result = take_entry(); result != kBuildDone)
-                return result;
-        }
+// Reads the catalog to its end into the index and the reject file; the build result.
+int scan_catalog(const IndexBuild& build, platform::TextReader& catalog,
+                 IndexBuildOutcome& outcome) {
+    ChunkWriter writer(build, catalog.fd(), outcome);
+    const PassResult pass = scan_in_chunks<ChunkIndex>(
+        catalog.fd(), build.table, build.plan,
+        [&](platform::TextReader& reader, ChunkRange range, ChunkIndex& part) {
+            return ChunkScanner(build.table, reader, part).run(range.end);
+        },
+        [&](const ChunkIndex& part) { return writer.take(part); });
+    if (pass == PassResult::ReadFailed) {
+        build.reporter.file_error(build.names.catalog.full_name, FileVerb::Read);
+        return writer.finish(kBuildFileFailed);
     }
-    // The catalog's end completes an entry whose header lines are its last lines.
-    if (scanner_.finish())
-        return take_entry();
-    return kBuildDone;
-}
-
-int Scan::take_entry() {
-    const EntryFields fields = process_entry(build_.table, scanner_.line1(), scanner_.line2());
-    if (fields.bad)
-        return reject();
-    const int written = build_.index.format_and_write(
-        {fields.name, fields.extension, fields.uploader, fields.library, fields.type, fields.size,
-         fields.count, fields.date.text(), static_cast<std::int64_t>(scanner_.entry_offset())});
-    if (written == kRecordWrongLength)
-        return reject();
-    if (written < 0) {
-        build_.reporter.file_error(build_.names.index.full_name, FileVerb::Write);
-        return kBuildWriteFailed;
-    }
-    if (++outcome_.entries % kCountInterval == 0)
-        build_.show_entry_count(outcome_.entries);
-    return kBuildDone;
-}
-
-int Scan::reject() {
-    ++outcome_.rejected;
-    const RejectRequest request{catalog_, build_.names.catalog.full_name, build_.table,
-                                scanner_.entry_offset(), platform::local_time_now()};
-    return rejects_.append(request, build_.reporter) ? kBuildDone : kBuildWriteFailed;
+    return writer.finish(pass == PassResult::Done ? kBuildDone : outcome.result);
 }
 
 } // namespace
@@ -105,8 +195,7 @@ IndexBuildOutcome build_index(const IndexBuild& build) {
     }
     outcome.catalog_time = platform::file_time(catalog.fd());
     build.show_entry_count(0);
-    Scan scan(build, catalog, outcome);
-    outcome.result = scan.run();
+    outcome.result = scan_catalog(build, catalog, outcome);
     if (outcome.result == kBuildDone && build.index.close() != 0) {
         build.reporter.file_error(build.names.index.full_name, FileVerb::Write);
         outcome.result = kBuildWriteFailed;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/chunked_scan.hpp"
 #include "common/index_record.hpp"
 #include "common/reporter.hpp"
 #include "common/template_table.hpp"
@@ -22,6 +23,8 @@ struct IndexBuild {
     Reporter& reporter;
     // Shows the entry count on the status line (at the start, every 50 entries, at the end).
     std::function<void(long)> show_entry_count = [](long) {};
+    // How the catalog is split over threads (the index is the same whatever the plan).
+    ChunkPlan plan{};
 };
 
 struct IndexBuildOutcome {

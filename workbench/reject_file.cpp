@@ -1,10 +1,12 @@
 #include "workbench/reject_file.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
+#include "platform/fd_io.hpp"
 #include "platform/file_ops.hpp"
 
 namespace tarv::workbench {
@@ -17,36 +19,26 @@ std::string reject_header(const platform::LocalTime& now, const std::string& cat
     return "*** " + std::string(stamp) + " - " + catalog_name + "\n";
 }
 
-namespace {
-
-enum class CopyResult { Done, ReadFailed, WriteFailed };
-
-// Copies the entry's lines as they are on disk. A last catalog line without a line end gets
-// one, so the next header line in the reject file starts a line of its own.
-CopyResult copy_entry(const RejectRequest& request, platform::TextWriter& out) {
-    platform::TextReader& catalog = request.catalog;
-    if (!catalog.seek(request.entry_offset))
-        return CopyResult::ReadFailed;
+bool find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
+                      std::uint64_t entry_offset, RejectSpan& span) {
+    span = {entry_offset, entry_offset, false};
+    if (!catalog.seek(entry_offset))
+        return false;
     platform::TextLine line;
     for (bool first = true;; first = false) {
-        const std::uint64_t start = catalog.tell();
         const platform::ReadStatus status = catalog.read_line(line, kCatalogLineMax);
         if (status == platform::ReadStatus::Error)
-            return CopyResult::ReadFailed;
+            return false;
         if (status == platform::ReadStatus::End)
-            return CopyResult::Done;
-        if (!first && is_entry_first_line(request.table, clean_line(line.text))) {
-            return catalog.seek(start) ? CopyResult::Done : CopyResult::ReadFailed;
-        }
-        const bool ends_file = !line.has_end && catalog.at_end();
-        if (!out.write_raw(line.raw) || (ends_file && !out.write("\n")))
-            return CopyResult::WriteFailed;
+            return true;
+        if (!first && is_entry_first_line(table, clean_line(line.text)))
+            return catalog.seek(line.start);
+        span.stop = line.next;
+        span.needs_line_end = !line.has_end && catalog.at_end();
     }
 }
 
-} // namespace
-
-bool RejectFile::append(const RejectRequest& request, Reporter& reporter) {
+bool RejectFile::append(const RejectSpan& span, const RejectSource& source, Reporter& reporter) {
     if (!out_.is_open()) {
         size_before_ = platform::file_size(name_);
         if (!out_.open(name_, platform::TextWriter::Mode::Append)) {
@@ -54,20 +46,42 @@ bool RejectFile::append(const RejectRequest& request, Reporter& reporter) {
             return false;
         }
     }
-    if (!out_.write(reject_header(request.now, request.catalog_name))) {
+    if (!out_.write(reject_header(source.now, source.catalog_name))) {
         drop_this_scan();
         reporter.file_error(name_, FileVerb::Write);
         return false;
     }
-    const CopyResult copied = copy_entry(request, out_);
-    if (copied == CopyResult::ReadFailed) {
-        reporter.file_error(request.catalog_name, FileVerb::Read);
+    if (!copy_span(span, source.catalog_fd)) {
+        catalog_unreadable(source.catalog_name, reporter);
         return false;
     }
-    if (copied == CopyResult::WriteFailed) {
+    if ((span.needs_line_end && !out_.write("\n")) || out_.failed()) {
         drop_this_scan();
         reporter.file_error(name_, FileVerb::Write);
         return false;
+    }
+    return true;
+}
+
+void RejectFile::catalog_unreadable(const std::string& catalog_name, Reporter& reporter) {
+    if (out_.is_open())
+        drop_this_scan();
+    reporter.file_error(catalog_name, FileVerb::Read);
+}
+
+// Copies the span's bytes; false when the catalog could not be read (a write failure shows in
+// the writer).
+bool RejectFile::copy_span(const RejectSpan& span, int catalog_fd) {
+    char block[std::size_t{64} << 10];
+    for (std::uint64_t at = span.start; at < span.stop;) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, span.stop - at));
+        const std::ptrdiff_t got = platform::read_full_at(catalog_fd, block, want, at);
+        if (got <= 0)
+            return false;
+        if (!out_.write_raw({block, static_cast<std::size_t>(got)}))
+            return true;
+        at += static_cast<std::uint64_t>(got);
     }
     return true;
 }

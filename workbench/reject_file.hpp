@@ -16,11 +16,25 @@ namespace tarv::workbench {
 // "*** mm/dd/yy hh:mm:ss - CATALOG" and a line end.
 std::string reject_header(const platform::LocalTime& now, const std::string& catalog_name);
 
-struct RejectRequest {
-    platform::TextReader& catalog;
+// What the reject file takes of an entry: the catalog's bytes from the entry's first line up to
+// the next entry's first line or the end of the text, exactly as they stand, and a line end
+// when the text ended in a line without one (so the next header line starts a line of its own).
+struct RejectSpan {
+    std::uint64_t start = 0;
+    std::uint64_t stop = 0;
+    bool needs_line_end = false;
+};
+
+// Walks the lines of the entry that starts at the offset (as a scan cuts them) to find its span,
+// and leaves the reader at the line that ended it, where the scan goes on. False when the
+// catalog could not be read.
+bool find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
+                      std::uint64_t entry_offset, RejectSpan& span);
+
+// Where a rejected entry comes from, and when.
+struct RejectSource {
+    int catalog_fd;
     const std::string& catalog_name;
-    const TemplateTable& table;
-    std::uint64_t entry_offset;
     platform::LocalTime now;
 };
 
@@ -32,15 +46,18 @@ class RejectFile {
 public:
     explicit RejectFile(std::string name) : name_(std::move(name)) {}
 
-    // Appends the entry that starts at the offset: its first line, then the lines up to the
-    // next entry's first line or the catalog's end. Leaves the catalog positioned at the line
-    // that ended the copy. False after a failure, which has been reported.
-    bool append(const RejectRequest& request, Reporter& reporter);
+    // Appends a header line and the entry's span, read from the catalog. False after a failure,
+    // which has been reported; the file then holds what it held before the scan.
+    bool append(const RejectSpan& span, const RejectSource& source, Reporter& reporter);
+    // Reports that the catalog could not be read while an entry was looked at for this file;
+    // the file gets back what it held before the scan.
+    void catalog_unreadable(const std::string& catalog_name, Reporter& reporter);
     // Closes the file; false (reported) when something written was lost.
     bool close(Reporter& reporter);
 
 private:
     void drop_this_scan();
+    bool copy_span(const RejectSpan& span, int catalog_fd);
 
     std::string name_;
     platform::TextWriter out_;
