@@ -1,5 +1,5 @@
-// The download-list conversion on any catalog: every entry found is written or rejected, and
-// the list holds one line per written entry.
+// The download-list conversion on any catalog: every entry found is written or rejected, the
+// list holds one line per written entry, and a conversion cut into small chunks gives the same.
 
 #include <algorithm>
 
@@ -27,5 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string lines = fuzz::read_file(list_path);
     fuzz::require(std::count(lines.begin(), lines.end(), '\n') == counts.written,
                   "one line per written entry");
+
+    // Cut into chunks of a size the input picks.
+    fuzz::require(catalog.open(catalog_path), "catalog opened again");
+    platform::ReplacementFile chunked_list;
+    fuzz::require(chunked_list.open(list_path) == platform::ReplaceError::None, "list reopened");
+    pullgen::ConversionCounts chunked;
+    const ChunkPlan plan{size == 0 ? 1 : 1 + data[0] % 64 + size / 16,
+                         static_cast<unsigned>(1 + size % 3)};
+    fuzz::require(pullgen::convert_catalog(catalog, chunked_list, fuzz::standard_template(),
+                                           chunked, plan) == pullgen::ConversionResult::Done,
+                  "the conversion in chunks succeeds");
+    fuzz::require(chunked.found == counts.found && chunked.written == counts.written,
+                  "the conversion in chunks counts the same");
+    fuzz::require(chunked_list.commit() == platform::ReplaceError::None, "the list is committed");
+    fuzz::require(fuzz::read_file(list_path) == lines, "the same list in chunks");
     return 0;
 }

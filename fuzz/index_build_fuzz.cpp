@@ -1,6 +1,6 @@
 // The catalog scan through the index build: any catalog is indexed or rejected entry by entry,
-// every index record is 62 bytes, and every rejected entry stands in the reject file under a
-// header line of its own.
+// every index record is 62 bytes, every rejected entry stands in the reject file under a
+// header line of its own, and a scan cut into small chunks gives the same files.
 
 #include <regex>
 
@@ -21,6 +21,11 @@ long reject_headers(const std::string& rejects, const std::string& catalog_name)
     const std::regex header(R"((^|[\r\n])\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )" + name + "\r\n");
     return static_cast<long>(std::distance(
         std::sregex_iterator(rejects.begin(), rejects.end(), header), std::sregex_iterator()));
+}
+
+std::string unstamped(const std::string& rejects) {
+    static const std::regex stamp(R"(\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )");
+    return std::regex_replace(rejects, stamp, "*** ");
 }
 
 } // namespace
@@ -59,5 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(headers == outcome.rejected, "one reject header per rejected entry");
     else
         fuzz::require(headers >= outcome.rejected, "a reject header per rejected entry");
+
+    // Cut into chunks of a size the input picks, the scan gives the same index and rejects.
+    std::filesystem::remove(dir / "TARVEN.REJ");
+    const ChunkPlan plan{size == 0 ? 1 : 1 + data[0] % 64 + size / 16,
+                         static_cast<unsigned>(1 + size % 3)};
+    const IndexBuildOutcome chunked =
+        build_index({names, fuzz::standard_template(), index, reporter, [](long) {}, plan});
+    index.close();
+    fuzz::require(chunked.result == kBuildDone, "the build in chunks succeeds");
+    fuzz::require(chunked.entries == outcome.entries && chunked.rejected == outcome.rejected,
+                  "the build in chunks counts the same");
+    fuzz::require(fuzz::read_file(dir / "TARVIX.$") == records, "the same index in chunks");
+    fuzz::require(unstamped(fuzz::read_file(dir / "TARVEN.REJ")) == unstamped(rejects),
+                  "the same rejects in chunks");
     return 0;
 }

@@ -1,7 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/descriptor.hpp"
 #include "platform/text_stream.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -405,8 +407,9 @@ std::string random_catalog_text(std::size_t size, std::mt19937& random) {
     return data;
 }
 
-// The reader against the model under random piece sizes, seeks (to any byte, between CR and LF
-// and beyond the end included) and passes over lines without a mark, across many refills.
+// The reader against the model under random piece sizes, seeks and forward starts (to any byte,
+// between CR and LF and beyond the end included) and passes over lines without a mark, across
+// many refills; every other file through a shared descriptor with a small block.
 TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
     TempDir dir;
     std::mt19937 random(17);
@@ -414,8 +417,14 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
     for (int file = 0; file < 4; ++file) {
         const std::string data = random_catalog_text(600u << 10, random);
         write_file(dir / "R.TXT", data);
-        TextReader reader;
-        ASSERT_TRUE(reader.open(dir / "R.TXT"));
+        const bool shared = file % 2 == 1;
+        TextReader reader(shared ? 300 : std::size_t{1} << 17);
+        const Descriptor descriptor(shared ? ::open((dir / "R.TXT").c_str(), O_RDONLY) : -1);
+        if (shared) {
+            reader.share(descriptor.get());
+        } else {
+            ASSERT_TRUE(reader.open(dir / "R.TXT"));
+        }
         std::uniform_int_distribution<int> percent(0, 99);
         std::uniform_int_distribution<std::size_t> offset(0, data.size() + 10);
         for (int step = 0; step < 40000; ++step) {
@@ -426,7 +435,7 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
             const int what = percent(random);
             if (what < 3) {
                 const std::size_t to = offset(random);
-                ASSERT_TRUE(reader.seek(to));
+                ASSERT_TRUE(what < 2 ? reader.seek(to) : reader.start_at(to));
                 ASSERT_EQ(reader.tell(), to);
                 ASSERT_FALSE(reader.at_end());
             } else if (what < 20) {
@@ -439,8 +448,7 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
                     const std::optional<Line> line = model_read(data, pos, max_chars, at_end);
                     ASSERT_TRUE(line.has_value());
                     ASSERT_TRUE(line->has_end) << *line;
-                    ASSERT_FALSE(line->text.size() > column && line->text[column] == '[')
-                        << *line;
+                    ASSERT_FALSE(line->text.size() > column && line->text[column] == '[') << *line;
                     pos = line->next;
                 }
                 ASSERT_EQ(pos, reader.tell());
@@ -460,6 +468,10 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
                     ASSERT_TRUE(reader.seek(offset(random)));
                 }
             }
+        }
+        reader.close();
+        if (shared) {
+            EXPECT_NE(::fcntl(descriptor.get(), F_GETFD), -1) << "a shared descriptor stays open";
         }
     }
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "common/template_reader.hpp"
 #include "common/text.hpp"
+#include "support/random_catalog.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/index_builder.hpp"
@@ -45,8 +48,8 @@ protected:
     }
     IndexBuildOutcome build(const std::string& catalog) {
         test::write_file(dir / "LIB.CAT", catalog);
-        IndexBuildOutcome outcome =
-            build_index({names, table, index, reporter, [this](long n) { shown.push_back(n); }});
+        IndexBuildOutcome outcome = build_index(
+            {names, table, index, reporter, [this](long n) { shown.push_back(n); }, plan});
         index.close();
         return outcome;
     }
@@ -64,6 +67,7 @@ protected:
     IndexRecord index;
     test::RecordingReporter reporter;
     std::vector<long> shown;
+    ChunkPlan plan;
 };
 
 TEST_F(IndexBuilder, WritesOneRecordPerEntryWithItsOffset) {
@@ -167,6 +171,46 @@ TEST_F(IndexBuilder, StatusLineEveryFiftyEntries) {
         catalog += entry("71234,567", "A.ZIP/Bin", "1", "07-Feb-93");
     EXPECT_EQ(build(catalog).entries, 120);
     EXPECT_EQ(shown, (std::vector<long>{0, 50, 100, 120}));
+}
+
+// The index, the reject file and the counts shown do not depend on how the catalog is cut into
+// chunks and threads.
+TEST_F(IndexBuilder, IsTheSameForEveryChunkPlan) {
+    struct Built {
+        IndexBuildOutcome outcome;
+        std::string index;
+        std::string rejects;
+        std::vector<long> shown;
+    };
+    std::mt19937 random(43);
+    std::uniform_int_distribution<std::uint64_t> chunk(8, 600);
+    long rejected = 0;
+    for (int round = 0; round < 25; ++round) {
+        const std::string catalog = test::random_catalog(random, 12000);
+        const auto run = [&](const ChunkPlan& chunks) {
+            plan = chunks;
+            shown.clear();
+            std::filesystem::remove(dir / "TARVEN.REJ");
+            const IndexBuildOutcome outcome = build(catalog);
+            return Built{outcome, index_file(), reject_file_unstamped(), shown};
+        };
+        const Built whole = run({0, 1});
+        ASSERT_EQ(whole.outcome.result, kBuildDone);
+        rejected += whole.outcome.rejected;
+        for (const unsigned threads : {1U, 4U}) {
+            const ChunkPlan chunks{chunk(random), threads};
+            const Built chunked = run(chunks);
+            SCOPED_TRACE("round " + std::to_string(round) + ", chunks of " +
+                         std::to_string(chunks.chunk_bytes) + " on " + std::to_string(threads));
+            EXPECT_EQ(chunked.outcome.result, kBuildDone);
+            EXPECT_EQ(chunked.outcome.entries, whole.outcome.entries);
+            EXPECT_EQ(chunked.outcome.rejected, whole.outcome.rejected);
+            EXPECT_EQ(chunked.index, whole.index);
+            EXPECT_EQ(chunked.rejects, whole.rejects);
+            EXPECT_EQ(chunked.shown, whole.shown);
+        }
+    }
+    EXPECT_GT(rejected, 0) << "the catalogs have entries to reject";
 }
 
 TEST_F(IndexBuilder, FileFailures) {
