@@ -148,7 +148,7 @@ public:
         for (std::uint64_t k = 0; k < map_.count(); ++k) {
             const std::size_t slot = k % slots_.size();
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return slots_[slot].ready; });
+            chunk_done_.wait(lock, [&] { return slots_[slot].ready; });
             const ChunkOutcome chunk = slots_[slot].chunk;
             lock.unlock();
             if (const auto ended = take_chunk(chunk, slot, take))
@@ -156,7 +156,7 @@ public:
             lock.lock();
             slots_[slot].ready = false;
             taken_ = k + 1;
-            changed_.notify_all();
+            slot_freed_.notify_one();
         }
         return PassResult::Done;
     }
@@ -166,7 +166,7 @@ public:
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        slot_freed_.notify_all();
         for (std::thread& worker : workers_)
             worker.join();
         workers_.clear();
@@ -182,7 +182,7 @@ private:
         ChunkReaders readers(fd_);
         for (;;) {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] {
+            slot_freed_.wait(lock, [&] {
                 return stopping_ || next_ >= map_.count() || next_ < taken_ + slots_.size();
             });
             if (stopping_ || next_ >= map_.count())
@@ -193,7 +193,9 @@ private:
             const ChunkOutcome chunk = scan_chunk(map_, readers, k, slot, scan_);
             lock.lock();
             slots_[slot] = {true, chunk};
-            changed_.notify_all();
+            // Only the taking thread waits for a chunk, and only for this one when it waits.
+            if (k == taken_)
+                chunk_done_.notify_one();
         }
     }
 
@@ -203,9 +205,10 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::uint64_t next_ = 0;  // the next chunk a worker takes up
-    std::uint64_t taken_ = 0; // chunks taken by the calling thread
+    std::condition_variable chunk_done_; // the taking thread waits for its next chunk
+    std::condition_variable slot_freed_; // workers wait for a slot
+    std::uint64_t next_ = 0;             // the next chunk a worker takes up
+    std::uint64_t taken_ = 0;            // chunks taken by the calling thread
     bool stopping_ = false;
 };
 

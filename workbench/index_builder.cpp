@@ -20,12 +20,17 @@ constexpr long kCountInterval = 50;
 struct RejectedEntry {
     RejectSpan span;
     std::size_t records_before = 0;
+    // Where its bytes start in the chunk's reject bytes, when they are held there (a span too
+    // long to hold is read from the catalog when it is written).
+    std::size_t bytes_at = 0;
+    bool bytes_held = false;
 };
 
 // One chunk's share of the index build.
 struct ChunkIndex {
     std::string records; // index records, each with its line end
     std::vector<RejectedEntry> rejects;
+    std::string reject_bytes;
     // The catalog could not be read while the last rejected entry's span was looked for.
     bool reject_unreadable = false;
 };
@@ -39,6 +44,7 @@ public:
         : table_(table), catalog_(catalog), out_(out), scanner_(table) {
         out_.records.clear();
         out_.rejects.clear();
+        out_.reject_bytes.clear();
         out_.reject_unreadable = false;
     }
 
@@ -84,7 +90,9 @@ private:
     bool reject() {
         RejectedEntry& rejected = out_.rejects.emplace_back();
         rejected.records_before = out_.records.size() / kRecordBytes;
-        if (find_reject_span(catalog_, table_, scanner_.entry_offset(), rejected.span))
+        rejected.bytes_at = out_.reject_bytes.size();
+        if (find_reject_span(catalog_, table_, scanner_.entry_offset(), rejected.span,
+                             &out_.reject_bytes, &rejected.bytes_held))
             return true;
         out_.reject_unreadable = true;
         return false;
@@ -119,7 +127,12 @@ public:
             }
             const RejectSource source{catalog_fd_, build_.names.catalog.full_name,
                                       platform::local_time_now()};
-            if (!rejects_.append(rejected.span, source, build_.reporter))
+            std::optional<std::string_view> bytes;
+            if (rejected.bytes_held) {
+                bytes = std::string_view(part.reject_bytes)
+                            .substr(rejected.bytes_at, rejected.span.stop - rejected.span.start);
+            }
+            if (!rejects_.append(rejected.span, source, build_.reporter, bytes))
                 return fail(kBuildWriteFailed);
         }
         return write_records(part, written, part.records.size() / kRecordBytes);

@@ -19,8 +19,12 @@ std::string reject_header(const platform::LocalTime& now, const std::string& cat
     return "*** " + std::string(stamp) + " - " + catalog_name + "\n";
 }
 
-bool find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
-                      std::uint64_t entry_offset, RejectSpan& span) {
+namespace {
+
+// Walks the span's lines; each line's bytes go to `take`.
+template <class Take>
+bool walk_reject_span(platform::TextReader& catalog, const TemplateTable& table,
+                      std::uint64_t entry_offset, RejectSpan& span, Take take) {
     span = {entry_offset, entry_offset, false};
     if (!catalog.seek(entry_offset))
         return false;
@@ -33,12 +37,36 @@ bool find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
             return true;
         if (!first && is_entry_first_line(table, clean_line(line.text)))
             return catalog.seek(line.start);
+        take(line.raw);
         span.stop = line.next;
         span.needs_line_end = !line.has_end && catalog.at_end();
     }
 }
 
-bool RejectFile::append(const RejectSpan& span, const RejectSource& source, Reporter& reporter) {
+} // namespace
+
+bool find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
+                      std::uint64_t entry_offset, RejectSpan& span, std::string* bytes,
+                      bool* held) {
+    if (bytes == nullptr)
+        return walk_reject_span(catalog, table, entry_offset, span, [](std::string_view) {});
+    const std::size_t before = bytes->size();
+    bool fits = true;
+    const bool read =
+        walk_reject_span(catalog, table, entry_offset, span, [&](std::string_view raw) {
+            fits = fits && bytes->size() - before + raw.size() <= kHeldSpanMax;
+            if (fits)
+                bytes->append(raw);
+        });
+    if (!fits)
+        bytes->resize(before);
+    if (held != nullptr)
+        *held = fits;
+    return read;
+}
+
+bool RejectFile::append(const RejectSpan& span, const RejectSource& source, Reporter& reporter,
+                        std::optional<std::string_view> bytes) {
     if (!out_.is_open()) {
         size_before_ = platform::file_size(name_);
         if (!out_.open(name_, platform::TextWriter::Mode::Append)) {
@@ -51,7 +79,9 @@ bool RejectFile::append(const RejectSpan& span, const RejectSource& source, Repo
         reporter.file_error(name_, FileVerb::Write);
         return false;
     }
-    if (!copy_span(span, source.catalog_fd)) {
+    if (bytes) {
+        out_.write_raw(*bytes);
+    } else if (!copy_span(span, source.catalog_fd)) {
         catalog_unreadable(source.catalog_name, reporter);
         return false;
     }

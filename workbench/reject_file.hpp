@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/reporter.hpp"
 #include "common/template_table.hpp"
@@ -26,10 +27,14 @@ struct RejectSpan {
 };
 
 // Walks the lines of the entry that starts at the offset (as a scan cuts them) to find its span,
-// and leaves the reader at the line that ended it, where the scan goes on. False when the
-// catalog could not be read.
+// and leaves the reader at the line that ended it, where the scan goes on. When `bytes` is
+// given, the span's bytes are appended to it, unless there are more than kHeldSpanMax of them
+// (`bytes` is then left as it was and false returned in `held`). False when the catalog could
+// not be read.
+inline constexpr std::size_t kHeldSpanMax = std::size_t{1} << 20;
 bool find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
-                      std::uint64_t entry_offset, RejectSpan& span);
+                      std::uint64_t entry_offset, RejectSpan& span, std::string* bytes = nullptr,
+                      bool* held = nullptr);
 
 // Where a rejected entry comes from, and when.
 struct RejectSource {
@@ -46,9 +51,11 @@ class RejectFile {
 public:
     explicit RejectFile(std::string name) : name_(std::move(name)) {}
 
-    // Appends a header line and the entry's span, read from the catalog. False after a failure,
-    // which has been reported; the file then holds what it held before the scan.
-    bool append(const RejectSpan& span, const RejectSource& source, Reporter& reporter);
+    // Appends a header line and the entry's span: its bytes when they are given, otherwise read
+    // from the catalog. False after a failure, which has been reported; the file then holds
+    // what it held before the scan.
+    bool append(const RejectSpan& span, const RejectSource& source, Reporter& reporter,
+                std::optional<std::string_view> bytes = std::nullopt);
     // Reports that the catalog could not be read while an entry was looked at for this file;
     // the file gets back what it held before the scan.
     void catalog_unreadable(const std::string& catalog_name, Reporter& reporter);

@@ -213,6 +213,23 @@ TEST_F(IndexBuilder, IsTheSameForEveryChunkPlan) {
     EXPECT_GT(rejected, 0) << "the catalogs have entries to reject";
 }
 
+// An entry's span too long to be held with its chunk's results is read from the catalog when
+// it is written, whole.
+TEST_F(IndexBuilder, ARejectedEntryOfMegabytesIsCopiedWhole) {
+    std::string bad = entry("71234567", "NOCOMA.ZIP/Bin", "1", "07-Feb-93");
+    while (bad.size() < (std::size_t{3} << 20) / 2)
+        bad += "  a long description line of the rejected entry, one of many\r\n";
+    const std::string good = entry("71234,567", "GOOD.ZIP/Bin", "1", "07-Feb-93");
+    for (const ChunkPlan& chunks : {ChunkPlan{}, ChunkPlan{std::uint64_t{1} << 16, 4}}) {
+        plan = chunks;
+        std::filesystem::remove(dir / "TARVEN.REJ");
+        const IndexBuildOutcome outcome = build(good + bad + good);
+        EXPECT_EQ(outcome.entries, 2);
+        EXPECT_EQ(outcome.rejected, 1);
+        EXPECT_EQ(reject_file_unstamped(), "*** STAMP - " + names.catalog.full_name + "\r\n" + bad);
+    }
+}
+
 TEST_F(IndexBuilder, FileFailures) {
     names.catalog = FileSpec::from_full_name(dir / "MISSING.CAT");
     IndexBuildOutcome outcome = build_index({names, table, index, reporter});
