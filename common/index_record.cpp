@@ -146,11 +146,7 @@ void IndexRecord::format_into(std::string& out) const {
 }
 
 int IndexRecord::format_and_write() {
-    return format_and_write({name, extension, uploader, library, type, size, count, date, offset});
-}
-
-int IndexRecord::format_and_write(const RecordFields& fields) {
-    format_record(record_text, fields);
+    format_into(record_text);
     if (record_text.size() != kIndexRecordLength)
         return kRecordWrongLength;
     // The record holds no line end of its own: it goes out as it is, then CR LF.

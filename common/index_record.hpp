@@ -62,8 +62,6 @@ public:
     // Writes the formatted record and a line end: the characters written, -1 when the write
     // failed, or kRecordWrongLength (nothing written) when the text is not 60 characters.
     int format_and_write();
-    // The same for fields given apart (the record's own field texts are left as they are).
-    int format_and_write(const RecordFields& fields);
     // Writes records formatted already, each with its line end; false when the write failed.
     bool write_formatted(std::string_view records);
 

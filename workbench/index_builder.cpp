@@ -91,11 +91,11 @@ private:
         RejectedEntry& rejected = out_.rejects.emplace_back();
         rejected.records_before = out_.records.size() / kRecordBytes;
         rejected.bytes_at = out_.reject_bytes.size();
-        if (find_reject_span(catalog_, table_, scanner_.entry_offset(), rejected.span,
-                             &out_.reject_bytes, &rejected.bytes_held))
-            return true;
-        out_.reject_unreadable = true;
-        return false;
+        const SpanBytes walked = find_reject_span(catalog_, table_, scanner_.entry_offset(),
+                                                  rejected.span, out_.reject_bytes);
+        rejected.bytes_held = walked == SpanBytes::Held;
+        out_.reject_unreadable = walked == SpanBytes::Unreadable;
+        return !out_.reject_unreadable;
     }
 
     const TemplateTable& table_;

@@ -19,50 +19,33 @@ std::string reject_header(const platform::LocalTime& now, const std::string& cat
     return "*** " + std::string(stamp) + " - " + catalog_name + "\n";
 }
 
-namespace {
-
-// Walks the span's lines; each line's bytes go to `take`.
-template <class Take>
-bool walk_reject_span(platform::TextReader& catalog, const TemplateTable& table,
-                      std::uint64_t entry_offset, RejectSpan& span, Take take) {
+SpanBytes find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
+                           std::uint64_t entry_offset, RejectSpan& span, std::string& bytes) {
     span = {entry_offset, entry_offset, false};
+    const std::size_t before = bytes.size();
     if (!catalog.seek(entry_offset))
-        return false;
+        return SpanBytes::Unreadable;
     platform::TextLine line;
     for (bool first = true;; first = false) {
         const platform::ReadStatus status = catalog.read_line(line, kCatalogLineMax);
         if (status == platform::ReadStatus::Error)
-            return false;
+            return SpanBytes::Unreadable;
         if (status == platform::ReadStatus::End)
-            return true;
-        if (!first && is_entry_first_line(table, clean_line(line.text)))
-            return catalog.seek(line.start);
-        take(line.raw);
+            break;
+        if (!first && is_entry_first_line(table, clean_line(line.text))) {
+            if (!catalog.seek(line.start))
+                return SpanBytes::Unreadable;
+            break;
+        }
         span.stop = line.next;
         span.needs_line_end = !line.has_end && catalog.at_end();
+        if (span.stop - span.start <= kHeldSpanMax)
+            bytes.append(line.raw);
     }
-}
-
-} // namespace
-
-bool find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
-                      std::uint64_t entry_offset, RejectSpan& span, std::string* bytes,
-                      bool* held) {
-    if (bytes == nullptr)
-        return walk_reject_span(catalog, table, entry_offset, span, [](std::string_view) {});
-    const std::size_t before = bytes->size();
-    bool fits = true;
-    const bool read =
-        walk_reject_span(catalog, table, entry_offset, span, [&](std::string_view raw) {
-            fits = fits && bytes->size() - before + raw.size() <= kHeldSpanMax;
-            if (fits)
-                bytes->append(raw);
-        });
-    if (!fits)
-        bytes->resize(before);
-    if (held != nullptr)
-        *held = fits;
-    return read;
+    if (span.stop - span.start <= kHeldSpanMax)
+        return SpanBytes::Held;
+    bytes.resize(before);
+    return SpanBytes::TooLong;
 }
 
 bool RejectFile::append(const RejectSpan& span, const RejectSource& source, Reporter& reporter,

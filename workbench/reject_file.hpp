@@ -27,14 +27,13 @@ struct RejectSpan {
 };
 
 // Walks the lines of the entry that starts at the offset (as a scan cuts them) to find its span,
-// and leaves the reader at the line that ended it, where the scan goes on. When `bytes` is
-// given, the span's bytes are appended to it, unless there are more than kHeldSpanMax of them
-// (`bytes` is then left as it was and false returned in `held`). False when the catalog could
-// not be read.
+// and leaves the reader at the line that ended it, where the scan goes on. The span's bytes are
+// appended to `bytes` unless there are more than kHeldSpanMax of them (`bytes` is then left as
+// it was).
 inline constexpr std::size_t kHeldSpanMax = std::size_t{1} << 20;
-bool find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
-                      std::uint64_t entry_offset, RejectSpan& span, std::string* bytes = nullptr,
-                      bool* held = nullptr);
+enum class SpanBytes { Held, TooLong, Unreadable };
+SpanBytes find_reject_span(platform::TextReader& catalog, const TemplateTable& table,
+                           std::uint64_t entry_offset, RejectSpan& span, std::string& bytes);
 
 // Where a rejected entry comes from, and when.
 struct RejectSource {

@@ -5,9 +5,8 @@
 #include <random>
 #include <string>
 
-#include "common/template_reader.hpp"
 #include "support/random_catalog.hpp"
-#include "support/recording_reporter.hpp"
+#include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tarv::pullgen {
@@ -64,10 +63,7 @@ Conversion convert(const test::TempDir& dir, const TemplateTable& table, const C
 TEST(DownloadList, IsTheSameForEveryChunkPlan) {
     test::TempDir dir;
     TemplateTable table;
-    test::RecordingReporter reporter;
-    platform::TextReader tpl;
-    ASSERT_TRUE(tpl.open(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL"));
-    ASSERT_EQ(read_template(tpl, "TARVSTD.TPL", table, reporter), 0);
+    ASSERT_TRUE(test::load_standard_template(table));
     std::mt19937 random(41);
     std::uniform_int_distribution<std::uint64_t> chunk(8, 600);
     for (int round = 0; round < 25; ++round) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/template_reader.hpp"
 #include "support/recording_reporter.hpp"
+#include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/entry_page.hpp"
 #include "workbench/index_builder.hpp"
@@ -35,9 +35,7 @@ protected:
         names.catalog = FileSpec::from_full_name(test::write_file(dir / "LIB.CAT", kCatalog));
         names.index = FileSpec::from_full_name(dir / "TARVIX.$");
         names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
-        platform::TextReader tpl;
-        EXPECT_TRUE(tpl.open(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL"));
-        EXPECT_EQ(read_template(tpl, "TARVSTD.TPL", table, reporter), 0);
+        EXPECT_TRUE(test::load_standard_template(table));
         EXPECT_EQ(build_index({names, table, index, reporter}).entries, 3);
         index.close();
         EXPECT_EQ(index.open(names.index.full_name, IndexRecord::Mode::Read, reporter), 0);

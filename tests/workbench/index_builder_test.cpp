@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/template_reader.hpp"
 #include "common/text.hpp"
 #include "support/random_catalog.hpp"
 #include "support/recording_reporter.hpp"
+#include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/index_builder.hpp"
 
@@ -42,9 +42,7 @@ protected:
         names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
         names.index = FileSpec::from_full_name(dir / "TARVIX.$");
         names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
-        platform::TextReader tpl;
-        EXPECT_TRUE(tpl.open(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL"));
-        EXPECT_EQ(read_template(tpl, "TARVSTD.TPL", table, reporter), 0);
+        EXPECT_TRUE(test::load_standard_template(table));
     }
     IndexBuildOutcome build(const std::string& catalog) {
         test::write_file(dir / "LIB.CAT", catalog);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/file_error.hpp"
-#include "common/template_reader.hpp"
 #include "support/fault_walk.hpp"
 #include "support/recording_reporter.hpp"
+#include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/config_file.hpp"
 #include "workbench/file_names.hpp"
@@ -119,12 +119,7 @@ bool whole_entries_of(const std::string& part, const std::string& whole) {
 TEST_F(WorkbenchFaults, AFailedIndexBuildIsReportedAndTheRejectFileKeepsWholeEntries) {
     names.catalog = FileSpec::from_full_name(dir / "home/LIB.CAT");
     TemplateTable table;
-    {
-        test::RecordingReporter template_reporter;
-        platform::TextReader tpl;
-        ASSERT_TRUE(tpl.open(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL"));
-        ASSERT_EQ(read_template(tpl, "TARVSTD.TPL", table, template_reporter), 0);
-    }
+    ASSERT_TRUE(test::load_standard_template(table));
     const std::string index_failed = file_error_message(names.index.full_name, FileVerb::Write);
     const std::string reject_failed = file_error_message(names.reject.full_name, FileVerb::Write);
 
