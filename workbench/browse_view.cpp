@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/key_input.hpp"
+#include "workbench/catalog_state.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/entry_page.hpp"
 #include "workbench/entry_page_view.hpp"
@@ -233,6 +234,8 @@ void browse_view(const ViewContext& view, Selection selection) {
         reporter.file_error(view.names.catalog.full_name, FileVerb::Open);
         return;
     }
+    if (!catalog_unchanged(catalog.fd(), view.names.catalog, view.catalog, reporter))
+        return;
     const kit::WindowHandle window = open_view_window(frame);
     {
         BrowseView browse(view, catalog, std::move(selection));

@@ -1,5 +1,7 @@
 #include "workbench/catalog_pages.hpp"
 
+#include "platform/file_identity.hpp"
+#include "workbench/catalog_state.hpp"
 #include "workbench/index_reader.hpp"
 #include "workbench/selection.hpp"
 
@@ -10,6 +12,11 @@ bool CatalogPages::open() {
         return false;
     if (!catalog_.open(source_.catalog_name)) {
         reporter_.file_error(source_.catalog_name, FileVerb::Open);
+        return false;
+    }
+    if (source_.identity && platform::file_identity(catalog_.fd()) != source_.identity) {
+        reporter_.notice(
+            catalog_changed_message(FileSpec::from_full_name(source_.catalog_name).file_name));
         return false;
     }
     return true;

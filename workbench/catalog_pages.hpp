@@ -8,6 +8,7 @@
 #include "common/index_record.hpp"
 #include "common/reporter.hpp"
 #include "common/template_table.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/text_stream.hpp"
 #include "workbench/entry_page.hpp"
 
@@ -18,6 +19,8 @@ struct CatalogPagesSource {
     const std::string& catalog_name;
     const TemplateTable& table;
     std::size_t page_rows; // the screen's rows less 3
+    // The catalog as the index was built from it; another file is not read (nothing: unknown).
+    std::optional<platform::FileIdentity> identity = std::nullopt;
 };
 
 // Both files stay open until the object goes.
@@ -26,7 +29,8 @@ public:
     CatalogPages(const CatalogPagesSource& source, Reporter& reporter)
         : source_(source), reporter_(reporter) {}
 
-    // Opens the index and the catalog; false (reported) when either cannot be opened.
+    // Opens the index and the catalog; false (reported) when either cannot be opened, or when
+    // the catalog is no longer the file the index was built from.
     bool open();
     // Fetches the next entry's page; false at the end of the index, and after a read error in
     // it (reported), which ends the pages as the end would. A read error in the catalog is

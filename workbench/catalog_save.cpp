@@ -4,60 +4,90 @@
 #include <optional>
 
 #include "common/template_reader.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/file_ops.hpp"
 #include "platform/file_stamp.hpp"
-#include "platform/name_resolver.hpp"
+#include "platform/replacement_file.hpp"
+#include "workbench/catalog_state.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/config_file.hpp"
 #include "workbench/converted_header.hpp"
 #include "workbench/count_progress.hpp"
-#include "workbench/file_copier.hpp"
-#include "workbench/file_sink.hpp"
 #include "workbench/index_builder.hpp"
 #include "workbench/path_window.hpp"
 #include "workbench/save_writer.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/status_line.hpp"
-#include "workbench/temporary_catalog.hpp"
 #include "workbench/workbench_reporter.hpp"
 
 namespace tarv::workbench {
 
 namespace {
 
-// Writes the new catalog under the temporary name and puts it in the destination's place.
-// False when anything failed (reported); the destination is then as it was.
+// The new catalog's bytes, gathered beside the destination until they take its place.
+class ReplacementSink : public ByteSink {
+public:
+    explicit ReplacementSink(platform::ReplacementFile& file) : file_(file) {}
+    bool write(std::string_view bytes) override { return file_.write_raw(bytes); }
+
+private:
+    platform::ReplacementFile& file_;
+};
+
+// The name failures give the new catalog while it is written: the destination with its last
+// character replaced by '$' (LIB.CAT gives LIB.CA$). The file itself has no name until it takes
+// the destination's place, so it can never be a file of the user's, and a kill leaves nothing.
+std::string temporary_name(std::string destination) {
+    if (!destination.empty())
+        destination.back() = '$';
+    return destination;
+}
+
+std::string misfit_message(const SaveWriteOutcome& written) {
+    const std::string first = written.first_misfit;
+    if (written.misfits == 1)
+        return "1 entry does not fit the standard layout (" + first + "). Nothing converted.";
+    return std::to_string(written.misfits) +
+           " entries do not fit the standard layout (first: " + first + "). Nothing converted.";
+}
+
+// Writes the new catalog and puts it in the destination's place. False when anything failed
+// (reported); the destination is then as it was.
 bool write_new_catalog(const EditContext& edit, const std::string& source,
-                       const std::string& temporary, const HeaderLayout* convert,
-                       Reporter& reporter) {
+                       const Conversion* convert, Reporter& reporter) {
     const std::string& destination = edit.names.catalog.full_name;
-    FileSink sink;
-    platform::ScratchGuard guard;
-    guard.arm(platform::resolve_name(temporary));
-    if (!sink.open(temporary)) {
+    const std::string temporary = temporary_name(destination);
+    // The rename would replace a file the user may not write, as a copy onto it could not.
+    if (platform::file_identity(destination) && !platform::may_write(destination)) {
+        reporter.file_error(destination, FileVerb::Open);
+        return false;
+    }
+    platform::ReplacementFile file;
+    if (file.open(destination) != platform::ReplaceError::None) {
         reporter.file_error(temporary, FileVerb::Open);
         return false;
     }
-    edit.catalog.entry_count = 0;
+    ReplacementSink sink(file);
     const SaveJob job{source,
                       edit.names.index.full_name,
                       temporary,
                       edit.catalog.table,
                       convert,
                       reporter,
-                      CountProgress(edit.frame, edit.catalog)};
+                      CountProgress(edit.frame, edit.catalog),
+                      edit.catalog.preamble_end,
+                      edit.catalog.identity};
     const SaveWriteOutcome written = write_saved_catalog(job, sink);
+    if (written.result == SaveWrite::CatalogChanged)
+        reporter.notice(catalog_changed_message(FileSpec::from_full_name(source).file_name));
+    if (written.result == SaveWrite::DoesNotFit)
+        reporter.notice(misfit_message(written));
     if (written.result != SaveWrite::Done)
-        return false; // the guard removes the temporary catalog
-    if (!sink.finish()) {
+        return false; // the replacement is discarded: nothing was written
+    if (file.commit() != platform::ReplaceError::None) {
         reporter.file_error(temporary, FileVerb::Write);
         return false;
     }
-    // From here on the temporary catalog is kept: it is the only complete copy if the
-    // destination cannot take its place.
-    guard.dismiss();
-    if (!put_in_place(temporary, destination, reporter))
-        fatal_error_exit(edit.frame.screen, "Unable to continue due to previous error.");
     if (edit.settings.same_time == 'Y' && edit.catalog.catalog_time) {
         platform::StampFile saved;
         if (saved.open(destination))
@@ -84,62 +114,72 @@ void rebuild_index(const EditContext& edit, Reporter& reporter) {
         {edit.names, catalog.table, index, reporter, CountProgress(edit.frame, catalog)});
     index.close();
     if (outcome.result == kBuildDone) {
-        catalog.entry_total = outcome.entries;
-        catalog.catalog_time = outcome.catalog_time;
+        take_build(catalog, outcome);
         return;
     }
     give_up_catalog(edit);
 }
 
-bool read_standard_template(const EditContext& edit, Reporter& reporter) {
+bool read_standard_template(const EditContext& edit, TemplateTable& table, Reporter& reporter) {
     const std::string& name = edit.names.conversion_template.full_name;
     platform::TextReader stream;
     if (!stream.open(name)) {
         reporter.file_error(name, FileVerb::Open);
         return false;
     }
-    return read_template(stream, name, edit.catalog.table, reporter) == 0;
+    return read_template(stream, name, table, reporter) == 0;
 }
 
 // Save, plain or converting. Done when the new catalog is in place (even when the index could
 // not be built again from it).
-CommandResult save(const EditContext& edit, const HeaderLayout* convert) {
-    if (!edit.catalog.loaded)
+CommandResult save(const EditContext& edit, const Conversion* convert) {
+    LoadedCatalog& catalog = edit.catalog;
+    if (!catalog.loaded)
         return CommandResult::Cancelled;
+    WorkbenchReporter reporter(edit.frame, &catalog);
+    if (!catalog_unchanged(edit.names.catalog, catalog, reporter))
+        return CommandResult::Failed;
     const FileSpec source = edit.names.catalog;
+    const char same_time = edit.settings.same_time;
     if (path_window(edit.frame, " SAVE CATALOG ", PathMode::Save, edit.names.catalog,
                     edit.settings.same_time) == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
-    const std::string temporary =
-        temporary_catalog_name(source.full_name, edit.names.catalog.full_name);
     StatusLine status(edit.frame);
     status.show_catalog_name(edit.names.catalog.file_name);
-    WorkbenchReporter reporter(edit.frame, &edit.catalog);
-    write_config(edit.names, edit.settings, reporter);
 
     bool written = false;
     {
         const WaitWindow wait(edit.frame.screen, 4, 16, " Saving...\n Please wait.");
-        written = write_new_catalog(edit, source.full_name, temporary, convert, reporter);
+        written = write_new_catalog(edit, source.full_name, convert, reporter);
     }
     if (!written) {
-        // The index still describes the source: it stays the loaded catalog.
+        // The index still describes the source: it stays the loaded catalog, and the settings
+        // stay as the configuration file has them.
         edit.names.catalog = source;
-        edit.catalog.entry_count = edit.catalog.entry_total;
+        edit.settings.same_time = same_time;
+        catalog.entry_count = catalog.entry_total;
         status.show_catalog_name(source.file_name);
-        status.show_entry_count(edit.catalog.entry_count);
+        status.show_entry_count(catalog.entry_count);
         return CommandResult::Failed;
     }
-    edit.catalog.saved = true;
-    const WaitWindow wait(edit.frame.screen, 4, 26, "Rebuilding index file.\n      Please wait.");
+    // Only now does the configuration name the new catalog (and the standard template).
     if (convert != nullptr) {
         edit.names.template_file = edit.names.conversion_template;
-        if (!read_standard_template(edit, reporter)) {
-            give_up_catalog(edit);
-            return CommandResult::Done;
-        }
+        catalog.table = convert->standard;
     }
-    rebuild_index(edit, reporter);
+    write_config(edit.names, edit.settings, reporter);
+    catalog.saved = true;
+    const long rejected = catalog.rejected;
+    {
+        const WaitWindow wait(edit.frame.screen, 4, 26,
+                              "Rebuilding index file.\n      Please wait.");
+        rebuild_index(edit, reporter);
+    }
+    if (rejected > 0) {
+        reporter.notice(std::to_string(rejected) +
+                        " rejected entries are not in the saved catalog; see " +
+                        edit.names.reject.file_name);
+    }
     return CommandResult::Done;
 }
 
@@ -153,21 +193,18 @@ CommandResult file_convert(const EditContext& edit) {
     LoadedCatalog& catalog = edit.catalog;
     if (!catalog.loaded)
         return CommandResult::Cancelled;
-    const TemplateTable before = catalog.table;
     WorkbenchReporter reporter(edit.frame, &catalog);
-    if (!read_standard_template(edit, reporter))
+    if (!catalog_unchanged(edit.names.catalog, catalog, reporter))
         return CommandResult::Failed;
-    const HeaderLayout layout = sorted_layout(catalog.table);
-    // The catalog is still in the old layout: its entries are found with the old markers.
-    catalog.table.markers = before.markers;
-    const CommandResult saved = save(edit, &layout);
-    if (saved != CommandResult::Done) {
-        // Nothing was converted: the template in force stays the one before.
-        catalog.table = before;
-        return saved;
-    }
-    write_config(edit.names, edit.settings, reporter);
-    return saved;
+    // The catalog is still in the old layout: its entries are found with the template in force
+    // while it is written; the standard template takes over once it is saved. A standard
+    // template that cannot be read leaves the loaded catalog and its changes as they are.
+    Conversion conversion;
+    WorkbenchReporter template_reporter(edit.frame, nullptr);
+    if (!read_standard_template(edit, conversion.standard, template_reporter))
+        return CommandResult::Failed;
+    conversion.layout = sorted_layout(conversion.standard);
+    return save(edit, &conversion);
 }
 
 } // namespace tarv::workbench

@@ -28,8 +28,8 @@ void about(kit::Screen& screen);
 void dos_shell(kit::Screen& screen);
 
 // The save prompt, put up while the index holds changes the catalog file does not: Escaped
-// gives up the action that asked; Accepted when the catalog has been saved (Y, whatever the
-// save's outcome) or its changes given up (N).
+// gives up the action that asked (Esc, or Y whose Save did not complete); Accepted when the
+// catalog has been saved (Y) or its changes given up (N).
 kit::DialogResult save_prompt(const EditContext& edit);
 // Exit: false when the save prompt was left with Esc (the program goes on).
 bool exit_requested(const EditContext& edit);

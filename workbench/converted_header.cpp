@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/entry_fields.hpp"
+#include "common/entry_recognition.hpp"
 #include "common/text.hpp"
 
 namespace tarv::workbench {
@@ -83,26 +85,45 @@ HeaderLayout sorted_layout(const TemplateTable& standard) {
     return layout;
 }
 
-std::string converted_header(const HeaderLayout& layout, const IndexRecord& record,
-                             std::string_view line_end) {
-    std::string lines[2] = {std::string(kConvertedLineWidth, ' '),
-                            std::string(kConvertedLineWidth, ' ')};
+std::array<std::string, 2> converted_lines(const HeaderLayout& layout, const IndexRecord& record) {
+    std::array<std::string, 2> lines = {std::string(kConvertedLineWidth, ' '),
+                                        std::string(kConvertedLineWidth, ' ')};
     for (const HeaderLayout::Place& place : layout.places) {
         const FieldLocation& at = place.location;
         if (at.line != 1 && at.line != 2)
             continue;
         const Placement p = placement(place.field, record, at.width);
-        write_over(lines[at.line - 1], at.column + p.start_shift, at.width + p.extra_length,
-                   p.text);
+        write_over(lines[static_cast<std::size_t>(at.line - 1)], at.column + p.start_shift,
+                   at.width + p.extra_length, p.text);
     }
-    std::string out;
-    for (std::string& line : lines) {
+    for (std::string& line : lines)
         strip_trailing(line, ' ');
+    return lines;
+}
+
+std::string converted_header(const HeaderLayout& layout, const IndexRecord& record,
+                             std::string_view line_end) {
+    std::string out;
+    for (const std::string& line : converted_lines(layout, record)) {
         out += line;
         out += line_end;
     }
     out += line_end;
     return out;
+}
+
+bool scans_back(const Conversion& conversion, const IndexRecord& record,
+                const std::array<std::string, 2>& lines) {
+    if (!is_entry_first_line(conversion.standard, lines[0]))
+        return false;
+    const EntryFields fields = process_entry(conversion.standard, lines[0], lines[1]);
+    if (fields.bad)
+        return false;
+    std::string text;
+    format_record(text,
+                  {fields.name, fields.extension, fields.uploader, fields.library, fields.type,
+                   fields.size, fields.count, fields.date.text(), record.offset});
+    return text == std::string_view(record.record_text).substr(0, kIndexRecordLength);
 }
 
 } // namespace tarv::workbench

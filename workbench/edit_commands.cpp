@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include "workbench/catalog_state.hpp"
 #include "workbench/destination_prompt.hpp"
 #include "workbench/prompts.hpp"
 #include "workbench/selection_run.hpp"
+#include "workbench/workbench_reporter.hpp"
 
 namespace tarv::workbench {
 
@@ -47,6 +49,9 @@ CommandResult edit_entries(const EditContext& edit, PromptDefaults& prompts,
                            CriticalError& critical, const EditCommand& command) {
     if (!edit.catalog.loaded)
         return CommandResult::Cancelled;
+    WorkbenchReporter reporter(edit.frame, &edit.catalog);
+    if (!catalog_unchanged(edit.names.catalog, edit.catalog, reporter))
+        return CommandResult::Failed;
     std::optional<Selection> selection = prompt_selection(edit.frame.screen, prompts, command);
     if (!selection)
         return CommandResult::Cancelled;

@@ -1,5 +1,6 @@
 #include "platform/file_ops.hpp"
 #include "platform/name_resolver.hpp"
+#include "workbench/catalog_state.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/config_file.hpp"
 #include "workbench/count_progress.hpp"
@@ -45,10 +46,8 @@ CommandResult file_open(const EditContext& edit) {
     }();
     index.close();
 
-    if (outcome.result == kBuildDone) {
-        catalog.entry_total = outcome.entries;
-        catalog.catalog_time = outcome.catalog_time;
-    }
+    if (outcome.result == kBuildDone)
+        take_build(catalog, outcome);
     if (catalog.entry_total == 0)
         error_popup(frame.screen, "No entries loaded. Catalog/template mismatch?");
     if (outcome.result == kBuildDone && catalog.entry_total != 0) {

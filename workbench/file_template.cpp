@@ -10,18 +10,25 @@ CommandResult file_template(const EditContext& edit) {
     Frame& frame = edit.frame;
     FileNames& names = edit.names;
     LoadedCatalog& catalog = edit.catalog;
+    const FileSpec before = names.template_file;
     if (template_path_window(frame, names.template_file) == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
-    WorkbenchReporter reporter(frame, &catalog);
-    write_config(names, edit.settings, reporter);
+    // The template is read into a table of its own: one that cannot be read leaves the template
+    // in force, the loaded catalog and the configuration as they were.
+    WorkbenchReporter reporter(frame, nullptr);
     platform::TextReader stream;
+    TemplateTable table;
     if (!stream.open(names.template_file.full_name)) {
         reporter.file_error(names.template_file.full_name, FileVerb::Open);
+        names.template_file = before;
         return CommandResult::Failed;
     }
-    // A faulty template gives up the loaded catalog (through the reporter).
-    if (read_template(stream, names.template_file.full_name, catalog.table, reporter) != 0)
+    if (read_template(stream, names.template_file.full_name, table, reporter) != 0) {
+        names.template_file = before;
         return CommandResult::Failed;
+    }
+    catalog.table = table;
+    write_config(names, edit.settings, reporter);
     return CommandResult::Done;
 }
 

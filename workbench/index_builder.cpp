@@ -33,6 +33,7 @@ struct ChunkIndex {
     std::string reject_bytes;
     // The catalog could not be read while the last rejected entry's span was looked for.
     bool reject_unreadable = false;
+    std::optional<std::uint64_t> first_entry; // the chunk's first entry, indexed or rejected
 };
 
 constexpr std::size_t kRecordBytes = kIndexRecordLength + 2;
@@ -46,6 +47,7 @@ public:
         out_.rejects.clear();
         out_.reject_bytes.clear();
         out_.reject_unreadable = false;
+        out_.first_entry.reset();
     }
 
     ChunkStatus run(std::uint64_t end) {
@@ -72,6 +74,8 @@ public:
 private:
     // False when the catalog could not be read.
     bool take_entry() {
+        if (!out_.first_entry)
+            out_.first_entry = scanner_.entry_offset();
         const EntryFields fields = process_entry(table_, scanner_.line1(), scanner_.line2());
         if (fields.bad)
             return reject();
@@ -114,6 +118,8 @@ public:
 
     // False when the pass is to stop; outcome_.result says why.
     bool take(const ChunkIndex& part) {
+        if (!outcome_.first_entry)
+            outcome_.first_entry = part.first_entry;
         std::size_t written = 0;
         for (std::size_t i = 0; i < part.rejects.size(); ++i) {
             const RejectedEntry& rejected = part.rejects[i];
@@ -207,6 +213,7 @@ IndexBuildOutcome build_index(const IndexBuild& build) {
         return outcome;
     }
     outcome.catalog_time = platform::file_time(catalog.fd());
+    outcome.catalog_identity = platform::file_identity(catalog.fd());
     build.show_entry_count(0);
     outcome.result = scan_catalog(build, catalog, outcome);
     if (outcome.result == kBuildDone && build.index.close() != 0) {

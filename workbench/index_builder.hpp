@@ -9,6 +9,7 @@
 #include "common/index_record.hpp"
 #include "common/reporter.hpp"
 #include "common/template_table.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/file_stamp.hpp"
 #include "workbench/file_names.hpp"
 
@@ -32,6 +33,12 @@ struct IndexBuildOutcome {
     long entries = 0;  // index records written
     long rejected = 0; // entries copied to the reject file
     std::optional<platform::FileTime> catalog_time;
+    // The catalog as the scan found it: what later commands compare it with before they read
+    // it by the offsets of the index.
+    std::optional<platform::FileIdentity> catalog_identity;
+    // The offset of the first entry's first line, indexed or rejected (nothing without
+    // entries): the text before it belongs to no entry.
+    std::optional<std::uint64_t> first_entry;
 };
 
 // Writes the index file from the catalog. Failures are reported; on success a non-zero reject

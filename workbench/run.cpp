@@ -27,6 +27,30 @@ void apply_switches(kit::Screen& screen, const std::vector<std::string>& args) {
         screen.set_visible_shape(kit::CaretShape::Block);
 }
 
+// Reads the template the configuration names. One that cannot be read gives way to the standard
+// template, with a warning that says which file failed and where it is named; false when the
+// standard template cannot be read either (reported).
+bool read_start_template(FileNames& names, TemplateTable& table, Reporter& reporter) {
+    platform::TextReader stream;
+    const std::string& name = names.template_file.full_name;
+    const bool standard = names.template_file.full_name == names.conversion_template.full_name;
+    if (!stream.open(name)) {
+        if (standard) {
+            reporter.file_error(name, FileVerb::Open);
+            return false;
+        }
+    } else if (read_template(stream, name, table, reporter) == 0) {
+        return true;
+    } else if (standard) {
+        return false;
+    }
+    reporter.notice("Template " + name + " cannot be read (TPL= in " + names.config.full_name +
+                    "). Using " + names.conversion_template.file_name + ".");
+    names.template_file = names.conversion_template;
+    table = TemplateTable{};
+    return read_start_template(names, table, reporter);
+}
+
 // Steps that name the files, read the configuration and the template. 0, or the status 1.
 int start_up(Session& session, const StartOptions& options) {
     kit::Screen& screen = session.frame.screen;
@@ -40,12 +64,7 @@ int start_up(Session& session, const StartOptions& options) {
     WorkbenchReporter reporter(session.frame, nullptr);
     if (read_config(names, session.settings, reporter) != 0)
         return 1;
-    platform::TextReader stream;
-    if (!stream.open(names.template_file.full_name)) {
-        reporter.file_error(names.template_file.full_name, FileVerb::Open);
-        return 1;
-    }
-    if (read_template(stream, names.template_file.full_name, session.catalog.table, reporter) != 0)
+    if (!read_start_template(names, session.catalog.table, reporter))
         return 1;
     name_work_file(names);
     platform::remove_file(names.work.full_name);

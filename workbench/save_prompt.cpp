@@ -34,8 +34,10 @@ kit::DialogResult save_prompt(const EditContext& edit) {
     screen.close_window(w);
     if (answer == 0)
         return kit::DialogResult::Escaped;
-    if (answer == 'Y')
-        file_save(edit);
+    // Y counts only once the catalog is saved: a Save left with Esc or one that failed goes back
+    // to the menu with the changes still loaded.
+    if (answer == 'Y' && file_save(edit) != CommandResult::Done)
+        return kit::DialogResult::Escaped;
     return kit::DialogResult::Accepted;
 }
 

@@ -1,5 +1,9 @@
 #include "workbench/save_writer.hpp"
 
+#include <array>
+
+#include "common/entry_recognition.hpp"
+#include "common/entry_scanner.hpp"
 #include "common/index_record.hpp"
 #include "common/text.hpp"
 #include "platform/text_stream.hpp"
@@ -12,23 +16,52 @@ namespace {
 
 constexpr long kCountInterval = 50;
 constexpr std::string_view kDefaultLineEnd = "\r\n";
+constexpr const char* kPreambleName = "the text before the first entry";
+// Header line 1, header line 2 and the line that closes them: a scan takes none of them for the
+// start of another entry.
+constexpr long kLinesBeforeNextEntry = 3;
 
-// Copies one entry, byte for byte; in convert mode its two header lines are replaced.
+// The line end a line came with (empty when it has none).
+std::string_view line_end_of(const platform::TextLine& line) {
+    return line.raw.substr(line.text.size());
+}
+
+// Copies entries one after another, byte for byte; in convert mode their two header lines are
+// replaced, and an entry that would not scan back the same is counted instead of written.
 class EntryCopier {
 public:
-    EntryCopier(const SaveJob& job, platform::TextReader& catalog, ByteSink& sink)
-        : job_(job), lines_(catalog, job.table), sink_(sink) {}
+    EntryCopier(const SaveJob& job, platform::TextReader& catalog, ByteSink& sink,
+                SaveWriteOutcome& outcome)
+        : job_(job), catalog_(catalog), lines_(catalog, job.table), sink_(sink), outcome_(outcome) {
+    }
 
+    bool copy_preamble();
     bool copy(const IndexRecord& record);
 
 private:
     bool next(platform::TextLine& line, EntryLine& status);
     bool write(std::string_view bytes);
+    // A line of the entry as it goes out; in convert mode it must not look like an entry's
+    // first line to the standard template.
+    bool write_line(const platform::TextLine& line);
     bool replace_header(const IndexRecord& record, platform::TextLine& line, EntryLine& status);
+    void owe_end(long lines);
+    // The entry being copied (or the text before the first entry) does not fit the standard
+    // layout; the first such is named.
+    void misfit(std::string name);
+    bool converting() const { return job_.convert != nullptr; }
 
     const SaveJob& job_;
+    platform::TextReader& catalog_;
     EntryLines lines_;
     ByteSink& sink_;
+    SaveWriteOutcome& outcome_;
+    // What the entry written last owes the next one (see owe_end); written only when another
+    // entry follows, so the catalog's last entry ends as it did.
+    std::string owed_end_;
+    std::string entry_end_; // the first line end of the entry being copied
+    bool last_has_end_ = true;
+    bool entry_fits_ = true;
 };
 
 bool EntryCopier::next(platform::TextLine& line, EntryLine& status) {
@@ -40,27 +73,94 @@ bool EntryCopier::next(platform::TextLine& line, EntryLine& status) {
 }
 
 bool EntryCopier::write(std::string_view bytes) {
-    if (sink_.write(bytes))
+    // Once an entry does not fit, nothing more is written: the new catalog is given up.
+    if (outcome_.misfits > 0 || sink_.write(bytes))
         return true;
     job_.reporter.file_error(job_.target_name, FileVerb::Write);
     return false;
 }
 
-// Reads the old header lines and writes the converted ones. They end as the old ones did, so
-// the saved catalog keeps one line-end style.
+void EntryCopier::misfit(std::string name) {
+    if (!entry_fits_)
+        return;
+    entry_fits_ = false;
+    if (outcome_.misfits++ == 0)
+        outcome_.first_misfit = std::move(name);
+}
+
+bool EntryCopier::write_line(const platform::TextLine& line) {
+    if (converting() && is_entry_first_line(job_.convert->standard, clean_line(line.text)))
+        misfit({}); // named by copy(), which knows the record
+    if (entry_end_.empty())
+        entry_end_ = line_end_of(line);
+    last_has_end_ = line.has_end;
+    return write(line.raw);
+}
+
+// What an entry owes the entry that follows it: the line end its last line lacks (it was the
+// catalog's last line), and empty lines up to the three lines a scan reads before it looks for
+// the next entry (an entry of one or two lines was the catalog's last as well), so that the
+// next entry's first line is neither glued onto it nor read as one of its header lines.
+void EntryCopier::owe_end(long lines) {
+    const std::string_view end = entry_end_.empty() ? kDefaultLineEnd : entry_end_;
+    owed_end_.clear();
+    if (!last_has_end_)
+        owed_end_ = end;
+    for (long n = lines; n < kLinesBeforeNextEntry; ++n)
+        owed_end_ += end;
+}
+
+bool EntryCopier::copy_preamble() {
+    if (job_.preamble_end == 0)
+        return true;
+    if (!catalog_.seek(0)) {
+        job_.reporter.file_error(job_.source_name, FileVerb::Read);
+        return false;
+    }
+    entry_fits_ = true;
+    platform::TextLine line;
+    while (catalog_.tell() < job_.preamble_end) {
+        const platform::ReadStatus status = catalog_.read_line(line, kCatalogLineMax);
+        if (status == platform::ReadStatus::Error) {
+            job_.reporter.file_error(job_.source_name, FileVerb::Read);
+            return false;
+        }
+        if (status == platform::ReadStatus::End)
+            break;
+        if (converting() && is_entry_first_line(job_.convert->standard, clean_line(line.text)))
+            misfit(kPreambleName);
+        if (!write(line.raw))
+            return false;
+    }
+    owed_end_.clear();
+    return true;
+}
+
+// Reads the old header lines and writes the converted ones, when they scan back into the
+// record's own fields. They end as the old ones did, so the saved catalog keeps one line-end
+// style.
 bool EntryCopier::replace_header(const IndexRecord& record, platform::TextLine& line,
                                  EntryLine& status) {
-    std::string line_end;
     while (lines_.count() < 2) {
         if (!next(line, status))
             return false;
         if (status == EntryLine::End)
             break;
-        if (line_end.empty() && line.has_end)
-            line_end = line.raw.substr(line.text.size());
+        if (entry_end_.empty())
+            entry_end_ = line_end_of(line);
     }
-    return write(
-        converted_header(*job_.convert, record, line_end.empty() ? kDefaultLineEnd : line_end));
+    const std::array<std::string, 2> header = converted_lines(job_.convert->layout, record);
+    if (!scans_back(*job_.convert, record, header))
+        misfit(record.name + "." + record.extension);
+    const std::string_view end = entry_end_.empty() ? kDefaultLineEnd : entry_end_;
+    std::string text;
+    for (const std::string& header_line : header) {
+        text += header_line;
+        text += end;
+    }
+    text += end;
+    last_has_end_ = true;
+    return write(text);
 }
 
 bool EntryCopier::copy(const IndexRecord& record) {
@@ -68,16 +168,26 @@ bool EntryCopier::copy(const IndexRecord& record) {
         job_.reporter.file_error(job_.source_name, FileVerb::Read);
         return false;
     }
+    // An entry that was the catalog's last may have no line end; here another entry follows.
+    if (!owed_end_.empty() && !write(owed_end_))
+        return false;
+    owed_end_.clear();
+    entry_end_.clear();
+    last_has_end_ = true;
+    entry_fits_ = true;
     platform::TextLine line;
     EntryLine status = EntryLine::Line;
-    if (job_.convert != nullptr && !replace_header(record, line, status))
+    if (converting() && !replace_header(record, line, status))
         return false;
     while (status != EntryLine::End) {
         if (!next(line, status))
             return false;
-        if (status == EntryLine::Line && !write(line.raw))
+        if (status == EntryLine::Line && !write_line(line))
             return false;
     }
+    owe_end(converting() ? kLinesBeforeNextEntry : lines_.count());
+    if (!entry_fits_ && outcome_.first_misfit.empty())
+        outcome_.first_misfit = record.name + "." + record.extension;
     return true;
 }
 
@@ -91,13 +201,21 @@ SaveWriteOutcome write_saved_catalog(const SaveJob& job, ByteSink& sink) {
         outcome.result = SaveWrite::Failed;
         return outcome;
     }
+    if (job.source_identity && platform::file_identity(catalog.fd()) != job.source_identity) {
+        outcome.result = SaveWrite::CatalogChanged;
+        return outcome;
+    }
     IndexRecord index;
     if (index.open(job.index_name, IndexRecord::Mode::Read, job.reporter) != 0) {
         outcome.result = SaveWrite::Failed;
         return outcome;
     }
     job.show_entry_count(0);
-    EntryCopier copier(job, catalog, sink);
+    EntryCopier copier(job, catalog, sink, outcome);
+    if (!copier.copy_preamble()) {
+        outcome.result = SaveWrite::Failed;
+        return outcome;
+    }
     for (;;) {
         const int read = read_next_record(index, job.index_name, job.reporter);
         if (read == kRecordReadError) {
@@ -114,6 +232,8 @@ SaveWriteOutcome write_saved_catalog(const SaveJob& job, ByteSink& sink) {
             job.show_entry_count(outcome.entries);
     }
     job.show_entry_count(outcome.entries);
+    if (outcome.misfits > 0)
+        outcome.result = SaveWrite::DoesNotFit;
     return outcome;
 }
 

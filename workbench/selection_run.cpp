@@ -4,6 +4,7 @@
 
 #include "kit/key_input.hpp"
 #include "platform/file_ops.hpp"
+#include "workbench/catalog_state.hpp"
 #include "workbench/entry_appender.hpp"
 #include "workbench/entry_page_view.hpp"
 #include "workbench/file_copier.hpp"
@@ -106,6 +107,8 @@ bool SelectionRun::open_files() {
         reporter_.file_error(names.catalog.full_name, FileVerb::Open);
         return false;
     }
+    if (!catalog_unchanged(catalog_.fd(), names.catalog, edit_.catalog, reporter_))
+        return false;
     return !removes_ || work_.open(names.work.full_name, IndexRecord::Mode::Write, reporter_) == 0;
 }
 

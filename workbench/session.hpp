@@ -12,6 +12,7 @@
 #include "kit/help_window.hpp"
 #include "kit/screen.hpp"
 #include "platform/binary_file.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/file_stamp.hpp"
 #include "workbench/critical_error.hpp"
 #include "workbench/file_names.hpp"
@@ -55,7 +56,12 @@ struct LoadedCatalog {
     long entry_count = 0;      // shown on the status line
     long entry_total = 0;      // records in the index
     std::optional<platform::FileTime> catalog_time; // the catalog's stamp when it was indexed
-    platform::ScratchGuard index_guard;             // removes the index when a signal ends the run
+    // The catalog file as it was when the index was built: the index's offsets hold only as
+    // long as the file is still this one.
+    std::optional<platform::FileIdentity> identity;
+    std::uint64_t preamble_end = 0;     // the text before the first entry, kept by Save and Convert
+    long rejected = 0;                  // entries of the catalog file that are not in the index
+    platform::ScratchGuard index_guard; // removes the index when a signal ends the run
 };
 
 // The search string and the date of the last search or date prompt, offered again next time.

@@ -124,12 +124,22 @@ TEST(ErrorPopup, TitleIsCentredOnTheTopBorder) {
     EXPECT_EQ(view.text(3, 0, 17), "│ Invalid path. │");
 }
 
-TEST(ErrorPopup, MessageTooWideShowsNothing) {
-    TestBackend backend("x");
+TEST(ErrorPopup, AMessageWiderThanTheScreenIsWrappedNotDropped) {
+    TestBackend backend("#shown x", 25, 40);
     Screen screen(backend);
-    error_popup(screen, std::string(77, 'x'));
-    EXPECT_EQ(backend.steps_read(), 0u);
-    EXPECT_EQ(backend.bells(), 0);
+    screen.set_caret(0, 0);
+    error_popup(screen,
+                "WARNING 3 entries rejected. Copied to /a/long/path/of/the/reject/file/"
+                "TARVEN.REJ");
+    ASSERT_EQ(backend.steps_read(), 1u);
+    TestBackend view;
+    view.present(screen_at(backend, "shown"), {});
+    // 35 characters to a row: broken at a blank, then a path without one cut where full.
+    EXPECT_EQ(view.trimmed(3), "│ WARNING 3 entries rejected. Copied  │");
+    EXPECT_EQ(view.trimmed(4), "│ to                                  │");
+    EXPECT_EQ(view.trimmed(5), "│ /a/long/path/of/the/reject/file/TAR │");
+    EXPECT_EQ(view.trimmed(6), "│ VEN.REJ                             │");
+    EXPECT_EQ(backend.bells(), 1);
 }
 
 TEST(KeyInput, CharacterCodesOrMinusScanCodes) {

@@ -167,9 +167,11 @@ TEST_F(SavePrompt, AsksOnlyWithChangesAndGivesUpOnlyOnEsc) {
     EXPECT_THAT(row_at(*backend, "asked", 12),
                 Shows(HasSubstr("LIB.CAT not saved.  Save it now? (Y/N)")));
     EXPECT_EQ(ask("Esc"), kit::DialogResult::Escaped);
-    // Y runs Save, whose dialog is left here with Esc: the prompt is answered all the same.
-    EXPECT_EQ(ask("y #dialog Esc"), kit::DialogResult::Accepted);
+    // Y runs Save, whose dialog is left here with Esc: nothing is saved, so the action that
+    // asked is given up and the changes stay.
+    EXPECT_EQ(ask("y #dialog Esc"), kit::DialogResult::Escaped);
     EXPECT_THAT(row_at(*backend, "dialog", 3), Shows(HasSubstr("SAVE CATALOG")));
+    EXPECT_FALSE(saved);
     saved = true;
     EXPECT_EQ(ask(""), kit::DialogResult::Accepted);
     EXPECT_EQ(backend->steps_read(), 0u);

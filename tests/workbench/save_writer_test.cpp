@@ -84,28 +84,98 @@ protected:
         test::write_file(dir / "TARVIX.$", file);
     }
     SaveWriteOutcome save(StringSink& sink, const TemplateTable& table,
-                          const HeaderLayout* convert = nullptr) {
+                          const Conversion* convert = nullptr) {
         const std::string target = dir / "LIB.CA$";
-        return write_saved_catalog(
-            {names.catalog.full_name, names.index.full_name, target, table, convert, reporter},
-            sink);
+        SaveJob job{
+            names.catalog.full_name, names.index.full_name, target, table, convert, reporter};
+        job.preamble_end = preamble_end;
+        return write_saved_catalog(job, sink);
+    }
+    // Builds the index as File/Open does, keeping where the first entry starts.
+    std::vector<std::string> open_catalog(const std::string& text, const TemplateTable& table) {
+        test::write_file(dir / "LIB.CAT", text);
+        IndexRecord index;
+        const IndexBuildOutcome built = build_index({names, table, index, reporter});
+        EXPECT_EQ(built.result, kBuildDone);
+        index.close();
+        preamble_end = built.first_entry.value_or(0);
+        return index_catalog(text, table);
     }
 
     test::TempDir dir;
     FileNames names;
     TemplateTable standard;
+    std::uint64_t preamble_end = 0;
     test::RecordingReporter reporter;
 };
 
-TEST_F(SaveWriter, WritesTheEntriesLeftInIndexOrderByteForByte) {
-    const auto records = index_catalog("Captured catalog\r\n\r\n" + kOne + kTwo + kThree, standard);
+TEST_F(SaveWriter, WritesTheOpeningLinesThenTheEntriesLeftInIndexOrderByteForByte) {
+    const std::string opening = "Captured catalog\r\nForum: IBM Systems\r\n\r\n";
+    const auto records = open_catalog(opening + kOne + kTwo + kThree, standard);
     ASSERT_EQ(records.size(), 3u);
-    keep_records({records[2], records[0]}); // two deleted, then sorted
+    EXPECT_EQ(preamble_end, opening.size());
+    keep_records({records[2], records[0]}); // one deleted, then sorted
     StringSink sink;
     const SaveWriteOutcome out = save(sink, standard);
     EXPECT_EQ(out.result, SaveWrite::Done);
     EXPECT_EQ(out.entries, 2);
-    EXPECT_EQ(sink.text, kThree + kOne); // the text before the first entry is not an entry
+    // The opening lines belong to no entry; they stay at the top.
+    EXPECT_EQ(sink.text, opening + kThree + kOne);
+}
+
+// One line holds every field: "=" in column 1 marks it.
+const std::string kOneLineTemplate =
+    "-=,1\r\nNAME=1,2,14\r\nID=1,17,12\r\nLIB=1,30,2\r\nBYTES=1,33,7\r\nCOUNT=1,41,5\r\n"
+    "DATE=1,47,9\r\n";
+std::string one_line_entry(const std::string& name) {
+    std::string line = "=" + name + "/Bin";
+    line.resize(16, ' ');
+    line += "71234,567";
+    line.resize(29, ' ');
+    line += "12   34567   123 07-Feb-93";
+    return line;
+}
+
+TEST_F(SaveWriter, AnEntryWrittenAnywhereButLastEndsWithALineEndInItsOwnStyle) {
+    // The catalog's last line has no line end; once its entry moves, the next entry's header
+    // must not be glued onto that line.
+    const std::string lf_entry =
+        "[70000,100]    Lib: 3\nLAST.ZIP/Bin    Bytes:    400, Count:    4, 10-Feb-93\n\n"
+        "   Title: last, no line end";
+    const TemplateTable one_line = read_table(test::write_file(dir / "ONE.TPL", kOneLineTemplate));
+    struct Case {
+        const TemplateTable& table;
+        std::string before;   // the entries before the last one, in catalog order
+        std::string last;     // the catalog's last entry, without a final line end
+        std::string line_end; // what the moved last entry is given before the next one
+        std::size_t entries;  // entries in the catalog
+    } cases[] = {
+        {standard, kOne + kTwo, kThree.substr(0, kThree.size() - 4), "\r\n", 3}, // CR LF
+        {standard, kOne, lf_entry, "\n", 2},                                     // LF lines: LF
+        // An entry of one line has no line end of its own to follow: CR LF; and two empty lines,
+        // so that the next entry's first line is not taken for its second header line.
+        {one_line, one_line_entry("A.ZIP") + "\n   Title: a\n\n", one_line_entry("B.ZIP"),
+         "\r\n\r\n\r\n", 2},
+        // Two header lines only: one empty line closes them.
+        {standard, kOne, kTwo.substr(0, kTwo.find("\r\n\r\n")), "\r\n\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        const auto records = open_catalog(c.before + c.last, c.table);
+        ASSERT_EQ(records.size(), c.entries) << c.last;
+        // In catalog order the catalog is written as it was, without a line end at its end.
+        StringSink same;
+        ASSERT_EQ(save(same, c.table).result, SaveWrite::Done);
+        EXPECT_EQ(same.text, c.before + c.last);
+        // The last entry first.
+        std::vector<std::string> reordered = {records.back()};
+        reordered.insert(reordered.end(), records.begin(), records.end() - 1);
+        keep_records(reordered);
+        StringSink sink;
+        ASSERT_EQ(save(sink, c.table).result, SaveWrite::Done);
+        EXPECT_EQ(sink.text, c.last + c.line_end + c.before);
+        // And the saved catalog scans back into as many entries.
+        EXPECT_EQ(index_catalog(sink.text, c.table).size(), c.entries) << c.last;
+    }
 }
 
 TEST_F(SaveWriter, KeepsEveryLineEndAsItIs) {
@@ -146,12 +216,10 @@ TEST_F(SaveWriter, ConvertWritesStandardHeadersThatScanBackToTheSameFields) {
         "   Description\n";
     const auto before = index_catalog(catalog, old);
     ASSERT_EQ(before.size(), 2u);
-    // Convert: the standard layout, the old markers to find the entries.
-    TemplateTable table = standard;
-    table.markers = old.markers;
-    const HeaderLayout layout = sorted_layout(standard);
+    // Convert: the standard layout; the old template finds the entries.
+    const Conversion conversion{standard, sorted_layout(standard)};
     StringSink sink;
-    EXPECT_EQ(save(sink, table, &layout).result, SaveWrite::Done);
+    EXPECT_EQ(save(sink, old, &conversion).result, SaveWrite::Done);
     EXPECT_EQ(sink.text,
               "[71234,567]    Lib:12\n"
               "TOOLS.ZIP/Bin   Bytes:  34567, Count:  123, 07-Feb-93\n"

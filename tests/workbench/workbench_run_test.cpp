@@ -278,19 +278,35 @@ TEST_F(Workbench, SwitchesSelectPlainAndMonochromeOutput) {
     EXPECT_TRUE(wb.backend->options().monochrome);
 }
 
-TEST_F(Workbench, TemplateEscapeChangesNothingAndAFaultyOneGivesUpTheCatalog) {
+TEST_F(Workbench, ATemplateIsNamedInTheConfigurationOnlyOnceItHasBeenRead) {
     const std::string config = read_file(wb.dir / "TARVEN.CFG");
     EXPECT_EQ(wb.run("F T Esc Alt-X"), 0);
     EXPECT_EQ(read_file(wb.dir / "TARVEN.CFG"), config);
 
-    // The pick list of templates opens on the Template field; BAD.TPL comes first.
+    // The pick list of templates opens on the Template field; BAD.TPL comes first. A faulty
+    // template leaves the template in force, the catalog and the configuration as they were.
     write_file(wb.dir / "BAD.TPL", "-[,1\r\n");
-    EXPECT_EQ(wb.run("Alt-O Enter F T Tab #templates Enter Enter Enter #given-up Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter F T Tab #templates Enter Enter Enter #refused Alt-X"), 0);
     EXPECT_THAT(wb.row("templates", 9), Shows(HasSubstr("BAD.TPL")));
     EXPECT_TRUE(wb.ever_showed("Missing or zero value in template."));
-    EXPECT_THAT(wb.row("given-up", 24), Shows(HasSubstr("     0 Entries")));
-    EXPECT_THAT(wb.row("given-up", 24), Shows(Not(HasSubstr("LIB.CAT"))));
-    EXPECT_THAT(read_file(wb.dir / "TARVEN.CFG"), HasSubstr("TPL=" + wb.shown("BAD.TPL") + "\r\n"));
+    EXPECT_THAT(wb.row("refused", 24), Shows(HasSubstr("LIB.CAT")));
+    EXPECT_THAT(read_file(wb.dir / "TARVEN.CFG"), Not(HasSubstr("BAD.TPL")));
+
+    // A template the configuration names but that cannot be read (gone, or faulty) gives way
+    // to the standard template at start, with a word of which file and where it is named.
+    struct Case {
+        std::string name;
+        std::string keys; // the faulty template's own message comes first
+    } cases[] = {{"GONE.TPL", "Enter"}, {"BAD.TPL", "Enter Enter"}};
+    for (const Case& c : cases) {
+        write_file(wb.dir / "TARVEN.CFG",
+                   "PATH=" + wb.dir / "LIB.CAT" + "\r\nTPL=" + wb.dir / c.name + "\r\n");
+        EXPECT_EQ(wb.run(c.keys + " Alt-O Enter #opened Alt-X"), 0) << c.name;
+        // The warning is wrapped at the screen's width.
+        EXPECT_TRUE(wb.ever_showed("Template " + wb.shown(c.name) + " cannot be read (TPL= in"));
+        EXPECT_TRUE(wb.ever_showed(wb.shown("TARVEN.CFG") + "). Using TARVSTD.TPL."));
+        EXPECT_THAT(wb.row("opened", 24), Shows(HasSubstr("     3 Entries"))) << c.name;
+    }
 }
 
 TEST_F(Workbench, SmallScreenIsRefusedPlainly) {

@@ -1,0 +1,28 @@
+#pragma once
+// The loaded catalog's state after an index build, and the check that the catalog file is still
+// the one the index describes.
+
+#include <string>
+
+#include "common/reporter.hpp"
+#include "workbench/index_builder.hpp"
+#include "workbench/session.hpp"
+
+namespace tarv::workbench {
+
+// Takes what a build that ended without error found: the entry total, the catalog's stamp and
+// identity, where its first entry starts and how many entries were rejected.
+void take_build(LoadedCatalog& catalog, const IndexBuildOutcome& outcome);
+
+// The message for a catalog that another program changed after the index was built.
+std::string catalog_changed_message(const std::string& file_name);
+
+// Whether the catalog file (by its name, or through a descriptor open on it) is still the file
+// the index was built from. When it is not, the message is shown (as a notice) and nothing may
+// be read by the index's offsets.
+bool catalog_unchanged(const FileSpec& catalog_name, const LoadedCatalog& catalog,
+                       Reporter& reporter);
+bool catalog_unchanged(int fd, const FileSpec& catalog_name, const LoadedCatalog& catalog,
+                       Reporter& reporter);
+
+} // namespace tarv::workbench
