@@ -237,6 +237,71 @@ TEST_F(SaveWriter, ConvertWritesStandardHeadersThatScanBackToTheSameFields) {
         EXPECT_EQ(after[i].substr(0, 49), before[i].substr(0, 49)) << i;
 }
 
+// An old layout with room for wider values than the standard one has: LIB 2, BYTES 9,
+// COUNT 7 wide.
+const std::string kWideTemplate =
+    "-=,1\r\nNAME=1,2,14\r\nID=1,17,12\r\nLIB=2,1,2\r\nBYTES=2,4,9\r\nCOUNT=2,14,7\r\n"
+    "DATE=2,22,9\r\n";
+
+// An entry in that layout, with a description line.
+std::string wide_entry(const std::string& name, const std::string& lib, const std::string& bytes,
+                       const std::string& count, const std::string& description) {
+    std::string line1 = "=" + name + "/Bin";
+    line1.resize(16, ' ');
+    line1 += "71234,567";
+    std::string line2 = lib;
+    line2.resize(3, ' ');
+    line2 += bytes;
+    line2.resize(13, ' ');
+    line2 += count;
+    line2.resize(21, ' ');
+    line2 += "07-Feb-93";
+    return line1 + "\r\n" + line2 + "\r\n" + description + "\r\n";
+}
+
+TEST_F(SaveWriter, ConvertWritesNothingWhenAnEntryWouldNotScanBackTheSame) {
+    const TemplateTable old = read_table(test::write_file(dir / "WIDE.TPL", kWideTemplate));
+    const std::string fits = wide_entry("FITS.ZIP", "AB", "1234567", "12345", "   Title: fits");
+    struct Case {
+        const char* what;
+        std::string catalog;
+        long misfits;
+        std::string first;
+    } cases[] = {
+        {"values that fit", fits + wide_entry("ALSO.ZIP", "7", "1", "0", "   Title"), 0, ""},
+        {"a size wider than its field", fits + wide_entry("BIG.ZIP", "7", "12345678", "1", ""), 1,
+         "BIG.ZIP"},
+        {"a count wider than its field, then a size",
+         wide_entry("MANY.ZIP", "7", "1", "123456", "") +
+             wide_entry("HUGE.ZIP", "7", "123456789", "1", ""),
+         2, "MANY.ZIP"},
+        // Its third line is never looked at in the old catalog; behind the converted header's
+        // empty line it would start an entry of its own.
+        {"a line that would start an entry",
+         fits + wide_entry("ODD.ZIP", "7", "1", "1", "[70000,100]    Lib: 3"), 1, "ODD.ZIP"},
+        {"opening lines that would start an entry", "[IBM Forum]  Lib: all\r\n" + fits, 1,
+         "the text before the first entry"},
+    };
+    const Conversion conversion{standard, sorted_layout(standard)};
+    for (const Case& c : cases) {
+        const auto before = open_catalog(c.catalog, old);
+        StringSink sink;
+        const SaveWriteOutcome out = save(sink, old, &conversion);
+        EXPECT_EQ(out.misfits, c.misfits) << c.what;
+        EXPECT_EQ(out.first_misfit, c.first) << c.what;
+        if (c.misfits > 0) {
+            EXPECT_EQ(out.result, SaveWrite::DoesNotFit) << c.what;
+            continue;
+        }
+        // What converts scans back with the standard template into the same entries.
+        ASSERT_EQ(out.result, SaveWrite::Done) << c.what;
+        const auto after = index_catalog(sink.text, standard);
+        ASSERT_EQ(after.size(), before.size()) << c.what;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].substr(0, 49), before[i].substr(0, 49)) << c.what << i;
+    }
+}
+
 TEST(ConvertedHeader, FieldsAreWrittenInLineAndColumnOrderOverEachOther) {
     // Every location on one line, overlapping: later columns overwrite earlier text.
     TemplateTable table;
