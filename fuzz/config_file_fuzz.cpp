@@ -2,6 +2,7 @@
 // settings and names.
 
 #include "fuzz_support.hpp"
+#include "platform/file_ops.hpp"
 #include "workbench/config_file.hpp"
 
 namespace {
@@ -38,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarv;
     const fuzz::ScratchDir& dir = fuzz::scratch();
     static const FileNames start = name_files({dir.path() + "/", dir.path() + "/", std::nullopt});
-    fuzz::write_file(start.config.full_name, fuzz::as_text(data, size));
+    // The names are upper-cased; the reader finds the file whatever its case, so the input goes
+    // under the directory as it is on disk.
+    fuzz::write_file(dir / "TARVEN.CFG", fuzz::as_text(data, size));
+    fuzz::require(platform::file_size(start.config.full_name) == size, "the reader sees the input");
 
     const Loaded first = read_back(start);
     fuzz::QuietReporter reporter;
