@@ -21,6 +21,8 @@ struct Outcome {
     Exit exit = Exit::None;
     int tag = 0;
     int bar_item = -1; // for ClickedBar
+    // An item of a pull-down that closes it: its action runs once the pull-down is closed.
+    const MenuItem* then_run = nullptr;
 };
 
 class MenuRunner {
@@ -30,7 +32,11 @@ public:
     MenuResult run() {
         const Outcome out = [this] {
             const ScreenStateGuard keep(screen_);
-            return run_level(root_, nullptr);
+            const Outcome level = run_level(root_, nullptr);
+            if (level.then_run == nullptr)
+                return level;
+            screen_.set_help_category(level.then_run->help);
+            return run_action(*level.then_run, false);
         }();
         switch (out.exit) {
         case Exit::Leave:
@@ -151,10 +157,19 @@ private:
         return nullptr;
     }
 
+    // Chooses an item: its action runs now, or, for an item that closes the pull-down it is
+    // chosen in, once that pull-down is closed, so that nothing the command shows stands in
+    // front of a menu that no longer takes keys.
+    Outcome act(const MenuItem& item, bool in_pull_down) {
+        if (item.action && (item.flags & menu_flag::ClosesPullDown) && in_pull_down)
+            return {Exit::Closed, item.tag, -1, &item};
+        return run_action(item, in_pull_down);
+    }
+
     // Runs an item's action and says what its result and flags ask for.
     // While the action runs, its item's help category stays on the help stack, so F1 in a
     // dialog field without a category of its own shows the command's help.
-    Outcome act(const MenuItem& item, bool in_pull_down) {
+    Outcome run_action(const MenuItem& item, bool in_pull_down) {
         ItemResult result = ItemResult::FollowFlags;
         if (item.action) {
             screen_.push_help_category(item.help);
@@ -199,8 +214,15 @@ private:
                 level.selected = out.bar_item;
                 continue;
             }
-            if (out.exit == Exit::Closed)
-                return {};
+            if (out.exit == Exit::Closed) {
+                // The pull-down is gone; the bar takes the next key once the command is done.
+                if (out.then_run == nullptr)
+                    return {};
+                draw(level);
+                screen_.set_help_category(out.then_run->help);
+                const Outcome ran = run_action(*out.then_run, false);
+                return ran.exit == Exit::Leave || ran.exit == Exit::CloseAll ? ran : Outcome{};
+            }
             return out;
         }
     }

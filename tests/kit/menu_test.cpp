@@ -156,23 +156,30 @@ TEST_F(MenuTest, F1ShowsTheHighlightedItemsCategory) {
     EXPECT_EQ(asked, (std::vector<int>{51, 52, 621, 626}));
 }
 
-TEST_F(MenuTest, ItemChosenByItsLetterOrAClickIsHighlightedWhileItsActionRuns) {
+TEST_F(MenuTest, AnItemThatClosesItsPullDownRunsWithOnlyTheBarBehindIt) {
     std::vector<int> asked;
     screen.set_help(key::F1, [&](Screen&, int category) { asked.push_back(category); });
     // Print using waits for a key in its action, as a message box does.
     bar.items[0].pull_down->items[1].action = [this] {
+        ran.push_back(106);
         screen.next_event();
         return ItemResult::FollowFlags;
     };
     for (const char* keys :
-         {"Enter 'u' F1 'k' Esc", "Enter 'U' F1 'k' Esc", "Enter Click(3,5) F1 'k' Esc"}) {
+         {"Enter 'u' F1 'k' 'v' 's' Esc", "Enter 'U' F1 'k' 'v' 's' Esc",
+          "Enter Click(3,5) F1 'k' 'v' 's' Esc", "Enter Alt-U F1 'k' 'v' 's' Esc"}) {
         asked.clear();
+        ran.clear();
         const std::size_t first = backend.steps_read();
         run(keys);
+        // F1 in the command shows its own help.
         EXPECT_EQ(asked, std::vector<int>{626}) << keys;
         const Grid& during = backend.screen_at_step(first + 2); // as F1 was read
-        EXPECT_EQ(during.at(3, 1).attr, 0x4F) << keys;          // Print using highlighted
-        EXPECT_EQ(during.at(2, 2).attr, 0x74) << keys;          // Open no longer
+        EXPECT_EQ(during.row_bytes(3).find("Print using"), std::string::npos) << keys;
+        EXPECT_EQ(during.at(0, 1).attr, 0x4F) << keys; // File, on the bar
+        // The key after the command acts on the bar at once: View, then its Search.
+        EXPECT_EQ(ran, (std::vector<int>{106, 302})) << keys;
+        EXPECT_EQ(backend.steps_left(), 0u) << keys;
     }
 }
 
