@@ -32,6 +32,8 @@ struct Frame {
     kit::WindowHandle background = 0;
     kit::WindowHandle menu_bar = 0;
     int catalog_name_width = 0; // columns the catalog name took on the status line
+    int entry_count_width = 0;  // columns the entry count took at the status line's right
+    long entry_count_shown = 0; // the count shown there
 
     // A text a view put on the status line (its keys, a prompt), kept as columns from the
     // line's centre so that the line can be drawn anew with it at another width.

@@ -23,6 +23,7 @@ void StatusLine::draw(const LoadedCatalog& catalog, const FileNames& names) {
                     std::string(static_cast<std::size_t>(frame_.cols), ' '));
     screen.print_in(frame_.background, row, (frame_.cols - static_cast<int>(kHelpText.size())) / 2,
                     kStatusAttr, kHelpText);
+    frame_.entry_count_width = 0;
     show_entry_count(catalog.entry_count);
     frame_.catalog_name_width = 0;
     show_catalog(catalog, names);
@@ -57,8 +58,17 @@ void StatusLine::show_entry_count(long count) {
     char text[32];
     std::snprintf(text, sizeof text, "%6ld Entries", count);
     const std::string_view s = text;
-    frame_.screen.print_in(frame_.background, frame_.rows - 1,
-                           frame_.cols - 1 - static_cast<int>(s.size()), kStatusAttr, s);
+    // A count with more digits took more columns: all of them are cleared first.
+    const int row = frame_.rows - 1;
+    const int width = static_cast<int>(s.size());
+    if (frame_.entry_count_width > width) {
+        frame_.screen.print_in(
+            frame_.background, row, frame_.cols - 1 - frame_.entry_count_width, kStatusAttr,
+            std::string(static_cast<std::size_t>(frame_.entry_count_width), ' '));
+    }
+    frame_.screen.print_in(frame_.background, row, frame_.cols - 1 - width, kStatusAttr, s);
+    frame_.entry_count_width = width;
+    frame_.entry_count_shown = count;
 }
 
 void StatusLine::show_current_entry(long number) {
@@ -75,8 +85,27 @@ void StatusLine::clear_current_entry() {
 }
 
 void StatusLine::show_at(int col, std::string_view text, std::uint8_t attr) {
+    clear_note_beyond(col, col + static_cast<int>(text.size()));
     frame_.screen.print_in(frame_.background, frame_.rows - 1, col, attr, text);
     frame_.status_note = {col - frame_.cols / 2, std::string(text), attr};
+}
+
+// Blanks the columns the last note took outside [from, to): a shorter text leaves none of a
+// longer one behind. The catalog name at the line's left is kept; the entry count at its right,
+// which a long note may have covered in part, is written again.
+void StatusLine::clear_note_beyond(int from, int to) {
+    const Frame::StatusNote& old = frame_.status_note;
+    if (old.text.empty())
+        return;
+    const int start = frame_.cols / 2 + old.from_centre;
+    const int end = std::min(start + static_cast<int>(old.text.size()), frame_.cols);
+    const int first = std::max(start, 1 + std::max(kCatalogNameWidth, frame_.catalog_name_width));
+    for (int c = first; c < end; ++c) {
+        if (c < from || c >= to)
+            frame_.screen.print_in(frame_.background, frame_.rows - 1, c, kStatusRowAttr, " ");
+    }
+    if (end > frame_.cols - 1 - frame_.entry_count_width && to < end)
+        show_entry_count(frame_.entry_count_shown);
 }
 
 } // namespace tarv::workbench

@@ -30,6 +30,8 @@ public:
     void show_at(int col, std::string_view text, std::uint8_t attr);
 
 private:
+    void clear_note_beyond(int from, int to);
+
     Frame& frame_;
 };
 
