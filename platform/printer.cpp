@@ -63,8 +63,10 @@ bool PrinterStream::open(const std::string& port, std::string_view override_pref
 
 bool PrinterStream::open(const PrinterDevice& device) {
     close();
+    // A file stands for a printer: what is printed goes after what it holds, as pages pile up
+    // in a printer's tray. A device is written as it is.
     const int create = device.may_create ? O_CREAT : 0;
-    fd_ = ::open(device.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | create, 0666);
+    fd_ = ::open(device.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | create, 0666);
     return fd_ >= 0;
 }
 

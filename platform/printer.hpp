@@ -35,8 +35,8 @@ public:
     PrinterStream(const PrinterStream&) = delete;
     PrinterStream& operator=(const PrinterStream&) = delete;
 
-    // Opens the port's device (see printer_device) for writing; a file is emptied. False when it
-    // cannot be opened, as when the port's device does not exist.
+    // Opens the port's device (see printer_device) for writing; a file is appended to. False
+    // when it cannot be opened, as when the port's device does not exist.
     bool open(const std::string& port, std::string_view override_prefix);
     bool open(const PrinterDevice& device);
     bool is_open() const { return fd_ >= 0; }

@@ -1,5 +1,5 @@
 #pragma once
-// Every entry of the loaded catalog in index order, as its entry page: what Print and Print
+// Every entry of the loaded catalog in index order, with all its lines: what Print and Print
 // using put out. Every entry counts, whatever selection was last in force.
 
 #include <string>
@@ -14,11 +14,14 @@
 
 namespace tarv::workbench {
 
+// As many rows as an entry has: the whole entry, however many rows the screen has.
+inline constexpr std::size_t kWholeEntry = static_cast<std::size_t>(-1);
+
 struct CatalogPagesSource {
     const std::string& index_name;
     const std::string& catalog_name;
     const TemplateTable& table;
-    std::size_t page_rows; // the screen's rows less 3
+    std::size_t page_rows; // the rows of an entry taken (kWholeEntry: all)
     // The catalog as the index was built from it; another file is not read (nothing: unknown).
     std::optional<platform::FileIdentity> identity = std::nullopt;
 };

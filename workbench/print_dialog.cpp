@@ -75,7 +75,7 @@ CommandResult file_print(const EditContext& edit, CriticalError& critical) {
         edit.settings.port,
         edit.settings.lines_per_page,
         {edit.names.index.full_name, edit.names.catalog.full_name, edit.catalog.table,
-         static_cast<std::size_t>(edit.frame.rows - 3), edit.catalog.identity},
+         kWholeEntry, edit.catalog.identity},
         critical,
         reporter,
         [&] {

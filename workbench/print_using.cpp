@@ -68,8 +68,7 @@ private:
 bool write_work_file(const EditContext& edit, Reporter& reporter) {
     const std::string& work = edit.names.work.full_name;
     CatalogPages pages({edit.names.index.full_name, edit.names.catalog.full_name,
-                        edit.catalog.table, static_cast<std::size_t>(edit.frame.rows - 3),
-                        edit.catalog.identity},
+                        edit.catalog.table, kWholeEntry, edit.catalog.identity},
                        reporter);
     if (!pages.open())
         return false;

@@ -51,6 +51,11 @@ TEST(Printer, WritesTextWithCrLfToTheDevice) {
     EXPECT_TRUE(printer.write("one\ntwo\r\n\f"));
     printer.close();
     EXPECT_EQ(test::read_file(dir / "lpt2.prn"), "one\r\ntwo\r\r\n\f");
+    // A file takes every print after what it holds, as a printer's tray does.
+    ASSERT_TRUE(printer.open("LPT2", "TARVEN_"));
+    EXPECT_TRUE(printer.write("three\n"));
+    printer.close();
+    EXPECT_EQ(test::read_file(dir / "lpt2.prn"), "one\r\ntwo\r\r\n\fthree\r\n");
 }
 
 TEST(Printer, DeviceErrorsAskTheHandler) {

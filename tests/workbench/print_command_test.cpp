@@ -134,6 +134,7 @@ TEST_F(PrintCommands, PagesOfTheLengthGiven) {
         {"'   ' Esc Enter", "LINES=0\r\n", one_per_page},
     };
     for (const Case& c : cases) {
+        fs::remove(wb.dir / "lpt1.prn");
         EXPECT_EQ(wb.run("Alt-O Enter Alt-P " + std::string(c.keys) + " Alt-X"), 0) << c.keys;
         EXPECT_EQ(printed(), c.bytes) << c.keys;
         EXPECT_THAT(config(), HasSubstr(c.lines_setting)) << c.keys;
@@ -141,14 +142,19 @@ TEST_F(PrintCommands, PagesOfTheLengthGiven) {
     }
 }
 
-TEST_F(PrintCommands, ALongEntryPrintsItsPage) {
+TEST_F(PrintCommands, AnEntryLongerThanTheScreenPrintsWhole) {
+    // Every line of every entry, whatever the screen's size; a file as the port takes each
+    // print after the one before.
     write_file(wb.dir / "LIB.CAT", entry(1, 40) + entry(2, 2));
-    EXPECT_EQ(wb.run("Alt-O Enter Alt-P Enter Alt-X", 30), 0);
-    const std::vector<std::string> first = entry_rows(1, 40);
+    std::vector<std::string> rows = entry_rows(1, 40);
     const std::vector<std::string> second = entry_rows(2, 2);
-    std::vector<std::string> rows(first.begin(), first.begin() + 27); // 30 rows less 3
     rows.insert(rows.end(), second.begin(), second.end());
-    EXPECT_EQ(printed(), page(rows, 0, rows.size()) + "\f");
+    ASSERT_LT(rows.size(), 60u); // one page of the default length
+    const std::string once = page(rows, 0, rows.size()) + "\f";
+    EXPECT_EQ(wb.run("Alt-O Enter Alt-P Enter Alt-X", 30), 0);
+    EXPECT_EQ(printed(), once);
+    EXPECT_EQ(wb.run("Alt-O Enter Alt-P Enter Alt-X", 60, 200), 0);
+    EXPECT_EQ(printed(), once + once);
 }
 
 TEST_F(PrintCommands, PortPickList) {
