@@ -35,16 +35,6 @@ std::optional<std::string> read_link(const char* link) {
     }
 }
 
-std::optional<std::string> current_directory() {
-    std::vector<char> buffer(256);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            return std::nullopt;
-        buffer.resize(buffer.size() * 2);
-    }
-    return std::string(buffer.data());
-}
-
 // The path `prefix` + the on-disk name of the regular file `name` in `dir`, or nothing.
 std::optional<std::string> look_in(const std::string& dir, std::string_view name,
                                    const std::string& prefix) {
@@ -77,6 +67,16 @@ std::optional<std::string> look_along_path(std::string_view name) {
 }
 
 } // namespace
+
+std::optional<std::string> current_directory() {
+    std::vector<char> buffer(256);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
+}
 
 std::string program_directory() {
     const std::optional<std::string> exe = read_link("/proc/self/exe");

@@ -11,6 +11,9 @@ namespace tarv::platform {
 // The directory of the running executable, with a trailing '/'.
 std::string program_directory();
 
+// The process's working directory (no trailing '/'); nothing when it cannot be told.
+std::optional<std::string> current_directory();
+
 // Looks for a file by name in the current directory, then in each directory of PATH (split at
 // ':', in order), then in the program directory. Names are matched case-insensitively. Returns
 // the path found: the directory (absolute for the current directory, as written in PATH

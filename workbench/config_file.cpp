@@ -95,7 +95,6 @@ void apply_line(Target& target, std::string_view line) {
 int read_config(FileNames& names, Settings& settings, Reporter& reporter) {
     platform::TextReader in;
     if (!in.open(names.config.full_name)) {
-        default_catalog_name(names);
         settings.port = "LPT1";
         return 0;
     }

@@ -34,11 +34,11 @@ FileNames name_files(const StartDirectories& dirs) {
     names.conversion_template = names.template_file;
     names.index = in_directory(dirs.temp ? *dirs.temp : dirs.writable, kIndexFileName);
     names.program_directory = dirs.program;
+    names.catalog = with_extension(
+        in_directory(dirs.current.empty() ? dirs.writable : dirs.current, kConfigFileName)
+            .full_name,
+        "CAT");
     return names;
-}
-
-void default_catalog_name(FileNames& names) {
-    names.catalog = with_extension(names.config.full_name, "CAT");
 }
 
 void name_work_file(FileNames& names) {

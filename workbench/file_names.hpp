@@ -31,20 +31,20 @@ struct FileNames {
 
 // Where the names start from: the program's own directory (read-only data: the standard
 // template and help), the directory the workbench writes its own files to (the program
-// directory when it can be written, else a per-user one), and the TEMP environment value.
+// directory when it can be written, else a per-user one), the TEMP environment value, and the
+// directory the workbench was started in (where the path windows start while the configuration
+// names no catalog; the writable directory when empty).
 struct StartDirectories {
     std::string program;
     std::string writable;
     std::optional<std::string> temp;
+    std::string current = {};
 };
 
-// Every name as it stands before the configuration file is read (the catalog, destination
-// and work file are named later).
+// Every name as it stands before the configuration file is read (the destination and work file
+// are named later). The catalog is TARVEN.CAT in the directory the workbench was started in
+// until the configuration names one.
 FileNames name_files(const StartDirectories& dirs);
-
-// The catalog name used when the configuration names none: TARVEN.CAT beside the
-// configuration file.
-void default_catalog_name(FileNames& names);
 
 // The work file: the index's full name with the extension ".$$W".
 void name_work_file(FileNames& names);

@@ -162,6 +162,8 @@ StartDirectories host_directories() {
     if (dirs.writable.empty())
         dirs.writable = dirs.program;
     dirs.temp = platform::get_env("TEMP");
+    if (const std::optional<std::string> current = platform::current_directory())
+        dirs.current = *current + "/";
     return dirs;
 }
 

@@ -44,6 +44,17 @@ TEST_F(ConfigFile, MissingFileGivesTheDefaults) {
     EXPECT_TRUE(reporter.file_errors.empty());
 }
 
+TEST_F(ConfigFile, WithoutACatalogNamedThePathWindowsStartWhereTheWorkbenchWasStarted) {
+    names = name_files(
+        {dir.path() + "/bin/", dir.path() + "/home/", std::nullopt, dir.path() + "/catalogs/"});
+    for (const char* text : {"", "LINES=66\r\n"}) {
+        EXPECT_EQ(read(text), 0);
+        EXPECT_EQ(names.catalog.full_name, shown("catalogs/TARVEN.CAT")) << text;
+    }
+    EXPECT_EQ(read("PATH=/srv/LIB.CAT\r\n"), 0);
+    EXPECT_EQ(names.catalog.full_name, "/SRV/LIB.CAT");
+}
+
 TEST_F(ConfigFile, ReadsEveryKeyInAnyCase) {
     EXPECT_EQ(read("path=c:\\cat\\lib1.cat\r\n"
                    "Temp=/var/tmp\r\n"
