@@ -2,18 +2,25 @@
 # Kill test: ends recseq and the workbench with SIGKILL at random moments of their work and checks
 # that no file is lost and no scratch file outlives the next run.
 #
-#   bench/kill_test.sh [KILLS]          # default 120 kills, shared out over four scenarios
+#   bench/kill_test.sh [KILLS]          # default 120 kills, shared out over seven scenarios
 #
 # Scenarios (each kill is one line of the output):
 #   recseq-runs    recseq on a large index file with a small RECSEQMEM: sorted runs in TEMP
 #   recseq-window  the same file with a window larger than the file: one sort, one write
 #   save           tarven (in tmux) saving a catalog after Delete matching removed entries
+#   convert        tarven converting the catalog onto itself (File/Convert)
 #   delete         tarven deleting the entries matching a search string, A answered
+#   extract        tarven extracting those entries to a destination file, A answered
+#   move           tarven moving them there, A answered
 # After each kill the file the program was changing must be byte for byte its old contents or
 # the contents a clean run made (the sorter's input; the catalog; for Delete the index, while the
-# catalog stays as it was), never anything else. Then the same work is run again to the end on the
-# same file, and every file left in the program, catalog, sort and TEMP directories that is not
-# one of the files that belong there counts as leftover scratch.
+# catalog stays as it was), never anything else. A destination of Extract and Move must hold its
+# old bytes, or those bytes followed by whole entries of the clean run, in their order (its
+# closing Ctrl-Z bytes gone and its last line ended, as a clean run leaves it), never part of an
+# entry; for Move the index is old or new as for Delete (new only with every entry in the
+# destination), and the catalog stays as it was. Then the same work is run again to the end on
+# the same file, and every file left in the program, catalog, sort and TEMP directories that is
+# not one of the files that belong there counts as leftover scratch.
 #
 # Environment: KILL_TEST_DIR (work folder, default /tmp/tarv_kill_test; generated inputs are kept
 # there for the next run), KILL_TEST_RECORDS (index records for recseq, default 2e6),
@@ -46,6 +53,7 @@ temp=$work/temp   # TEMP for both programs: the index, the sorter's runs
 sort_dir=$work/sort
 ref=$work/ref     # old and new contents to compare with
 catalog=$cat_dir/LIB.CAT
+destination=$cat_dir/OUT.TXT # of Extract and Move; a DOS file whose last line has no line end
 sort_file=$sort_dir/WORK.IDX
 status_file=$work/tarven.status
 socket=kill-test-$$
@@ -56,7 +64,7 @@ infocmp "$term" >/dev/null 2>&1 || term=screen
 # Files that belong in each directory; anything else there after a run is leftover scratch.
 declare -A belongs=(
     [$prog]="tarven recseq TARVSTD.TPL TARVEN.HLP TARVEN.CFG TARVEN.REJ"
-    [$cat_dir]="LIB.CAT"
+    [$cat_dir]="LIB.CAT OUT.TXT"
     [$temp]=""
     [$sort_dir]="WORK.IDX WORK.BAK"
 )
@@ -110,6 +118,40 @@ whole_as() {
     elif cmp -s "$1" "$3"; then echo new
     else echo LOSS
     fi
+}
+
+# What a destination of Extract or Move holds, compared with its OLD bytes and the NEW ones of a
+# clean run: old; part (its text followed by some whole entries of the clean run, in order); new;
+# or LOSS (anything else: half an entry, entries out of order, old bytes changed). With a fourth
+# argument, the bytes a run to the end made of FILE: ok when they are FILE followed by the rest of
+# the clean run's entries, else LOSS.
+destination_as() {
+    python3 - "$@" <<'PY'
+import re, sys
+
+old, new, got = (open(p, "rb").read() for p in sys.argv[1:4])
+# The text the entries follow: the old one without its closing Ctrl-Z bytes, its last line ended.
+base = old.rstrip(b"\x1a")
+if base and base[-1:] not in (b"\n", b"\r"):
+    base += b"\r\n"
+entries = new[len(base):]
+if not new.startswith(base) or not entries:
+    sys.exit("the clean run did not append entries to the old text")
+# An entry begins with a line holding "[" in column 1 and "Lib:".
+ends = {m.start() for m in re.finditer(rb"(?m)^\[[^\r\n]*Lib:", entries)} - {0}
+ends.add(len(entries))
+if got == old:
+    state, done = "old", 0
+elif got.startswith(base) and len(got) - len(base) in ends and entries.startswith(got[len(base):]):
+    done = len(got) - len(base)
+    state = "new" if done == len(entries) else "part"
+else:
+    state, done = "LOSS", None
+if len(sys.argv) > 4:
+    after = open(sys.argv[4], "rb").read()
+    state = "ok" if done is not None and after == base + entries[:done] + entries else "LOSS"
+print(state)
+PY
 }
 
 # ---- the sorter -------------------------------------------------------------------------------
@@ -212,6 +254,19 @@ delete_prepare() {
         wait_screen "A-Delete all"
 }
 delete_all() { keys a && wait_screen "Deleted" && keys Enter && wait_screen -n "Deleted"; }
+# Extract (e) or Move (m) matching up to the first question, the destination typed.
+copy_prepare() {
+    local question=$2
+    keys "$1" && wait_screen "$3 matching" && keys Down Enter &&
+        wait_screen "Enter search string" && keys -l "$search" && keys Enter &&
+        wait_screen "Destination file:" && keys C-y && keys -l "$destination" && keys Enter &&
+        wait_screen "$question"
+}
+extract_prepare() { copy_prepare e "A-Extract all" Extract; }
+move_prepare() { copy_prepare m "A-Move all" Move; }
+# A at the first question; waits for the closing message NAME and leaves it.
+copy_all() { keys a && wait_screen "$1" && keys Enter && wait_screen -n "$1"; }
+convert_prepare() { keys f && wait_screen "Convert" && keys c && wait_screen "SAVE CATALOG"; }
 save_prepare() { keys M-s && wait_screen "SAVE CATALOG"; }
 save_go() { keys Enter && clock && save_started=$ms && wait_idle "$1"; }
 # Exit; N at the save prompt when it comes.
@@ -255,6 +310,10 @@ open_catalog() { tarven_start && tarven_open && tarven=$(tarven_pid) && [[ -n $t
 up_to_save() { open_catalog && delete_prepare && delete_all && save_prepare; }
 # A new tarven that opens the catalog, saves it unchanged and ends.
 save_unchanged() { open_catalog && save_prepare && save_go "$tarven" && tarven_exit; }
+# A new tarven that opens the catalog, converts it onto itself and ends.
+convert_whole() { open_catalog && convert_prepare && save_go "$tarven" && tarven_exit; }
+# The destination as Extract and Move find it.
+fresh_destination() { cp "$ref/destination.old" "$destination"; }
 
 # ---- set-up and clean runs --------------------------------------------------------------------
 
@@ -276,6 +335,7 @@ set_up() {
     printf 'PATH=%s\r\n' "$catalog" >"$prog/TARVEN.CFG"
     rm -rf "${temp:?}"/* "$prog/TARVEN.REJ"
     rm -f "$cat_dir"/* "$sort_dir"/*
+    printf 'Entries kept from before; the last line has no line end\x1a\x1a' >"$ref/destination.old"
 }
 
 # The workbench's kills come at random within the time a clean run of the command took, and a fifth
@@ -314,9 +374,50 @@ clean_catalog_runs() {
     cp "$catalog" "$ref/catalog.new"
     cp -p "$ref/catalog.old" "$catalog"
     cmp -s "$ref/catalog.old" "$ref/catalog.new" && die "the Save changed nothing"
+
+    # Convert onto the catalog itself.
+    open_catalog && convert_prepare || die "could not start Convert"
+    save_go "$tarven" || die "Convert did not finish"
+    convert_ms=$(((idle_since - save_started) * 6 / 5))
+    tarven_exit || die "could not leave the workbench"
+    cp "$catalog" "$ref/catalog.converted"
+    cp -p "$ref/catalog.old" "$catalog"
+    cmp -s "$ref/catalog.old" "$ref/catalog.converted" && die "Convert changed nothing"
+
+    # Extract and Move: the destination after them, and the index after Move.
+    fresh_destination
+    open_catalog && extract_prepare || die "could not start Extract matching"
+    keys a
+    clock
+    t0=$ms
+    wait_idle "$tarven" && wait_screen "Extracted" || die "Extract matching did not finish"
+    extract_ms=$(((idle_since - t0) * 6 / 5))
+    keys Enter && wait_screen -n "Extracted" && tarven_exit || die "could not leave the workbench"
+    cp "$destination" "$ref/destination.extract"
+    fresh_destination
+    open_catalog && move_prepare || die "could not start Move matching"
+    keys a
+    clock
+    t0=$ms
+    wait_idle "$tarven" && wait_screen "Moved" || die "Move matching did not finish"
+    move_ms=$(((idle_since - t0) * 6 / 5))
+    cp "$temp/TARVIX.\$" "$ref/index.moved"
+    keys Enter && wait_screen -n "Moved" && tarven_exit || die "could not leave the workbench"
+    cp "$destination" "$ref/destination.move"
+    fresh_destination
+    cmp -s "$catalog" "$ref/catalog.old" || die "Extract or Move changed the catalog file"
+    cmp -s "$ref/destination.extract" "$ref/destination.move" ||
+        die "Extract and Move appended different entries"
+    [[ $(destination_as "$ref/destination.old" "$ref/destination.move" \
+        "$ref/destination.move") == new ]] || die "the destination is not its old text and entries"
+    cmp -s "$ref/index.moved" "$ref/index.new" || die "Move and Delete left different indexes"
+
     [[ -z $(all_strays) ]] || die "clean runs left files: $(all_strays)"
     echo "catalog: $(stat -c %s "$ref/catalog.old") bytes, after Delete matching \"$search\" and" \
-        "Save $(stat -c %s "$ref/catalog.new"); Delete ${delete_ms} ms, Save ${save_ms} ms"
+        "Save $(stat -c %s "$ref/catalog.new"), converted $(stat -c %s "$ref/catalog.converted");" \
+        "Delete ${delete_ms} ms, Save ${save_ms} ms, Convert ${convert_ms} ms"
+    echo "destination: $(stat -c %s "$ref/destination.move") bytes after Extract or Move" \
+        "matching \"$search\"; Extract ${extract_ms} ms, Move ${move_ms} ms"
 }
 
 # Sorts a fresh copy of the old file with MEMORY: its time in run_ms, and in used_temp whether the
@@ -435,6 +536,75 @@ kill_delete() {
     leftover=$(all_strays)
 }
 
+kill_convert() {
+    span=$convert_ms
+    cp -p "$ref/catalog.old" "$catalog"
+    open_catalog && convert_prepare || { result=ERROR note="could not bring tarven to Convert"; return; }
+    kill_tarven_after Enter "$convert_ms" ||
+        { result=ERROR note="tarven did not end by the kill"; return; }
+    result=$(whole_as "$catalog" "$ref/catalog.old" "$ref/catalog.converted")
+    after_kill=$(all_strays)
+    [[ $result == LOSS ]] && cp "$catalog" "$work/lost-catalog.$((total + 1))"
+    # The next run: an old catalog converted to the end gives the converted one; a converted one
+    # saved again stays as it is.
+    if [[ $result == old ]]; then
+        convert_whole || { result=ERROR note="the Convert after the kill could not be driven"; }
+        cmp -s "$catalog" "$ref/catalog.converted" ||
+            { result=LOSS note="the Convert after the kill gave another catalog"; }
+    elif [[ $result == new ]]; then
+        save_unchanged || { result=ERROR note="the Save after the kill could not be driven"; }
+        cmp -s "$catalog" "$ref/catalog.converted" ||
+            { result=LOSS note="the Save after the kill changed the converted catalog"; }
+    fi
+    leftover=$(all_strays)
+}
+
+# Extract (extract) or Move (move) matching with A, killed on the way.
+kill_copy() {
+    local kind=$1 span_ms done_text index_state=""
+    if [[ $kind == extract ]]; then span_ms=$extract_ms done_text=Extracted
+    else span_ms=$move_ms done_text=Moved
+    fi
+    span=$span_ms
+    cp -p "$ref/catalog.old" "$catalog"
+    fresh_destination
+    open_catalog && "${kind}_prepare" ||
+        { result=ERROR note="could not bring tarven to the $kind"; return; }
+    cp "$temp/TARVIX.\$" "$work/index.before"
+    kill_tarven_after a "$span_ms" ||
+        { result=ERROR note="tarven did not end by the kill"; return; }
+    result=$(destination_as "$ref/destination.old" "$ref/destination.$kind" "$destination")
+    [[ -n $result ]] || { result=ERROR note="the destination could not be compared"; return; }
+    [[ $result == LOSS ]] && cp "$destination" "$work/lost-destination.$((total + 1))"
+    if [[ $kind == move ]]; then
+        # The index is replaced whole or not at all, and only once every entry is in the
+        # destination.
+        index_state=$(whole_as "$temp/TARVIX.\$" "$ref/index.old" "$ref/index.new")
+        note="index $index_state"
+        if [[ $index_state == LOSS || ($index_state == new && $result != new) ]]; then
+            result=LOSS
+        fi
+    else
+        cmp -s "$temp/TARVIX.\$" "$work/index.before" || { result=LOSS note="the index changed"; }
+    fi
+    rm -f "$work/index.before"
+    cmp -s "$catalog" "$ref/catalog.old" || { result=LOSS note="the catalog changed"; }
+    after_kill=$(all_strays)
+    # The next run: the same command to its end (the index is built anew from the catalog), then
+    # Exit without saving. The destination gets every entry again behind what it holds.
+    local killed=$work/destination.killed
+    cp "$destination" "$killed"
+    open_catalog && "${kind}_prepare" && copy_all "$done_text" && tarven_exit ||
+        { result=ERROR note="the $kind after the kill could not be driven"; }
+    [[ $result == ERROR ]] ||
+        [[ $(destination_as "$ref/destination.old" "$ref/destination.$kind" "$killed" \
+            "$destination") == ok ]] ||
+        { result=LOSS note="the $kind after the kill left another destination"; }
+    cmp -s "$catalog" "$ref/catalog.old" || { result=LOSS note="the catalog changed"; }
+    rm -f "$killed"
+    leftover=$(all_strays)
+}
+
 # ---- the run ----------------------------------------------------------------------------------
 
 echo "seed $seed (KILL_TEST_SEED repeats the delays)"
@@ -442,16 +612,18 @@ set_up
 clean_catalog_runs
 clean_sort_runs
 
-# Shares of the kills: sorter through runs, sorter in one window, Save, Delete.
-planned=(
-    "recseq-runs $((kills * 3 / 10))"
-    "recseq-window $((kills * 2 / 10))"
-    "save $((kills * 25 / 100))"
-)
-planned+=("delete $((kills - kills * 3 / 10 - kills * 2 / 10 - kills * 25 / 100))")
+# Shares of the kills: sorter through runs, sorter in one window, Save, Convert, Delete, Extract,
+# Move (the rest).
+planned=()
+rest=$kills
+for share in recseq-runs:20 recseq-window:15 save:15 convert:15 delete:10 extract:10; do
+    planned+=("${share%:*} $((kills * ${share#*:} / 100))")
+    rest=$((rest - kills * ${share#*:} / 100))
+done
+planned+=("move $rest")
 
 declare -A per_kind=()
-total=0 olds=0 news=0 losses=0 leftovers=0 errors=0 misses=0
+total=0 olds=0 news=0 parts=0 losses=0 leftovers=0 errors=0 misses=0
 for plan in "${planned[@]}"; do
     read -r kind count <<<"$plan"
     done_here=0
@@ -461,7 +633,9 @@ for plan in "${planned[@]}"; do
         recseq-runs) kill_recseq "$small_memory" "$runs_ms" ;;
         recseq-window) kill_recseq "$large_memory" "$window_ms" ;;
         save) kill_save ;;
+        convert) kill_convert ;;
         delete) kill_delete ;;
+        extract | move) kill_copy "$kind" ;;
         esac
         if [[ $result == MISSED ]]; then
             # The program was done before the kill: not counted, tried again.
@@ -476,6 +650,7 @@ for plan in "${planned[@]}"; do
         case $result in
         old) olds=$((olds + 1)) ;;
         new) news=$((news + 1)) ;;
+        part) parts=$((parts + 1)) ;;
         LOSS) losses=$((losses + 1)) ;;
         *) errors=$((errors + 1)) ;;
         esac
@@ -489,11 +664,13 @@ for plan in "${planned[@]}"; do
     per_kind[$kind]=$done_here
 done
 cp -p "$ref/catalog.old" "$catalog"
+fresh_destination
 
 echo
 echo "kills: $total (recseq-runs ${per_kind[recseq-runs]}," \
     "recseq-window ${per_kind[recseq-window]}, save ${per_kind[save]}," \
-    "delete ${per_kind[delete]}); repeated because the program had already ended: $misses"
-echo "whole-old: $olds  whole-new: $news  losses: $losses  leftover scratch files: $leftovers" \
-    "  steps not driven: $errors"
+    "convert ${per_kind[convert]}, delete ${per_kind[delete]}, extract ${per_kind[extract]}," \
+    "move ${per_kind[move]}); repeated because the program had already ended: $misses"
+echo "whole-old: $olds  whole-new: $news  old with whole entries added: $parts  losses: $losses" \
+    "  leftover scratch files: $leftovers  steps not driven: $errors"
 ((losses == 0 && leftovers == 0 && errors == 0))

@@ -24,6 +24,8 @@ struct PlanState {
     std::atomic<std::uint64_t> nth{0};
     std::atomic<int> error{EIO};
     std::atomic<bool> repeat{false};
+    std::atomic<bool> part_written{false};   // the next failing write puts out half its bytes
+    std::atomic<bool> carry_on_fails{false}; // such a write was cut short: the next one fails
     std::atomic<bool> fired{false};
     std::array<std::atomic<std::uint64_t>, kOpCount> counts{};
 };
@@ -33,6 +35,10 @@ PlanState g_plan;
 // Counts the operation; true (errno set) when it is to fail.
 bool fault_due_armed(FaultOp op) {
     const std::uint64_t n = g_plan.counts[index_of(op)].fetch_add(1) + 1;
+    if (op == FaultOp::Write && g_plan.carry_on_fails.exchange(false)) {
+        errno = g_plan.error.load();
+        return true;
+    }
     if (g_plan.op.load() != static_cast<int>(op))
         return false;
     const std::uint64_t nth = g_plan.nth.load();
@@ -55,6 +61,8 @@ void arm(int op, const Fault& fault) {
     g_plan.nth.store(fault.nth);
     g_plan.error.store(fault.error);
     g_plan.repeat.store(fault.repeat == Fault::Repeat::FromThenOn);
+    g_plan.part_written.store(fault.part_written);
+    g_plan.carry_on_fails.store(false);
     g_plan.fired.store(false);
     g_plan.armed.store(true);
 }
@@ -100,11 +108,22 @@ bool FaultPlan::fired() const {
 }
 
 ssize_t checked_write(int fd, const void* data, std::size_t size) {
-    return fault_due(FaultOp::Write) ? -1 : ::write(fd, data, size);
+    if (!fault_due(FaultOp::Write))
+        return ::write(fd, data, size);
+    if (g_plan.part_written.exchange(false) && size > 1) {
+        const ssize_t n = ::write(fd, data, size / 2);
+        if (n >= 0)
+            g_plan.carry_on_fails.store(true);
+        return n;
+    }
+    return -1;
 }
 
 int checked_ftruncate(int fd, off_t size) {
-    return fault_due(FaultOp::Write) ? -1 : ::ftruncate(fd, size);
+    if (!fault_due(FaultOp::Write))
+        return ::ftruncate(fd, size);
+    g_plan.part_written.store(false);
+    return -1;
 }
 
 int checked_fsync(int fd) {

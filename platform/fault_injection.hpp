@@ -54,6 +54,10 @@ struct Fault {
     std::uint64_t nth = 1; // counted from 1, from the moment the plan is armed
     int error = EIO;
     Repeat repeat = Repeat::Once;
+    // For a write: the failing write first puts out the first half of its bytes and reports
+    // that short count, as a write that fills the disk does; the write that goes on with the
+    // rest (the next operation of the kind) is the one that fails.
+    bool part_written = false;
 };
 
 // Armed from construction to destruction; counts every operation of every kind meanwhile.

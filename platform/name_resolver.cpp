@@ -100,6 +100,23 @@ std::string normalised_absolute(const std::string& path) {
     return canonical.lexically_normal().string();
 }
 
+// A name that does not lead to a file may still be a link to where one will be made: the name
+// at the end of its links (so far as they go), made absolute and normal.
+std::string where_links_lead(const std::string& path) {
+    constexpr int kMostLinks = 40; // as the system follows them
+    std::filesystem::path at(path);
+    for (int i = 0; i < kMostLinks; ++i) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(at, ec))
+            break;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+        if (ec)
+            break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return normalised_absolute(at.string());
+}
+
 } // namespace
 
 std::optional<std::string> find_in_directory(const std::string& dir, std::string_view name) {
@@ -195,7 +212,7 @@ bool same_file(std::string_view a, std::string_view b) {
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     if (a_exists || b_exists)
         return false;
-    return normalised_absolute(ra) == normalised_absolute(rb);
+    return where_links_lead(ra) == where_links_lead(rb);
 }
 
 } // namespace tarv::platform

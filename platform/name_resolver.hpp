@@ -21,7 +21,8 @@ std::string map_dos_path(std::string_view name);
 std::string resolve_name(std::string_view name);
 
 // True when both names resolve to the same existing file (same device and inode), or, when
-// neither exists, to the same path.
+// neither exists, to the same path (a link that leads to no file yet counts as the name it
+// leads to).
 bool same_file(std::string_view a, std::string_view b);
 
 // The name, as it stands on disk, of the entry of directory `dir` ("" for the current

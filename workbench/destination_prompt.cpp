@@ -1,8 +1,12 @@
 #include "workbench/destination_prompt.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include "common/text.hpp"
 #include "kit/form.hpp"
 #include "workbench/config_file.hpp"
+#include "workbench/own_files.hpp"
 #include "workbench/prompts.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/workbench_reporter.hpp"
@@ -29,15 +33,23 @@ kit::DialogResult read_destination(kit::Screen& screen, std::string& path) {
 
 } // namespace
 
-kit::DialogResult destination_prompt(const EditContext& edit, platform::TextWriter& out) {
+kit::DialogResult destination_prompt(const EditContext& edit, DestinationFile& out) {
     WorkbenchReporter reporter(edit.frame, &edit.catalog);
+    kit::Screen& screen = edit.frame.screen;
     for (;;) {
         std::string path = edit.names.destination.full_name;
-        if (read_destination(edit.frame.screen, path) == kit::DialogResult::Escaped)
+        if (read_destination(screen, path) == kit::DialogResult::Escaped)
             return kit::DialogResult::Escaped;
         out.close();
         edit.names.destination = FileSpec::from_full_name(trimmed(path));
-        if (out.open(edit.names.destination.full_name, platform::TextWriter::Mode::Append)) {
+        const FileSpec& destination = edit.names.destination;
+        if (const std::optional<OwnFile> own = own_file_named(edit.names, destination.full_name)) {
+            // The pop-up is four columns wider than its text and leaves the last column free.
+            const auto width = static_cast<std::size_t>(std::max(screen.cols() - 5, 0));
+            error_popup(screen, refusal_message(*own, destination.file_name, width));
+            continue;
+        }
+        if (out.open(destination.full_name)) {
             write_config(edit.names, edit.settings, reporter);
             return kit::DialogResult::Accepted;
         }

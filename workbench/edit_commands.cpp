@@ -55,7 +55,7 @@ CommandResult edit_entries(const EditContext& edit, PromptDefaults& prompts,
     std::optional<Selection> selection = prompt_selection(edit.frame.screen, prompts, command);
     if (!selection)
         return CommandResult::Cancelled;
-    platform::TextWriter destination;
+    DestinationFile destination;
     const bool appends = command.operation != EditOperation::Delete;
     if (appends && destination_prompt(edit, destination) != kit::DialogResult::Accepted)
         return CommandResult::Cancelled;

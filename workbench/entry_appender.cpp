@@ -18,9 +18,9 @@ void add_line(std::string& text, std::string& line) {
 
 } // namespace
 
-// The whole entry is put together first and handed over in one write, so a failing write
-// leaves the destination as it was instead of holding the first part of the entry.
-AppendResult append_entry(EntryLines& lines, std::int64_t offset, platform::TextWriter& out) {
+// The whole entry is put together first and handed over in one write, so the destination never
+// holds the first part of an entry.
+AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFile& out) {
     if (!lines.start(offset))
         return AppendResult::ReadFailed;
     platform::TextLine piece;
@@ -40,8 +40,7 @@ AppendResult append_entry(EntryLines& lines, std::int64_t offset, platform::Text
     }
     if (open_line)
         add_line(text, line);
-    return out.flush() && out.write_raw(text) && out.flush() ? AppendResult::Done
-                                                            : AppendResult::WriteFailed;
+    return out.append(text) ? AppendResult::Done : AppendResult::WriteFailed;
 }
 
 } // namespace tarv::workbench

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "platform/text_stream.hpp"
+#include "workbench/destination_file.hpp"
 #include "workbench/entry_lines.hpp"
 
 namespace tarv::workbench {
 
 enum class AppendResult { Done, ReadFailed, WriteFailed };
 
-AppendResult append_entry(EntryLines& lines, std::int64_t offset, platform::TextWriter& out);
+AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFile& out);
 
 } // namespace tarv::workbench

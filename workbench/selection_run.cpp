@@ -52,6 +52,7 @@ public:
           reporter_(setup.edit.frame, &setup.edit.catalog), texts_(texts_of(setup.operation)),
           removes_(setup.operation != EditOperation::Extract),
           appends_(setup.operation != EditOperation::Delete),
+          moves_(setup.operation == EditOperation::Move),
           saved_count_(setup.edit.catalog.entry_count) {}
 
     CommandResult run();
@@ -68,6 +69,8 @@ private:
     bool keep_record();
     void show_processing() { status_.show_at(frame_.cols / 2 - 26, kProcessing, 0x13); }
     void close_files();
+    // A Move that leaves the index as it was takes its entries out of the destination again.
+    void put_back_moved();
     CommandResult finish(bool abandoned);
     CommandResult finish_failed(const std::string& file);
     CommandResult error_end();
@@ -86,6 +89,7 @@ private:
     const OperationTexts& texts_;
     const bool removes_; // delete and move write a new index
     const bool appends_; // extract and move write to the destination
+    const bool moves_;
     const long saved_count_;
 
     IndexRecord index_;
@@ -114,6 +118,7 @@ bool SelectionRun::open_files() {
 
 CommandResult SelectionRun::run() {
     if (!open_files()) {
+        put_back_moved();
         close_files();
         if (removes_)
             platform::remove_file(edit_.names.work.full_name);
@@ -266,14 +271,21 @@ void SelectionRun::close_files() {
         setup_.destination->close();
 }
 
+void SelectionRun::put_back_moved() {
+    if (moves_ && !setup_.destination->put_back())
+        reporter_.file_error(edit_.names.destination.full_name, FileVerb::Write);
+}
+
 CommandResult SelectionRun::finish(bool abandoned) {
     LoadedCatalog& catalog = edit_.catalog;
     restore_help_text(frame_);
     screen_.close_window(window_);
     status_.clear_current_entry();
+    if (abandoned)
+        put_back_moved();
     const bool work_written = !removes_ || work_.close() == 0;
     // The appended entries count only once the destination has taken them: a Move whose
-    // destination fails at its close keeps its entries in the index.
+    // destination fails at its close keeps its entries in the index, and not in the destination.
     const bool appended = !appends_ || setup_.destination->close();
     close_files();
     if (!appended)
@@ -307,6 +319,7 @@ CommandResult SelectionRun::finish(bool abandoned) {
 // A file that could not be written at the end of the run: the index stays as it was.
 CommandResult SelectionRun::finish_failed(const std::string& file) {
     reporter_.file_error(file, FileVerb::Write);
+    put_back_moved();
     if (removes_)
         platform::remove_file(edit_.names.work.full_name);
     edit_.catalog.entry_count = saved_count_;
@@ -315,6 +328,7 @@ CommandResult SelectionRun::finish_failed(const std::string& file) {
 }
 
 CommandResult SelectionRun::error_end() {
+    put_back_moved();
     close_files();
     if (removes_)
         platform::remove_file(edit_.names.work.full_name);

@@ -3,7 +3,7 @@
 // the qualifying ones shown and asked about (or taken without asking after A); deleted and moved
 // entries leave the index, extracted and moved ones are appended to the destination.
 
-#include "platform/text_stream.hpp"
+#include "workbench/destination_file.hpp"
 #include "workbench/edit_commands.hpp"
 
 namespace tarv::workbench {
@@ -13,7 +13,7 @@ struct SelectionRunSetup {
     CriticalError& critical;
     EditOperation operation;
     Selection selection;
-    platform::TextWriter* destination; // open, for Extract and Move
+    DestinationFile* destination; // open, for Extract and Move
 };
 
 CommandResult run_selection(const SelectionRunSetup& setup);

@@ -55,6 +55,29 @@ TEST(FaultPlan, FailsTheNthOperationOfItsKindWithItsError) {
     EXPECT_EQ(write_bytes(2), "++"); // disarmed with the plan
 }
 
+// A write that fills the disk: half its bytes go out and their count comes back; the write that
+// goes on with the rest fails, and later ones go through again.
+TEST(FaultPlan, APartWrittenWriteIsCutShortAndTheNextOneFails) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    std::string results;
+    {
+        const FaultPlan plan({FaultOp::Write, 2, ENOSPC, Fault::Repeat::Once, true});
+        for (int i = 0; i < 4; ++i) {
+            errno = 0;
+            const ssize_t n = checked_write(pipe_fds[1], "abcd", 4);
+            results += n >= 0 ? std::to_string(n) : (errno == ENOSPC ? "S" : "?");
+        }
+        EXPECT_TRUE(plan.fired());
+    }
+    char got[16] = {};
+    EXPECT_EQ(::read(pipe_fds[0], got, sizeof got), 10);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    EXPECT_EQ(results, "42S4");
+    EXPECT_EQ(std::string(got, 10), "abcdababcd");
+}
+
 TEST(FaultPlan, CountsEachKindOfARunAndMakesEachFailInTurn) {
     TempDir dir;
     write_file(dir / "OUT.TXT", "old\r\n");

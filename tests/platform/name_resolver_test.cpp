@@ -113,6 +113,8 @@ TEST_F(NameResolution, AbsoluteNamesAndMappedDrives) {
 TEST_F(NameResolution, SameFile) {
     std::filesystem::create_symlink(root / "Catalogs/Lib5.Cat", root / "link.cat");
     std::filesystem::create_hard_link(root / "Catalogs/lib6.cat", root / "hard.cat");
+    std::filesystem::create_symlink("Catalogs/NEW.CAT", root / "ahead.cat"); // no file there yet
+    std::filesystem::create_symlink("ahead.cat", root / "chain.cat");
     const ScopedCwd cwd(root.path());
     struct Case {
         const char* a;
@@ -129,6 +131,9 @@ TEST_F(NameResolution, SameFile) {
         {"CATALOGS\\NEW.CAT", "CATALOGS\\DEEP\\..\\NEW.CAT", true},
         {"CATALOGS\\NEW.CAT", root / "Catalogs/NEW.CAT", true},
         {"CATALOGS\\NEW.CAT", "CATALOGS\\OTHER.CAT", false},
+        {"CATALOGS\\NEW.CAT", "AHEAD.CAT", true},
+        {"CATALOGS\\NEW.CAT", "CHAIN.CAT", true},
+        {"CATALOGS\\OTHER.CAT", "AHEAD.CAT", false},
         {"", "", false},
     };
     for (const Case& c : cases) {

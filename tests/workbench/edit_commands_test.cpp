@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "workbench_fixture.hpp"
 
@@ -146,6 +148,115 @@ TEST_F(EditCommands, AMovedLongEntryReachesTheDestinationWhole) {
     EXPECT_EQ(wb.run("Alt-O Enter M m 'line 7' Enter " + dest() + "y Enter Alt-S Enter Alt-X"), 0);
     EXPECT_EQ(out_file(), long_entry);
     EXPECT_EQ(catalog(), kEntries[0] + kEntries[1]);
+}
+
+// The destination as it stood before a run, and as an Extract of two entries leaves it: a DOS
+// file's closing Ctrl-Z bytes gone, a last line without a line end ended, everything else kept.
+struct DestinationCase {
+    const char* name;
+    std::optional<std::string> before; // nothing: no such file
+    std::string ready;                 // what the appended entries follow
+};
+
+const DestinationCase kDestinations[] = {
+    {"a new file", std::nullopt, ""},
+    {"empty", "", ""},
+    {"ending in Ctrl-Z", "kept\r\n\x1a", "kept\r\n"},
+    {"ending in Ctrl-Z Ctrl-Z", "kept\r\n\x1a\x1a", "kept\r\n"},
+    {"nothing but Ctrl-Z", "\x1a", ""},
+    {"more Ctrl-Z than an entry has bytes", "kept\r\n" + std::string(400, '\x1a'), "kept\r\n"},
+    {"without a final line end", "kept", "kept\r\n"},
+    {"without a final line end, then Ctrl-Z", "kept\x1a", "kept\r\n"},
+    {"LF-only lines", "one\ntwo\n", "one\ntwo\n"},
+    {"LF-only lines, the last without its end", "one\ntwo", "one\ntwo\r\n"},
+    {"ending in a bare CR", "kept\r", "kept\r"},
+    {"a Ctrl-Z inside, not at the end", "a\x1a\r\nb\r\n", "a\x1a\r\nb\r\n"},
+};
+
+// Two Y answers and Esc: Extract keeps both entries, Move puts the destination back byte for
+// byte (the index keeps every entry). In catalog order and after a sort (newest first).
+TEST_F(EditCommands, AppendingToADestinationAndGivingUpAMove) {
+    fs::copy_file(std::string(TARV_BIN_DIR) + "/recseq", wb.dir / "recseq");
+    struct Order {
+        const char* name;
+        const char* keys;
+        std::string taken; // the entries the answers take, as appended
+    };
+    const Order orders[] = {
+        {"catalog order", "", joined({1, 3}, true)},
+        {"sorted", "Ctrl-S Enter ", joined({5, 3}, true)},
+    };
+    for (const Order& order : orders) {
+        for (const DestinationCase& c : kDestinations) {
+            SCOPED_TRACE(std::string(order.name) + ", " + c.name);
+            for (const char* command : {"E", "M"}) {
+                const bool move = command[0] == 'M';
+                fs::remove(wb.dir / "OUT.TXT");
+                if (c.before)
+                    write_file(wb.dir / "OUT.TXT", *c.before);
+                EXPECT_EQ(wb.run("Alt-O Enter " + std::string(order.keys) + command + " S Ctrl-Y " +
+                                 dest() + "y n y Esc Enter #end Alt-X n"),
+                          0);
+                EXPECT_THAT(wb.row("end", 24), Shows(HasSubstr("     5 Entries")));
+                if (move && !c.before) {
+                    EXPECT_FALSE(fs::exists(wb.dir / "OUT.TXT")) << "Move";
+                } else {
+                    EXPECT_EQ(out_file(), move ? *c.before : c.ready + order.taken) << command;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(catalog(), joined({1, 2, 3, 4, 5}));
+}
+
+// Each of the workbench's own files, by any name that reaches it, is refused with a pop-up that
+// says what it is, and the prompt comes back; the file stays as it was.
+TEST_F(EditCommands, TheWorkbenchsOwnFilesAreNoDestination) {
+    write_file(wb.dir / "TARVEN.REJ", "rejected before\r\n");
+    fs::create_directory(wb.dir / "SUB");
+    fs::create_symlink(wb.dir / "LIB.CAT", wb.dir / "LINK.TXT");
+    fs::create_hard_link(wb.dir / "LIB.CAT", wb.dir / "HARD.TXT");
+    fs::create_symlink(wb.dir / "TARVIX.$$W", wb.dir / "WORK.LNK"); // leads to no file yet
+    struct Case {
+        std::string typed;
+        const char* shown;
+        const char* own; // the file refused
+    };
+    const Case cases[] = {
+        {wb.dir / "LIB.CAT", "LIB.CAT is the open catalog. Choose another destination.", "LIB.CAT"},
+        {wb.dir / "sub/../lib.cat", "LIB.CAT is the open catalog.", "LIB.CAT"},
+        {wb.dir / "LINK.TXT", "LINK.TXT is the open catalog.", "LIB.CAT"},
+        {wb.dir / "HARD.TXT", "HARD.TXT is the open catalog.", "LIB.CAT"},
+        {wb.dir / "TARVIX.$", "TARVIX.$ is the workbench's index file. Choose another", "TARVIX.$"},
+        {wb.dir / "TARVIX.$$W", "TARVIX.$$W is the workbench's work file.", "TARVIX.$$W"},
+        {wb.dir / "WORK.LNK", "WORK.LNK is the workbench's work file.", "TARVIX.$$W"},
+        {wb.dir / "tarven.rej", "TARVEN.REJ is the workbench's reject file.", "TARVEN.REJ"},
+        {wb.dir / "TARVEN.CFG", "TARVEN.CFG is the workbench's config file.", "TARVEN.CFG"},
+    };
+    // Every file but the help, by name (the index goes at Exit).
+    const auto files = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const auto& e : fs::directory_iterator(wb.dir.path())) {
+            if (e.is_regular_file() && e.path().filename() != "TARVEN.HLP")
+                bytes[e.path().filename().string()] = read_file(e.path().string());
+        }
+        return bytes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const char* command : {"E", "M"}) {
+            EXPECT_EQ(wb.run("Alt-O Enter Alt-X"), 0); // the configuration as Open writes it
+            const auto before = files();
+            EXPECT_EQ(wb.run("Alt-O Enter " + std::string(command) + " m 'zip' Enter Ctrl-Y '" +
+                             c.typed + "' Enter #refused Enter #again Esc #end Alt-X n"),
+                      0);
+            EXPECT_TRUE(wb.ever_showed(c.shown)) << command;
+            EXPECT_THAT(wb.row("again", 11), Shows(HasSubstr("Destination file:"))) << command;
+            EXPECT_THAT(wb.row("end", 24), Shows(HasSubstr("     5 Entries"))) << command;
+            EXPECT_TRUE(files() == before) << command << ": a file changed";
+        }
+    }
+    EXPECT_EQ(catalog(), joined({1, 2, 3, 4, 5}));
 }
 
 TEST_F(EditCommands, DestinationFailures) {

@@ -163,6 +163,7 @@ struct Command {
     // The sorter rewrites the index: its own operations fail in turn too, and an index it sorted
     // is whole though the command went no further.
     bool sorter = false;
+    std::string destination = kDestination; // OUT.TXT before the command
 };
 
 std::string with_dir(std::string keys, const std::string& dir) {
@@ -206,7 +207,7 @@ Outcome run_command(WorkbenchRun& wb, const Command& command, Where where,
     }
     write_file(wb.dir / "LIB.CAT", command.catalog);
     wb.configure_catalog("LIB.CAT");
-    write_file(wb.dir / "OUT.TXT", kDestination);
+    write_file(wb.dir / "OUT.TXT", command.destination);
     if (!fs::exists(wb.dir / kSorter))
         fs::copy_file(TARV_FAULT_SORTER, wb.dir / kSorter);
     const TempDir side;
@@ -415,6 +416,45 @@ TEST(EditFaults, EveryWritePathKeepsTheUsersFilesWhole) {
         run_every_fault(wb, command, Where::Workbench, clean);
         if (command.sorter)
             run_every_fault(wb, command, Where::Sorter, clean);
+    }
+}
+
+// A disk that fills part way through an entry's write: the destination never ends in half an
+// entry. Extract keeps the entries written before (and gets the destination's old end back when
+// nothing of the run is left in it); a Move, which leaves the index as it was, puts the
+// destination back byte for byte.
+TEST(EditFaults, AWriteCutShortLeavesNoHalfEntryInTheDestination) {
+    const std::string one = entry(" 7", "ONE.ZIP/Bin", "first zip"); // appended as it stands
+    const std::string dos = "kept from before\r\n\x1a";
+    const std::string destination = "Ctrl-Y '{dir}/OUT.TXT' Enter ";
+    struct Case {
+        const char* name;
+        std::string keys; // the first write after #arm puts out half the entry, then fails
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"extract, the second entry cut short", "E S " + destination + "y n #arm y", dos,
+         "kept from before\r\n" + one},
+        {"extract, the first entry cut short", "E S " + destination + "#arm y", dos, dos},
+        {"extract after a line without its end", "E S " + destination + "y n #arm y", "kept",
+         "kept\r\n" + one},
+        {"move, the second entry cut short", "M S " + destination + "y n #arm y", dos, dos},
+        {"move, the first entry cut short", "M S " + destination + "#arm y", "kept", "kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkbenchRun wb;
+        Command command{c.name, kSmall, c.keys, {FaultOp::Write}, {"ERROR writing"}};
+        command.destination = c.before;
+        const Outcome run = run_command(
+            wb, command, Where::Workbench,
+            Fault{FaultOp::Write, 1, ENOSPC, Fault::Repeat::Once, /*part_written=*/true});
+        EXPECT_TRUE(run.fired);
+        EXPECT_THAT(run.shown, ::testing::ElementsAre(HasSubstr("OUT.TXT. Disk full?")));
+        ASSERT_TRUE(run.before && run.after);
+        EXPECT_EQ(run.after->at("OUT.TXT"), c.after);
+        EXPECT_EQ(run.after->at(kIndex), run.before->at(kIndex));
     }
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// The destination of Extract and Move. Every entry goes out in one write, so the file holds
+// whole entries only, whatever stops the run: a failed write is cut back, and a program killed
+// between two entries leaves the ones before. Before the first entry of a run the file is made
+// ready to take more text: a DOS file's closing Ctrl-Z bytes go (they would hide what follows
+// them), and a last line without a line end gets one (else the first header line would be
+// glued to it). A Move given up puts the file back as it was.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/append_file.hpp"
+
+namespace tarv::workbench {
+
+class DestinationFile {
+public:
+    // Opens (creating it when missing) the destination by its DOS-style name; false when it
+    // cannot be opened.
+    bool open(const std::string& name);
+    bool is_open() const { return file_.is_open(); }
+
+    // Adds one entry's text at the end. False when it could not be written: the file is then as
+    // it was before this entry (before the whole run when it was the first).
+    bool append(std::string_view entry);
+
+    // The file as it was before the run's first entry, Ctrl-Z bytes and all; removed when the
+    // open made it. False when that could not be done.
+    bool put_back();
+
+    // Closes; false when the system reports that written data was lost.
+    bool close() { return file_.close(); }
+
+private:
+    bool append_first(std::string_view entry);
+    // Back to the bytes the file had before the first entry.
+    bool restore_start();
+
+    platform::AppendFile file_;
+    bool started_ = false;       // entries of this run are in the file
+    bool removed_ = false;       // put back by removing it
+    std::uint64_t text_end_ = 0; // where the first entry went: the old size without the Ctrl-Z
+    std::uint64_t ctrl_z_ = 0;   // how many Ctrl-Z bytes stood there
+};
+
+} // namespace tarv::workbench
