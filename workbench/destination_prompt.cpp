@@ -44,9 +44,7 @@ kit::DialogResult destination_prompt(const EditContext& edit, DestinationFile& o
         edit.names.destination = FileSpec::from_full_name(trimmed(path));
         const FileSpec& destination = edit.names.destination;
         if (const std::optional<OwnFile> own = own_file_named(edit.names, destination.full_name)) {
-            // The pop-up is four columns wider than its text and leaves the last column free.
-            const auto width = static_cast<std::size_t>(std::max(screen.cols() - 5, 0));
-            error_popup(screen, refusal_message(*own, destination.file_name, width));
+            error_popup(screen, refusal_message(*own, destination.file_name));
             continue;
         }
         if (out.open(destination.full_name)) {

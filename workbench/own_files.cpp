@@ -17,26 +17,8 @@ constexpr OwnFileText kOwnFiles[] = {
     {OwnFile::Index, &FileNames::index, "the workbench's index file"},
     {OwnFile::Work, &FileNames::work, "the workbench's work file"},
     {OwnFile::Reject, &FileNames::reject, "the workbench's reject file"},
-    {OwnFile::Config, &FileNames::config, "the workbench's config file"},
+    {OwnFile::Config, &FileNames::config, "the workbench's configuration file"},
 };
-
-// The forms of the refusal, longest first: the first that fits is shown.
-constexpr const char* kRefusalForms[] = {
-    "{name} is {what}. Choose another destination.",
-    "{name} is {what}.",
-    "It is {what}.",
-};
-
-std::string filled(std::string form, const std::string& name, const char* what) {
-    const auto put = [&form](const std::string& field, const std::string& text) {
-        const std::size_t at = form.find(field);
-        if (at != std::string::npos)
-            form.replace(at, field.size(), text);
-    };
-    put("{what}", what);
-    put("{name}", name);
-    return form;
-}
 
 } // namespace
 
@@ -48,19 +30,12 @@ std::optional<OwnFile> own_file_named(const FileNames& names, const std::string&
     return std::nullopt;
 }
 
-std::string refusal_message(OwnFile file, const std::string& file_name, std::size_t width) {
-    const char* what = "";
+std::string refusal_message(OwnFile file, const std::string& file_name) {
     for (const OwnFileText& own : kOwnFiles) {
         if (own.file == file)
-            what = own.what;
+            return file_name + " is " + own.what + ". Choose another destination.";
     }
-    std::string message;
-    for (const char* form : kRefusalForms) {
-        message = filled(form, file_name, what);
-        if (message.size() <= width)
-            break;
-    }
-    return message;
+    return {};
 }
 
 } // namespace tarv::workbench

@@ -17,8 +17,7 @@ enum class OwnFile { Catalog, Index, Work, Reject, Config };
 std::optional<OwnFile> own_file_named(const FileNames& names, const std::string& name);
 
 // Why a destination is refused, for the error pop-up: "LIB.CAT is the open catalog. Choose
-// another destination.", naming `file_name` as typed; shorter forms when that is wider than
-// `width` characters.
-std::string refusal_message(OwnFile file, const std::string& file_name, std::size_t width);
+// another destination.", naming `file_name` as typed.
+std::string refusal_message(OwnFile file, const std::string& file_name);
 
 } // namespace tarv::workbench

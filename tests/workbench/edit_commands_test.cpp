@@ -231,7 +231,7 @@ TEST_F(EditCommands, TheWorkbenchsOwnFilesAreNoDestination) {
         {wb.dir / "TARVIX.$$W", "TARVIX.$$W is the workbench's work file.", "TARVIX.$$W"},
         {wb.dir / "WORK.LNK", "WORK.LNK is the workbench's work file.", "TARVIX.$$W"},
         {wb.dir / "tarven.rej", "TARVEN.REJ is the workbench's reject file.", "TARVEN.REJ"},
-        {wb.dir / "TARVEN.CFG", "TARVEN.CFG is the workbench's config file.", "TARVEN.CFG"},
+        {wb.dir / "TARVEN.CFG", "TARVEN.CFG is the workbench's configuration file.", "TARVEN.CFG"},
     };
     // Every file but the help, by name (the index goes at Exit).
     const auto files = [&] {
