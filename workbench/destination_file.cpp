@@ -90,6 +90,15 @@ bool DestinationFile::restore_start() {
            (ctrl_z_ == 0 || file_.write_at(std::string(ctrl_z_, kCtrlZ), text_end_));
 }
 
+bool DestinationFile::close() {
+    if (file_.created() && !started_ && !removed_) {
+        removed_ = file_.remove();
+        if (removed_)
+            return true;
+    }
+    return file_.close();
+}
+
 bool DestinationFile::put_back() {
     if (file_.created()) {
         removed_ = removed_ || file_.remove();

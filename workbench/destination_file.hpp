@@ -29,8 +29,9 @@ public:
     // open made it. False when that could not be done.
     bool put_back();
 
-    // Closes; false when the system reports that written data was lost.
-    bool close() { return file_.close(); }
+    // Closes; false when the system reports that written data was lost. A file the open made
+    // and no entry went to is removed: a run that took nothing leaves no empty file behind.
+    bool close();
 
 private:
     bool append_first(std::string_view entry);

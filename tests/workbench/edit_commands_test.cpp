@@ -108,6 +108,20 @@ TEST_F(EditCommands, ScriptedRuns) {
     }
 }
 
+TEST_F(EditCommands, ARunThatTakesNothingMakesNoDestination) {
+    for (const std::string& keys :
+         {"E m 'nowhere' Enter " + dest(), "E S " + dest() + "End", "M S " + dest() + "n n n n n",
+          "M m 'zip' Enter " + dest() + "Esc"}) {
+        fs::remove(wb.dir / "OUT.TXT");
+        EXPECT_EQ(wb.run("Alt-O Enter " + keys + " Enter Alt-X n"), 0) << keys;
+        EXPECT_FALSE(fs::exists(wb.dir / "OUT.TXT")) << keys;
+        // A destination that was there stays as it was.
+        write_file(wb.dir / "OUT.TXT", "mine\r\n");
+        EXPECT_EQ(wb.run("Alt-O Enter " + keys + " Enter Alt-X n"), 0) << keys;
+        EXPECT_EQ(out_file(), "mine\r\n") << keys;
+    }
+}
+
 TEST_F(EditCommands, QuestionsShowTheEntryAndThePromptLine) {
     EXPECT_EQ(wb.run("Alt-O Enter D S #first n #second Esc Enter Alt-X"), 0);
     EXPECT_THAT(wb.row("first", 0), Shows(HasSubstr("Entry      1")));
