@@ -34,19 +34,38 @@ void follow_width(kit::Screen& screen, kit::WindowHandle handle, int cols) {
 
 } // namespace
 
-bool wait_for_screen_size(kit::Screen& screen) {
+bool wait_for_screen_size(Session& session) {
+    kit::Screen& screen = session.frame.screen;
+    if (!too_small(screen))
+        return true;
+    const kit::ScreenStateGuard keep(screen);
+    const bool unsaved = session.catalog.loaded && !session.catalog.saved;
+    const std::string& name = session.names.catalog.file_name;
+    bool asked_once = false; // Alt-X pressed once with changes not saved
     while (too_small(screen)) {
         screen.set_text_attr(0x07);
         screen.clear_plain();
+        std::string how = "Make the window larger to go on, or press Alt-X to leave.";
+        if (unsaved) {
+            how = asked_once ? "Press Alt-X again to leave without saving the changes to " + name +
+                                   "; make the window larger to save them."
+                             : "Make the window larger to go on. The changes to " + name +
+                                   " are not saved: Alt-X twice leaves without them.";
+        }
         screen.plain_write(
             "TARVEN needs a screen of at least 80 columns and 25 rows; this one has " +
-            std::to_string(screen.cols()) + " x " + std::to_string(screen.rows()) +
-            ".\nMake the window larger to go on.\n");
+            std::to_string(screen.cols()) + " x " + std::to_string(screen.rows()) + ".\n" + how +
+            "\n");
         screen.present_plain();
-        // Keys typed meanwhile are dropped: nothing behind the notice can be seen to answer.
+        // Other keys typed meanwhile are dropped: nothing behind the notice can be seen to answer.
         const kit::Event event = screen.backend().read_event(-1);
         if (event.is_key(kit::key::EndOfInput))
             return false;
+        if (event.is_key(kit::alt_key('x'))) {
+            if (!unsaved || asked_once)
+                throw LeaveRequested{};
+            asked_once = true;
+        }
     }
     return true;
 }
@@ -70,7 +89,7 @@ void draw_background(Session& session) {
 bool follow_screen_size(Session& session) {
     Frame& frame = session.frame;
     kit::Screen& screen = frame.screen;
-    if (!wait_for_screen_size(screen))
+    if (!wait_for_screen_size(session))
         return false;
     StatusLine status(frame);
     // "Entry n" stands at the right of the bar at the old width; an open view shows it again.

@@ -9,8 +9,10 @@
 namespace tarv::workbench {
 
 // Below 80 x 25 the screen cannot hold the workbench: says so on a screen of its own (the
-// windows stay open underneath) and waits until it is larger. False when the input ended first.
-bool wait_for_screen_size(kit::Screen& screen);
+// windows stay open underneath) and waits until it is larger; the caret is then where it was.
+// False when the input ended first. Alt-X there leaves the program (LeaveRequested); with
+// changes not saved only when pressed a second time, as the notice then says.
+bool wait_for_screen_size(Session& session);
 
 // Opens the background window over the whole screen and draws the status line; the fatal error
 // exit when the window cannot be opened.

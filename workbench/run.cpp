@@ -80,7 +80,7 @@ int start_up(Session& session, const StartOptions& options) {
 void main_loop(Session& session) {
     kit::Screen& screen = session.frame.screen;
     for (;;) {
-        if (!wait_for_screen_size(screen))
+        if (!wait_for_screen_size(session))
             return;
         draw_background(session);
         const std::unique_ptr<kit::Menu> menu = build_main_menu(session);
@@ -148,6 +148,8 @@ RunResult run_workbench(kit::Screen& screen, const StartOptions& options) {
     } catch (const FatalExit& fatal) {
         result.status = 16;
         result.fatal_message = fatal.message;
+    } catch (const LeaveRequested&) {
+        result.status = 0;
     }
     exit_handler(session, result.status == 16);
     return result;

@@ -45,6 +45,10 @@ struct FatalExit {
 };
 [[noreturn]] void fatal_error_exit(kit::Screen& screen, std::string_view message);
 
+// Ends the program with status 0 from a screen too small to show the menu: thrown where the user
+// asked to leave, caught where the run began, which closes everything as Exit does.
+struct LeaveRequested {};
+
 // Draws the shadow of the active window (the open function of menus and dialogs).
 void draw_shadow(kit::Screen& screen);
 

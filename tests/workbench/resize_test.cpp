@@ -154,10 +154,49 @@ TEST_F(Resize, TooSmallInADialogShowsTheNoticeAndTheDialogGoesOnAfterwards) {
     EXPECT_THAT(wb.row("small", 0), Shows(StartsWith("TARVEN needs a screen of at least 80")));
     EXPECT_THAT(wb.row("still-small", 0), Shows("TARVEN needs a screen of at least 80 columns "
                                                 "and 25 rows; this one has 80 x 24."));
-    EXPECT_THAT(wb.row("still-small", 1), Shows("Make the window larger to go on."));
+    EXPECT_THAT(wb.row("still-small", 1),
+                Shows("Make the window larger to go on, or press Alt-X to leave."));
     EXPECT_THAT(wb.row("back", 12), Shows(HasSubstr("TITLE:")));
     EXPECT_THAT(wb.row("back", 24), Shows(status_row(80, 35, "F1 - HELP")));
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      3")));
+}
+
+// The caret as it was presented when each scripted step was read.
+class CaretRecorder : public kit::TestBackend {
+public:
+    kit::Event read_event(int timeout_ms) override {
+        carets.push_back(caret());
+        return kit::TestBackend::read_event(timeout_ms);
+    }
+    std::vector<kit::Caret> carets;
+};
+
+TEST_F(Resize, AfterTheNoticeTheCaretIsWhereTheFormHadIt) {
+    auto backend = std::make_unique<CaretRecorder>();
+    CaretRecorder& recorder = *backend;
+    wb.run_on(std::move(backend),
+              "Alt-O Enter V S 'title: ' #typed Resize(20,60) Resize(25,80) #back Esc Alt-X");
+    const std::size_t typed = *recorder.mark_step("typed");
+    const std::size_t back = *recorder.mark_step("back");
+    ASSERT_GT(recorder.carets.size(), back);
+    EXPECT_EQ(recorder.carets[back].row, recorder.carets[typed].row);
+    EXPECT_EQ(recorder.carets[back].col, recorder.carets[typed].col);
+    EXPECT_NE(recorder.carets[back].shape, kit::CaretShape::Hidden);
+}
+
+TEST_F(Resize, AltXWhileTooSmallLeavesAndAsksTwiceWithChangesNotSaved) {
+    EXPECT_EQ(wb.run("Alt-O Enter V S Resize(20,60) #small Alt-X"), 0);
+    EXPECT_EQ(wb.backend->steps_left(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(wb.dir / "TARVIX.$")); // the exit handler ran
+
+    // A deletion not saved: the first Alt-X says what a second one gives up.
+    EXPECT_EQ(wb.run("Alt-O Enter D S y End Enter Resize(24,80) #small Alt-X #once Alt-X"), 0);
+    EXPECT_THAT(wb.row("small", 1), Shows(StartsWith("Make the window larger to go on. The "
+                                                     "changes to LIB.CAT are not saved: Alt-X")));
+    EXPECT_THAT(wb.row("once", 1), Shows(StartsWith("Press Alt-X again to leave without saving "
+                                                    "the changes to LIB.CAT;")));
+    EXPECT_EQ(wb.backend->steps_left(), 0u);
+    EXPECT_EQ(read_file(wb.dir / "LIB.CAT"), catalog_text());
 }
 
 TEST_F(Resize, InputEndingWhileTooSmallEndsTheProgramAsAnywhere) {
