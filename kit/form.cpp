@@ -1,5 +1,7 @@
 #include "kit/form.hpp"
 
+#include "kit/error_popup.hpp"
+
 #include <algorithm>
 
 namespace tarv::kit {
@@ -115,9 +117,20 @@ void Form::enter(int field) {
         cur().layout.on_enter(*this);
 }
 
+bool Form::passes(int field) {
+    const Field& f = fields_[static_cast<std::size_t>(field)];
+    if (!f.layout.check || f.layout.check(f.text) == 0)
+        return true;
+    screen_.drop_typed_ahead();
+    if (f.layout.why_refused) {
+        draw_all();
+        error_popup(screen_, f.layout.why_refused(f.text));
+    }
+    return false;
+}
+
 bool Form::leave_current() {
-    Field& f = cur();
-    if (f.layout.check && f.layout.check(f.text) != 0) {
+    if (!passes(current_)) {
         pos_ = 0;
         scroll_ = 0;
         draw_field(current_);
@@ -129,7 +142,7 @@ bool Form::leave_current() {
 bool Form::accept_checks() {
     for (int i = 0; i < field_count(); ++i) {
         const Field& f = fields_[static_cast<std::size_t>(i)];
-        if (i == current_ || !f.check_on_accept || !f.layout.check || f.layout.check(f.text) == 0)
+        if (i == current_ || !f.check_on_accept || passes(i))
             continue;
         enter(i);
         return false;

@@ -8,7 +8,9 @@
 // typing into a field's last position moves on to the next field; Enter accepts the form from
 // any field; Esc abandons it and every buffer gets back the text it had; a click moves to a
 // field. A field's check runs when the cursor leaves it and, for the field the cursor is in,
-// when the form is accepted; a refusal puts the cursor back on the field's first character.
+// when the form is accepted; a refusal drops the keys typed ahead (they were meant for a form
+// that went on), says why when the field can tell, and puts the cursor back on the field's
+// first character.
 
 #include "kit/dialog_result.hpp"
 #include "kit/mask.hpp"
@@ -31,6 +33,8 @@ enum class EditMode {
 
 // Returns 0 to accept the field's text, anything else to refuse it.
 using FieldCheck = std::function<int(const std::string& text)>;
+// Says in one line why the check refuses a text.
+using FieldRefusal = std::function<std::string(const std::string& text)>;
 // Runs each time the cursor enters the field.
 using FieldEnter = std::function<void(Form& form)>;
 
@@ -44,6 +48,7 @@ struct FieldDef {
     FieldCheck check;
     FieldEnter on_enter;
     int help = 0;
+    FieldRefusal why_refused = {}; // shown in the error pop-up when the check refuses
 };
 
 class Form {
@@ -100,6 +105,8 @@ private:
     void clear_to_end();
     bool leave_current();
     bool accept_checks();
+    // A field's check, and what follows a refusal.
+    bool passes(int field);
     void move_to(int target, int pos);
     void enter(int field);
     void draw_field(int field);

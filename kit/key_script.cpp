@@ -43,6 +43,11 @@ bool parse_call(std::string_view token, std::vector<ScriptStep>& steps) {
 }
 
 bool parse_token(std::string_view token, std::vector<ScriptStep>& steps) {
+    // A pause: the keys before it were typed a while before the keys after it.
+    if (token == "Pause") {
+        steps.push_back({Event{}, 0, 0});
+        return true;
+    }
     if (const auto k = key_from_name(token)) {
         steps.push_back({Event::of_key(*k), 0, 0});
         return true;

@@ -2,6 +2,7 @@
 // A small readable language for scripted input, used by tests:
 //   Alt-O Down Enter 'text' Esc      keys by name, quoted text typed character by character
 //   y  0x3B00  Click(3,10)  Resize(30,100)
+//   Pause                            time passing: keys after it are not waiting before it
 //   #opened                          a mark: names the place between two keys and costs none
 // Names are those of key_from_name(); a single character stands for itself (a lone # is the key
 // #); inside quotes a backslash takes the next character literally (\' types a quote). A mark's

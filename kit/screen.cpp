@@ -233,6 +233,16 @@ Event Screen::next_event() {
     }
 }
 
+void Screen::drop_typed_ahead() {
+    for (;;) {
+        const Event event = backend_.read_event(0);
+        if (event.type == Event::Type::None)
+            return;
+        if (event.type == Event::Type::Resize && !follow_resize())
+            return;
+    }
+}
+
 Event Screen::poll_event() {
     present();
     return filtered(backend_.read_event(0));

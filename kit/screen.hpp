@@ -105,6 +105,9 @@ public:
     Event next_event();
     // As next_event, but returns a None event at once when no input is waiting.
     Event poll_event();
+    // Drops the keys and clicks typed ahead (waiting now): after a refusal, keys typed before
+    // the user could see it must not land elsewhere. A resize among them is followed.
+    void drop_typed_ahead();
     // A key straight from the back end: no help, clicks ignored (the critical-error prompt); a
     // resize is handled as by next_event. A caller waiting for particular keys must also stop
     // on key::EndOfInput.

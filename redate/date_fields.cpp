@@ -2,6 +2,7 @@
 
 #include "common/calendar.hpp"
 
+#include <cctype>
 #include <cstdio>
 
 namespace tarv::redate {
@@ -57,6 +58,55 @@ int DateChecks::hour(const std::string& text) {
 
 int DateChecks::minute(const std::string& text) {
     return valid_minute(number(text)) ? 0 : 1;
+}
+
+namespace {
+
+std::string shown(const std::string& text) {
+    std::string out = text;
+    out.resize(2, ' ');
+    return out;
+}
+
+bool two_digits_typed(const std::string& text) {
+    return text.size() >= 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+           std::isdigit(static_cast<unsigned char>(text[1]));
+}
+
+} // namespace
+
+std::string month_refusal(const std::string& month) {
+    return shown(month) + " is not a month";
+}
+
+std::string day_refusal(const std::string& month, const std::string& day, const std::string& year) {
+    return shown(month) + "/" + shown(day) + "/" + shown(year) + " is not a date";
+}
+
+std::string hour_refusal(const std::string& hour) {
+    return shown(hour) + " is not an hour";
+}
+
+std::string minute_refusal(const std::string& minute) {
+    return shown(minute) + " is not a minute";
+}
+
+std::optional<std::string> incomplete(const NewFields& typed) {
+    struct Named {
+        const std::string& text;
+        const char* what;
+        const char* form;
+    };
+    const Named fields[] = {{typed.month, "month", "mm"},
+                            {typed.day, "day", "dd"},
+                            {typed.year, "year", "yy"},
+                            {typed.hour, "hour", "hh"},
+                            {typed.minute, "minute", "mm"}};
+    for (const Named& field : fields) {
+        if (!two_digits_typed(field.text))
+            return std::string("Type the ") + field.what + " as two digits: " + field.form;
+    }
+    return std::nullopt;
 }
 
 int full_year(const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include "platform/file_stamp.hpp"
 
+#include <optional>
 #include <string>
 
 namespace tarv::redate {
@@ -36,6 +37,17 @@ public:
 private:
     int last_month_ = 0;
 };
+
+// Why each field's check refuses a text, in one line: "13 is not a month", "02/30/90 is not a
+// date" (with the month and year as they stand), "24 is not an hour", "60 is not a minute".
+std::string month_refusal(const std::string& month);
+std::string day_refusal(const std::string& month, const std::string& day, const std::string& year);
+std::string hour_refusal(const std::string& hour);
+std::string minute_refusal(const std::string& minute);
+
+// Why the fields as typed cannot make a stamp: a field left empty or half filled ("Type the hour
+// as two digits: hh"); nothing when every field holds two digits.
+std::optional<std::string> incomplete(const NewFields& typed);
 
 // The year of a two-digit year field: 00-79 mean 2000-2079, 80-99 mean 1980-1999; blank is 2000.
 int full_year(const std::string& text);

@@ -1,6 +1,7 @@
 #include "redate/date_window.hpp"
 
 #include "kit/cp437.hpp"
+#include "kit/error_popup.hpp"
 #include "kit/form.hpp"
 #include "kit/message_window.hpp"
 #include "platform/file_stamp.hpp"
@@ -16,6 +17,7 @@ constexpr std::uint8_t kWindowAttr = 0x71;
 constexpr std::uint8_t kFieldAttr = 0x71;
 constexpr std::uint8_t kInputAttr = 0x1F;
 // The form's fields in the order they are added: month, day, year, hour, minute.
+constexpr int kMonthField = 0;
 constexpr int kYearField = 2;
 
 std::string format(const char* fmt, const std::string& a) {
@@ -43,56 +45,52 @@ void restart_plain_screen(kit::Screen& screen, const RunState& state) {
     screen.plain_write(state.failures);
 }
 
-// The form of the New fields on window row 2; they hold what was typed when it is accepted.
+kit::FieldDef new_field(int col, std::string* buffer, const char* mask, kit::FieldCheck check,
+                        kit::FieldRefusal why) {
+    kit::FieldDef field;
+    field.row = 2;
+    field.col = col;
+    field.buffer = buffer;
+    field.mask = mask;
+    field.check = std::move(check);
+    field.why_refused = std::move(why);
+    return field;
+}
+
+// The form of the New fields on window row 2; they hold what was typed when it is accepted. A
+// value a field refuses is said why; keys typed ahead of the refusal are dropped.
 kit::DialogResult read_new_fields(kit::Screen& screen, RunState& state) {
     NewFields& f = state.fields;
     DateChecks& checks = state.checks;
     kit::Form form(screen, kFieldAttr, kInputAttr);
-    using kit::Conversion;
-    using kit::EditMode;
-    form.add_field({2,
-                    6,
-                    &f.month,
-                    "<01>#",
-                    Conversion::None,
-                    EditMode::FromBuffer,
-                    [&checks](const std::string& t) { return checks.month(t); },
-                    {},
-                    0});
+    form.add_field(new_field(
+        6, &f.month, "<01>#", [&checks](const std::string& t) { return checks.month(t); },
+        month_refusal));
     // The day is checked against the month and year as they stand, and again on Enter: the
     // month or year may have changed after the day was left (12/31 becoming 02/31).
-    const int day = form.add_field({2,
-                                    9,
-                                    &f.day,
-                                    "<0123>#",
-                                    Conversion::None,
-                                    EditMode::FromBuffer,
-                                    [&checks, &form](const std::string& t) {
-                                        return checks.day(t, form.field_text(kYearField));
-                                    },
-                                    {},
-                                    0});
+    const int day = form.add_field(new_field(
+        9, &f.day, "<0123>#",
+        [&checks, &form](const std::string& t) {
+            return checks.day(t, form.field_text(kYearField));
+        },
+        [&form](const std::string& t) {
+            return day_refusal(form.field_text(kMonthField), t, form.field_text(kYearField));
+        }));
     form.check_on_accept(day);
-    form.add_field({2, 12, &f.year, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 0});
-    form.add_field({2,
-                    15,
-                    &f.hour,
-                    "<012>#",
-                    Conversion::None,
-                    EditMode::FromBuffer,
-                    DateChecks::hour,
-                    {},
-                    0});
-    form.add_field({2,
-                    18,
-                    &f.minute,
-                    "<012345>#",
-                    Conversion::None,
-                    EditMode::FromBuffer,
-                    DateChecks::minute,
-                    {},
-                    0});
-    return form.read();
+    form.add_field(new_field(12, &f.year, "##", {}, {}));
+    form.add_field(new_field(15, &f.hour, "<012>#", DateChecks::hour, hour_refusal));
+    form.add_field(new_field(18, &f.minute, "<012345>#", DateChecks::minute, minute_refusal));
+    // Enter with a field empty or half filled sets nothing: the form comes back.
+    for (;;) {
+        const kit::DialogResult read = form.read();
+        if (read != kit::DialogResult::Accepted)
+            return read;
+        const std::optional<std::string> why = incomplete(f);
+        if (!why)
+            return read;
+        screen.drop_typed_ahead();
+        kit::error_popup(screen, *why);
+    }
 }
 
 } // namespace

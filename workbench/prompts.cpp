@@ -8,6 +8,19 @@
 
 namespace tarv::workbench {
 
+namespace {
+
+// Why a date typed as mmddyy is refused.
+std::string date_refusal(const std::string& text) {
+    const std::string_view typed = strip_trailing(std::string_view(text), ' ');
+    if (typed.size() != 6 || typed.find(' ') != std::string_view::npos)
+        return "Type six digits: mmddyy";
+    return std::string(typed.substr(0, 2)) + "/" + std::string(typed.substr(2, 2)) + "/" +
+           std::string(typed.substr(4, 2)) + " is not a date";
+}
+
+} // namespace
+
 kit::DialogResult read_with_caret(kit::Screen& screen, kit::Form& form) {
     const kit::ScreenStateGuard keep(screen);
     screen.show_caret();
@@ -49,8 +62,9 @@ std::optional<long> date_prompt(kit::Screen& screen, DateDirection direction,
     field.buffer = &date_text;
     field.mask = "######";
     // A date that does not exist (month 13, day 32, February 29 of a common year, fewer than six
-    // digits) is refused: the cursor goes back to the field's start.
+    // digits) is refused with a word of why: the cursor goes back to the field's start.
     field.check = [](const std::string& text) { return valid_mmddyy(text) ? 0 : 1; };
+    field.why_refused = date_refusal;
     if (read_one_field(screen, w, field) != kit::DialogResult::Accepted)
         return std::nullopt;
     strip_trailing(date_text, ' ');

@@ -150,14 +150,31 @@ TEST_F(FormTest, RefusedCheckSendsTheCursorToTheFieldStart) {
         checked.push_back(text);
         return text == "99" ? 1 : 0;
     };
-    // Typing 99 into the second field is refused when leaving it; the cursor goes back to its
-    // first character, where 4 then overwrites the first 9.
-    EXPECT_EQ(run("Tab '99' '4' Enter", check), DialogResult::Accepted);
+    // Typing 99 into the second field is refused when leaving it; the 7 typed ahead is
+    // dropped, and the cursor goes back to the field's first character, where 4, typed once
+    // the refusal could be seen, overwrites the first 9.
+    EXPECT_EQ(run("Tab '99' '7' Pause '4' Enter", check), DialogResult::Accepted);
     EXPECT_EQ(b, "49");
     ASSERT_EQ(checked.size(), 2u);
     EXPECT_EQ(checked[0], "99");
     EXPECT_EQ(checked[1], "49");
     EXPECT_EQ(c, "56");
+}
+
+TEST_F(FormTest, ARefusalSaysWhyWhenTheFieldCanTell) {
+    backend.push("Tab '99' Enter Pause #told Enter '4' Enter");
+    Form form(screen, 0x71, 0x1F);
+    form.add_field({0, 1, &a, "##", Conversion::None, EditMode::FromBuffer, {}, {}, 0});
+    FieldDef checked;
+    checked.col = 4;
+    checked.buffer = &b;
+    checked.mask = "##";
+    checked.check = [](const std::string& text) { return text == "99" ? 1 : 0; };
+    checked.why_refused = [](const std::string& text) { return text + " is too large"; };
+    form.add_field(checked);
+    EXPECT_EQ(form.read(), DialogResult::Accepted);
+    EXPECT_EQ(b, "49");
+    EXPECT_NE(screen_at(backend, "told").text().find("99 is too large"), std::string::npos);
 }
 
 TEST_F(FormTest, CheckRunsOnAcceptOnlyForTheCurrentField) {
@@ -168,7 +185,7 @@ TEST_F(FormTest, CheckRunsOnAcceptOnlyForTheCurrentField) {
     };
     EXPECT_EQ(run("Enter", refuse), DialogResult::Accepted); // never entered: taken as it stands
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(run("Tab Enter Enter Esc", refuse), DialogResult::Escaped);
+    EXPECT_EQ(run("Tab Enter Pause Enter Pause Esc", refuse), DialogResult::Escaped);
     EXPECT_EQ(calls, 2);
 }
 

@@ -130,17 +130,22 @@ TEST_F(RedateFlow, TypedDatesAndWhatTheyBecome) {
         const char* result;
     };
     const Case cases[] = {
-        // 02/30 is refused at the day field: the cursor goes back to its first character.
-        {"'0230' '28' '05' '1200' Enter", {2005, 2, 28, 12, 0, 7}, "02/28/05 12:00"},
+        // 02/30 is refused at the day field: the cursor goes back to its first character, and
+        // what is typed once the refusal is seen goes there.
+        {"'0230' Pause Enter '28' '05' '1200' Enter", {2005, 2, 28, 12, 0, 7}, "02/28/05 12:00"},
         {"'0229041200' Enter", {2004, 2, 29, 12, 0, 7}, "02/29/04 12:00"},
         // 13 is refused at the month field.
-        {"'13' '11' '30' '99' '0000' Enter", {1999, 11, 30, 0, 0, 7}, "11/30/99 00:00"},
+        {"'13' Pause Enter '11' '30' '99' '0000' Enter", {1999, 11, 30, 0, 0, 7}, "11/30/99 00:00"},
         {"'0101790000' Enter", {2079, 1, 1, 0, 0, 7}, "01/01/79 00:00"},
         {"'0101800000' Enter", {1980, 1, 1, 0, 0, 7}, "01/01/80 00:00"},
-        // Fields never entered count as 0; a blank year is 2000.
-        {"'0704' Enter", {2000, 7, 4, 0, 0, 7}, "07/04/00 00:00"},
+        // The digits typed ahead of a refusal do not shift into the other fields: nothing is set
+        // from them.
+        {"'0230901200' Enter", {1990, 1, 1, 0, 0, 7}, nullptr},
+        // Enter with fields empty or half filled sets nothing.
+        {"'0704' Enter", {1990, 1, 1, 0, 0, 7}, nullptr},
+        {"'0704001' Enter", {1990, 1, 1, 0, 0, 7}, nullptr},
         // Hours past 23 and minutes past 59 are refused.
-        {"'0101012' '4' '2' '3' '60' Esc", {1990, 1, 1, 0, 0, 7}, nullptr},
+        {"'0101012' '4' Pause Enter '2' '3' '60' Pause Enter Esc", {1990, 1, 1, 0, 0, 7}, nullptr},
     };
     for (const auto& c : cases) {
         const auto path = file("d.txt", {1990, 1, 1, 0, 0, 7});
@@ -153,6 +158,28 @@ TEST_F(RedateFlow, TypedDatesAndWhatTheyBecome) {
             EXPECT_EQ(fresh.trimmed(1), std::string("File date/time now set to ") + c.result)
                 << c.keys;
         }
+    }
+}
+
+TEST_F(RedateFlow, ARefusedValueSaysWhy) {
+    struct Case {
+        const char* keys;
+        const char* why;
+    } cases[] = {
+        {"'13' Pause #told Enter Esc", "13 is not a month"},
+        {"'0230' Pause #told Enter Esc", "02/30/   is not a date"},
+        {"'12319924' Pause #told Enter Esc", "24 is not an hour"},
+        {"'123199' Enter Pause #told Enter Esc", "Type the hour as two digits: hh"},
+        {"'12319923' '5' Enter Pause #told Enter Esc", "Type the minute as two digits: mm"},
+    };
+    for (const auto& c : cases) {
+        const auto path = file("d.txt", {1990, 1, 1, 0, 0, 7});
+        kit::TestBackend fresh;
+        kit::Screen s(fresh);
+        ASSERT_TRUE(fresh.push(c.keys));
+        redate::run(s, "d.txt", [] { return clock_at(2000, 6, 15, 10, 30); });
+        EXPECT_NE(screen_at(fresh, "told").text().find(c.why), std::string::npos) << c.keys;
+        EXPECT_EQ(mtime(path), (LocalTime{1990, 1, 1, 0, 0, 7})) << c.keys;
     }
 }
 

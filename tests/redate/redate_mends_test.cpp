@@ -103,12 +103,12 @@ TEST_F(RedateMends, DatesThatDoNotExistAreRefusedAtTheDay) {
     const Case cases[] = {
         // 02/29 passes the day while the year is blank (2000); the year 05 then makes it
         // impossible, and Enter sends the cursor back to the day.
-        {"'0229051200' Enter '28' Enter", {2005, 2, 28, 12, 0, 0}},
+        {"'0229051200' Enter Pause Enter '28' Enter", {2005, 2, 28, 12, 0, 0}},
         // The month changed after the day: 12/31 becomes 02/31, and Enter is given from the
         // minute field (Shift-Tab from the month goes there without passing the day).
-        {"'1231051200' Tab '0' Shift-Tab Enter '28' Enter", {2005, 2, 28, 12, 0, 0}},
+        {"'1231051200' Tab '0' Shift-Tab Enter Pause Enter '28' Enter", {2005, 2, 28, 12, 0, 0}},
         // The year changed after the day: 02/29/00 becomes 02/29/05.
-        {"'0229001200' Tab Tab Tab '05' Enter '28' Enter", {2005, 2, 28, 12, 0, 0}},
+        {"'0229001200' Tab Tab Tab '05' Enter Pause Enter '28' Enter", {2005, 2, 28, 12, 0, 0}},
         // In a leap year February 29 stays.
         {"'0229041200' Enter", {2004, 2, 29, 12, 0, 0}},
     };

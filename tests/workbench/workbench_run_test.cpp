@@ -126,13 +126,22 @@ TEST_F(Workbench, NewerAndOlderLeaveOutTheLimitDate) {
     EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      1")));
 }
 
-TEST_F(Workbench, DatesThatDoNotExistAreRefused) {
-    // Month 13, then February 29 of 1993, then too few digits: the prompt stays each time.
-    EXPECT_EQ(wb.run("Alt-O Enter V N '133193' Enter #month '022993' Enter #leap Ctrl-Y '0208' "
-                     "Enter #short '020893' Enter #found Esc Esc Alt-X"),
+TEST_F(Workbench, DatesThatDoNotExistAreRefusedWithAWordOfWhy) {
+    // Month 13, then February 29 of 1993, then too few digits: each is refused with its
+    // reason, and the prompt stays, the keys typed ahead of the refusal dropped.
+    EXPECT_EQ(wb.run("Alt-O Enter V N '133193' Enter Pause #month Enter '022993' Enter Pause "
+                     "#leap Enter Ctrl-Y '0208' Enter Pause #short Enter '020893' Enter #found Esc "
+                     "Esc Alt-X"),
               0);
-    for (const char* mark : {"month", "leap", "short"})
+    const std::pair<const char*, const char*> refusals[] = {
+        {"month", "13/31/93 is not a date"},
+        {"leap", "02/29/93 is not a date"},
+        {"short", "Type six digits: mmddyy"},
+    };
+    for (const auto& [mark, why] : refusals) {
         EXPECT_THAT(wb.row(mark, 12), Shows(HasSubstr("Select after (mmddyy):"))) << mark;
+        EXPECT_NE(screen_at(*wb.backend, mark).text().find(why), std::string::npos) << mark;
+    }
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      3")));
 }
 
