@@ -118,9 +118,12 @@ public:
 
 constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED;
 
+// What the terminal sends for Ctrl-C when it raises no signal.
+constexpr int kCtrlCCharacter = 3;
+
 } // namespace
 
-OpenedBackend CursesBackend::open() {
+OpenedBackend CursesBackend::open(CtrlC ctrl_c) {
     using Reason = TerminalRefusal::Reason;
     const std::string term = platform::get_env("TERM").value_or("");
     if (!platform::on_terminal())
@@ -129,7 +132,7 @@ OpenedBackend CursesBackend::open() {
         return TerminalRefusal{Reason::NoTerminalType, term};
     if (const auto problem = terminal_type_problem(term))
         return TerminalRefusal{*problem, term};
-    std::unique_ptr<CursesBackend> backend(new CursesBackend());
+    std::unique_ptr<CursesBackend> backend(new CursesBackend(ctrl_c));
     if (!backend->start())
         return TerminalRefusal{Reason::CannotStart, term};
     return backend;
@@ -158,9 +161,11 @@ bool CursesBackend::start() {
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
-    // Ctrl-S must reach the program (no flow control), but Ctrl-C still ends it; curses keeps
-    // the modes it set, so it is told of the change.
-    platform::keep_interrupt_keys();
+    // Ctrl-S must reach the program (no flow control), but Ctrl-\ and Ctrl-Z keep their
+    // signals, and Ctrl-C too unless it is a key; curses keeps the modes it set, so it is told
+    // of the change.
+    platform::keep_interrupt_keys(ctrl_c_ == CtrlC::ReadAsEsc ? platform::InterruptKey::Key
+                                                              : platform::InterruptKey::Signal);
     def_prog_mode();
     int delay = 25;
     if (const auto env = platform::get_env("ESCDELAY"))
@@ -191,6 +196,8 @@ bool CursesBackend::start() {
 void CursesBackend::define_keys() {
     for (const auto& [code, key] : standard_curses_keys())
         decoder_.map_code(code, key);
+    if (ctrl_c_ == CtrlC::ReadAsEsc)
+        decoder_.map_char(kCtrlCCharacter, key::Esc);
     int next_code = kFirstPrivateKeyCode;
     auto define = [&](const std::string& bytes, Key key) {
         const int known = key_defined(bytes.c_str());

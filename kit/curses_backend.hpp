@@ -15,13 +15,19 @@
 namespace tarv::kit {
 
 class CursesBackend;
+
+// What Ctrl-C is to the program: the end of it (SIGINT, which puts the terminal back), or a key
+// read as Esc, so a program that holds unsaved work treats it as every dialog treats Esc.
+enum class CtrlC { EndsProgram, ReadAsEsc };
+
 using OpenedBackend = std::variant<std::unique_ptr<CursesBackend>, TerminalRefusal>;
 
 class CursesBackend : public Backend {
 public:
     // Takes over the terminal, or says why it cannot: no terminal, a terminal type that is not
-    // set or not known, or one that cannot place the cursor.
-    static OpenedBackend open();
+    // set or not known, or one that cannot place the cursor. Ctrl-\ and Ctrl-Z keep their
+    // signals; Ctrl-C is as `ctrl_c` says.
+    static OpenedBackend open(CtrlC ctrl_c = CtrlC::EndsProgram);
     ~CursesBackend() override;
     CursesBackend(const CursesBackend&) = delete;
     CursesBackend& operator=(const CursesBackend&) = delete;
@@ -40,7 +46,7 @@ public:
     void close();
 
 private:
-    CursesBackend() = default;
+    explicit CursesBackend(CtrlC ctrl_c) : ctrl_c_(ctrl_c) {}
     bool start();
     void define_keys();
     void draw_cell(int row, int col, Cell cell);
@@ -48,6 +54,7 @@ private:
     void show_caret(const Caret& caret);
     Event mouse_event();
 
+    CtrlC ctrl_c_;
     bool active_ = false;
     bool suspended_ = false;
     bool utf8_ = true;

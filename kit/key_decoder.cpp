@@ -77,6 +77,8 @@ std::optional<Key> KeyDecoder::decode_char(int ch, RawSource& source) const {
     }
     if (ch <= 0)
         return std::nullopt;
+    if (const auto it = chars_.find(ch); it != chars_.end())
+        return it->second;
     if (ch < 0x80)
         return char_key(static_cast<std::uint8_t>(ch));
     if (const auto byte = unicode_to_cp437(static_cast<char32_t>(ch)))

@@ -5,7 +5,8 @@
 // - A key code (function keys, arrows, keys defined from terminfo names and the fall-back
 //   sequences below) maps through a table filled by the back end.
 // - A character maps to its PC key (char_key), after Unicode is turned back into CP437; a
-//   character without a CP437 form is dropped.
+//   character without a CP437 form is dropped. A character the back end maps on purpose (Ctrl-C
+//   read as Esc) gives that key instead.
 // - Esc followed at once by a letter or digit is Alt with it; followed by '[' or 'O' it is the
 //   rest of a sequence the terminal description did not know, and the whole sequence is dropped;
 //   alone it is Esc.
@@ -59,6 +60,8 @@ constexpr std::string_view kAltCharacters = "abcdefghijklmnopqrstuvwxyz012345678
 class KeyDecoder {
 public:
     void map_code(int code, Key key) { codes_[code] = key; }
+    // A character read as another key than its own (Ctrl-C, character 3, read as Esc).
+    void map_char(int ch, Key key) { chars_[ch] = key; }
     bool has_code(int code) const { return codes_.count(code) != 0; }
     std::optional<Key> key_for_code(int code) const;
     // Decodes a character already read; may read further characters (without waiting) from the
@@ -67,6 +70,7 @@ public:
 
 private:
     std::unordered_map<int, Key> codes_;
+    std::unordered_map<int, Key> chars_;
 };
 
 } // namespace tarv::kit

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/binary_file.hpp"
 #include "platform/descriptor.hpp"
 #include "platform/name_resolver.hpp"
 #include "platform/replacement_file.hpp"
@@ -50,6 +51,28 @@ CopyResult copy_file_whole(const std::string& from, const std::string& to) {
     if (result != CopyResult::Ok)
         return result; // the destination discards what it has
     return destination.commit() == ReplaceError::None ? CopyResult::Ok : CopyResult::WriteFailed;
+}
+
+CopyResult copy_file_scratch(const std::string& from, const std::string& to) {
+    BinaryFile source;
+    if (!source.open_read(from))
+        return CopyResult::OpenSourceFailed;
+    if (same_file(from, to))
+        return CopyResult::Ok;
+    BinaryFile destination;
+    if (!destination.open_write(to))
+        return CopyResult::OpenDestinationFailed;
+    std::vector<char> buffer(kCopyBufferSize);
+    for (;;) {
+        const std::ptrdiff_t n = source.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return CopyResult::ReadFailed;
+        if (n == 0)
+            break;
+        if (!destination.write(buffer.data(), static_cast<std::size_t>(n)))
+            return CopyResult::WriteFailed;
+    }
+    return destination.close_checked() ? CopyResult::Ok : CopyResult::WriteFailed;
 }
 
 } // namespace tarv::platform

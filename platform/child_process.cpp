@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/environment.hpp"
+#include "platform/signals.hpp"
 
 extern char** environ;
 
@@ -39,26 +40,55 @@ private:
     posix_spawn_file_actions_t actions_{};
 };
 
+// Spawn attributes that give the child the default action of the signals ignored here and an
+// empty signal mask; owned and destroyed here.
+class SignalAttributes {
+public:
+    SignalAttributes() {
+        posix_spawnattr_init(&attributes_);
+        const sigset_t reset = signals_ignored_here();
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes_, &reset);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    ~SignalAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SignalAttributes(const SignalAttributes&) = delete;
+    SignalAttributes& operator=(const SignalAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+};
+
 } // namespace
 
-int run_and_wait(const std::vector<std::string>& argv, ChildTerminal terminal) {
+ChildEnd run_and_wait(const std::vector<std::string>& argv, ChildTerminal terminal) {
     if (argv.empty() || argv.front().empty())
-        return -1;
+        return {};
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const DetachActions actions(terminal == ChildTerminal::Detached);
+    const InterruptsIgnored while_it_runs;
+    const SignalAttributes attributes;
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, args.front(), actions.get(), nullptr, args.data(), environ) != 0)
-        return -1;
+    if (::posix_spawnp(&pid, args.front(), actions.get(), attributes.get(), args.data(), environ) !=
+        0)
+        return {};
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
-            return -1;
+            return {};
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (WIFEXITED(status))
+        return {ChildEnd::How::Exited, WEXITSTATUS(status)};
+    if (WIFSIGNALED(status))
+        return {ChildEnd::How::Signalled, WTERMSIG(status)};
+    return {};
 }
 
 std::string command_interpreter() {
@@ -69,7 +99,7 @@ std::string command_interpreter() {
     return "/bin/sh";
 }
 
-int run_command_line(const std::string& command, ChildTerminal terminal) {
+ChildEnd run_command_line(const std::string& command, ChildTerminal terminal) {
     return run_and_wait({"/bin/sh", "-c", command}, terminal);
 }
 

@@ -14,16 +14,30 @@ enum class ChildTerminal {
               // scribbles over a full-screen program
 };
 
+// How a child program ended.
+struct ChildEnd {
+    enum class How {
+        NotStarted, // no such program, or it could not be started
+        Exited,     // it ended by itself: `code` is its exit status
+        Signalled,  // a signal ended it: `code` is the signal
+    };
+    How how = How::NotStarted;
+    int code = 0;
+
+    bool exited_with(int status) const { return how == How::Exited && code == status; }
+};
+
 // Runs a program (a path, or a name looked up along PATH) with its arguments (argv[0]
-// included) and waits for it. Its exit status; -1 when it could not be started or did not end
-// normally.
-int run_and_wait(const std::vector<std::string>& argv, ChildTerminal terminal);
+// included) and waits for it, as system() does: meanwhile SIGINT and SIGQUIT are ignored here,
+// so Ctrl-C and Ctrl-\ reach only the child, which starts with the signals this program ignores
+// at their default action and with no signal blocked.
+ChildEnd run_and_wait(const std::vector<std::string>& argv, ChildTerminal terminal);
 
 // The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
 std::string command_interpreter();
 
-// Runs a command line through /bin/sh -c and waits; its exit status or -1.
-int run_command_line(const std::string& command, ChildTerminal terminal);
+// Runs a command line through /bin/sh -c and waits, as run_and_wait does.
+ChildEnd run_command_line(const std::string& command, ChildTerminal terminal);
 
 // The longest command line run_command_line can hand to the shell: the system's limit on one
 // argument of a program, less its terminating NUL.

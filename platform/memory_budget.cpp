@@ -4,26 +4,37 @@
 
 #include <limits>
 
-#include "platform/environment.hpp"
-
 namespace tarv::platform {
 namespace {
 
 constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 
+using Status = MemorySize::Status;
+
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::uint64_t saturating_multiply(std::uint64_t a, std::uint64_t b) {
-    if (a != 0 && b > kMax / a)
-        return kMax;
-    return a * b;
+// The multiplier of a unit letter; 0 for another character.
+std::uint64_t unit(char c) {
+    switch (c) {
+    case 'k':
+    case 'K':
+        return 1ull << 10;
+    case 'm':
+    case 'M':
+        return 1ull << 20;
+    case 'g':
+    case 'G':
+        return 1ull << 30;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
 
-std::optional<std::uint64_t> parse_memory_size(std::string_view text) {
+MemorySize parse_memory_size(std::string_view text) {
     while (!text.empty() && is_blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back()))
@@ -31,39 +42,25 @@ std::optional<std::uint64_t> parse_memory_size(std::string_view text) {
 
     std::size_t i = 0;
     std::uint64_t value = 0;
+    bool too_large = false;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        value = saturating_multiply(value, 10);
         const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-        value = value > kMax - digit ? kMax : value + digit;
+        if (value > (kMax - digit) / 10)
+            too_large = true;
+        else
+            value = value * 10 + digit;
         ++i;
     }
-    if (i == 0)
-        return std::nullopt;
-    if (i == text.size())
-        return value;
-    if (i + 1 != text.size())
-        return std::nullopt;
-
-    switch (text[i]) {
-    case 'k':
-    case 'K':
-        return saturating_multiply(value, 1ull << 10);
-    case 'm':
-    case 'M':
-        return saturating_multiply(value, 1ull << 20);
-    case 'g':
-    case 'G':
-        return saturating_multiply(value, 1ull << 30);
-    default:
-        return std::nullopt;
-    }
-}
-
-std::uint64_t memory_budget(const char* variable, std::uint64_t fallback) {
-    const auto text = get_env(variable);
-    if (!text)
-        return fallback;
-    return parse_memory_size(*text).value_or(fallback);
+    std::uint64_t multiplier = 1;
+    if (i + 1 == text.size())
+        multiplier = unit(text[i]);
+    else if (i != text.size())
+        multiplier = 0;
+    if (i == 0 || multiplier == 0)
+        return {Status::NotASize, 0};
+    if (too_large || value > kMax / multiplier)
+        return {Status::TooLarge, 0};
+    return {Status::Read, value * multiplier};
 }
 
 MemoryBlock::~MemoryBlock() {

@@ -1,24 +1,27 @@
 #pragma once
 // The memory a program may take for its work: the stand-in for DOS's "free memory of the heap",
-// read from an environment variable, and one block of it taken from the system.
+// a size as an environment variable gives it, and one block of it taken from the system.
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace tarv::platform {
 
 inline constexpr std::uint64_t kDefaultMemoryBudget = 256ull << 20;
 
-// A size in bytes: decimal digits with an optional K, M or G (either case) for KiB, MiB or GiB,
-// blanks around it allowed. Nothing when the text is not such a size. Values beyond 64 bits are
-// held at the largest one.
-std::optional<std::uint64_t> parse_memory_size(std::string_view text);
-
-// The budget named by the environment variable (for example RECSEQMEM), or the default when the
-// variable is unset or not a size.
-std::uint64_t memory_budget(const char* variable, std::uint64_t fallback = kDefaultMemoryBudget);
+// A size in bytes read from a text: decimal digits with an optional K, M or G (either case) for
+// KiB, MiB or GiB, blanks around it allowed.
+struct MemorySize {
+    enum class Status {
+        Read,     // `bytes` holds the size
+        NotASize, // the text is no such size
+        TooLarge, // the size does not fit in 64 bits
+    };
+    Status status = Status::NotASize;
+    std::uint64_t bytes = 0;
+};
+MemorySize parse_memory_size(std::string_view text);
 
 // One block of memory from the system, zero-filled and committed page by page as it is touched.
 class MemoryBlock {

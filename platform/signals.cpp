@@ -20,6 +20,12 @@ char reset_bytes[512];
 std::size_t reset_length = 0;
 volatile sig_atomic_t armed = 0;
 
+// Signals set to be ignored here, which a child program gets back at their default action.
+bool file_size_ignored_here = false;
+bool interrupts_ignored_here = false;
+bool interrupt_ignored_before = false;
+bool quit_ignored_before = false;
+
 constexpr int kScratchSlots = 16;
 std::atomic<const char*> scratch_files[kScratchSlots];
 
@@ -89,12 +95,54 @@ void disarm_terminal_guard() {
     armed = 0;
 }
 
-void keep_interrupt_keys() {
+void keep_interrupt_keys(InterruptKey ctrl_c) {
     struct termios modes;
     if (::tcgetattr(STDIN_FILENO, &modes) != 0)
         return;
     modes.c_lflag |= ISIG;
+    if (ctrl_c == InterruptKey::Key)
+        modes.c_cc[VINTR] = _POSIX_VDISABLE;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void ignore_file_size_signal() {
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction old {};
+    if (::sigaction(SIGXFSZ, &ignore, &old) == 0)
+        file_size_ignored_here = file_size_ignored_here || old.sa_handler != SIG_IGN;
+}
+
+InterruptsIgnored::InterruptsIgnored() {
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &old_interrupt_);
+    ::sigaction(SIGQUIT, &ignore, &old_quit_);
+    interrupt_ignored_before = old_interrupt_.sa_handler == SIG_IGN;
+    quit_ignored_before = old_quit_.sa_handler == SIG_IGN;
+    interrupts_ignored_here = true;
+}
+
+InterruptsIgnored::~InterruptsIgnored() {
+    interrupts_ignored_here = false;
+    ::sigaction(SIGINT, &old_interrupt_, nullptr);
+    ::sigaction(SIGQUIT, &old_quit_, nullptr);
+}
+
+sigset_t signals_ignored_here() {
+    sigset_t set;
+    sigemptyset(&set);
+    if (file_size_ignored_here)
+        sigaddset(&set, SIGXFSZ);
+    if (interrupts_ignored_here && !interrupt_ignored_before)
+        sigaddset(&set, SIGINT);
+    if (interrupts_ignored_here && !quit_ignored_before)
+        sigaddset(&set, SIGQUIT);
+    return set;
 }
 
 int watch_scratch_file(const char* host_path) {

@@ -19,7 +19,7 @@ constexpr std::array kFailureTexts{
                 kExitCannotOpen},
     FailureText{Failure::FirstReadFailed, "Error reading input file.\n", kExitReadError},
     FailureText{Failure::ReadFailed, "Error reading %s\n", kExitReadError},
-    FailureText{Failure::WriteFailed, "Error writing to %s", kExitWriteError},
+    FailureText{Failure::WriteFailed, "Error writing to %s\n", kExitWriteError},
     FailureText{Failure::OneOrNoRecords, "%s has one or no records\nNo sort performed\n", kExitOk},
 };
 

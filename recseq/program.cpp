@@ -14,8 +14,8 @@
 #include "recseq/key_order.hpp"
 #include "recseq/outcome.hpp"
 #include "recseq/parallel.hpp"
+#include "recseq/settings.hpp"
 #include "recseq/sorter.hpp"
-#include "recseq/thread_count.hpp"
 #include "recseq/window.hpp"
 
 namespace tarv::recseq {
@@ -33,10 +33,15 @@ int finish(const Stop& stop) {
     return stop.code;
 }
 
-// The key table from the key texts, or the default key read from the file.
-Result<std::vector<SortKey>> key_table(const CommandLine& line, const FileNames& names) {
-    if (!line.key_texts.empty())
-        return build_key_table(line.key_texts, line.slot_size());
+// The key table from the key texts; empty when none are given.
+Result<std::vector<SortKey>> given_keys(const CommandLine& line) {
+    if (line.key_texts.empty())
+        return std::vector<SortKey>{};
+    return build_key_table(line.key_texts, line.slot_size());
+}
+
+// The default key read from the file.
+Result<std::vector<SortKey>> default_keys(const CommandLine& line, const FileNames& names) {
     auto key = default_key(names.input, line.input_path, line.slot_size());
     if (const Stop* stop = stop_of(key))
         return *stop;
@@ -108,17 +113,26 @@ private:
 // block: the sort leaves as much of its block unused.
 constexpr std::size_t kBackupBuffer = std::size_t{1} << 20;
 
-int sort_run(const std::vector<std::string>& args) {
+int sort_run(const std::vector<std::string>& args, std::uint64_t memory_floor) {
     const Clock::time_point start = Clock::now();
 
     auto parsed = parse_command_line(args);
     if (const Stop* stop = stop_of(parsed))
         return finish(*stop);
     const CommandLine& line = std::get<CommandLine>(parsed);
+    auto keys = given_keys(line);
+    if (const Stop* stop = stop_of(keys))
+        return finish(*stop);
+    // The environment is checked with the command line, before any file is opened.
+    auto read = read_settings(memory_floor);
+    if (const Stop* stop = stop_of(read))
+        return finish(*stop);
+    const Settings& settings = std::get<Settings>(read);
     const TempDirectory temp_dir = temp_directory(platform::get_env("TEMP"));
     const FileNames names = build_file_names(line.input_path, temp_dir);
 
-    auto keys = key_table(line, names);
+    if (std::get<std::vector<SortKey>>(keys).empty())
+        keys = default_keys(line, names);
     if (const Stop* stop = stop_of(keys))
         return finish(*stop);
     const KeyOrder order(std::get<std::vector<SortKey>>(keys));
@@ -128,7 +142,7 @@ int sort_run(const std::vector<std::string>& args) {
         if (!check.open_read(names.input))
             return finish(failure(Failure::InputNotFound, names.input));
     }
-    const std::size_t threads = thread_count();
+    const std::size_t threads = settings.threads;
     Backup backup(names, threads);
     // Every way out from here waits for the backup; its failure is reported first.
     auto end_with = [&backup](const Stop& stop) { return finish(backup.result().value_or(stop)); };
@@ -142,7 +156,7 @@ int sort_run(const std::vector<std::string>& args) {
         return end_with(*stop);
 
     const std::size_t slot_size = static_cast<std::size_t>(line.slot_size());
-    const std::uint64_t bytes = window_bytes(platform::memory_budget("RECSEQMEM"), slot_size);
+    const std::uint64_t bytes = window_bytes(settings.memory, slot_size);
     platform::MemoryBlock window;
     if (!window.allocate(bytes))
         return end_with(allocation_failure(bytes));
@@ -176,8 +190,8 @@ int sort_run(const std::vector<std::string>& args) {
 
 } // namespace
 
-int run_program(const std::vector<std::string>& args) {
-    const int code = sort_run(args);
+int run_program(const std::vector<std::string>& args, std::uint64_t memory_floor) {
+    const int code = sort_run(args, memory_floor);
     // Messages that could not be written make no success, whatever the sort did.
     const bool console_failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
     return console_failed && code == kExitOk ? kExitWriteError : code;

@@ -4,6 +4,7 @@
 #include "kit/cp437.hpp"
 #include "kit/curses_backend.hpp"
 #include "kit/screen.hpp"
+#include "platform/signals.hpp"
 #include "redate/redate.hpp"
 
 #include <cstdio>
@@ -35,6 +36,7 @@ void print_plain_screen(const tarv::kit::Grid& plain) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tarv::platform::ignore_file_size_signal();
     if (argc < 2) {
         std::fputs(tarv::redate::kUsage, stdout);
         return 1;

@@ -6,10 +6,8 @@
 
 namespace tarv::workbench {
 
-namespace {
-
-bool reported(platform::CopyResult result, const std::string& from, const std::string& to,
-              Reporter& reporter) {
+bool copy_succeeded(platform::CopyResult result, const std::string& from, const std::string& to,
+                    Reporter& reporter) {
     switch (result) {
     case platform::CopyResult::Ok:
         return true;
@@ -29,14 +27,12 @@ bool reported(platform::CopyResult result, const std::string& from, const std::s
     return false;
 }
 
-} // namespace
-
 bool put_in_place(const std::string& scratch, const std::string& target, Reporter& reporter) {
     if (platform::replace_file(scratch, target))
         return true;
     // The copy, too, is made beside the target and takes its place only when whole: a copy that
     // fails half way must not leave the user's file half written.
-    if (!reported(platform::copy_file_whole(scratch, target), scratch, target, reporter))
+    if (!copy_succeeded(platform::copy_file_whole(scratch, target), scratch, target, reporter))
         return false;
     platform::remove_file(scratch);
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/reporter.hpp"
+#include "platform/binary_copy.hpp"
 
 namespace tarv::workbench {
 
@@ -14,5 +15,10 @@ namespace tarv::workbench {
 // device is written directly). The scratch file is gone afterwards when this succeeded, and still
 // there when it failed (reported).
 bool put_in_place(const std::string& scratch, const std::string& target, Reporter& reporter);
+
+// Whether a copy from `from` to `to` succeeded; its failure is reported with the file-error
+// message for the file it failed on.
+bool copy_succeeded(platform::CopyResult result, const std::string& from, const std::string& to,
+                    Reporter& reporter);
 
 } // namespace tarv::workbench

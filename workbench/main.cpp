@@ -7,10 +7,13 @@
 
 #include "kit/curses_backend.hpp"
 #include "kit/screen.hpp"
+#include "platform/signals.hpp"
 #include "workbench/run.hpp"
 
 int main(int argc, char** argv) {
-    auto opened = tarv::kit::CursesBackend::open();
+    tarv::platform::ignore_file_size_signal();
+    // Ctrl-C must not lose unsaved changes: it is Esc here.
+    auto opened = tarv::kit::CursesBackend::open(tarv::kit::CtrlC::ReadAsEsc);
     if (const auto* refused = std::get_if<tarv::kit::TerminalRefusal>(&opened)) {
         std::fprintf(stderr, "tarven: %s\n", refused->text().c_str());
         return 1;

@@ -133,5 +133,18 @@ TEST(KeyDecoder, DecodesCharactersEscAndAlt) {
     }
 }
 
+// A program that takes Ctrl-C for Esc has the back end map the character; others read it as
+// Ctrl-C. Only that character changes.
+TEST(KeyDecoder, CharactersMappedOnPurposeGiveTheirKey) {
+    KeyDecoder plain;
+    KeyDecoder esc;
+    esc.map_char(3, key::Esc);
+    QueueSource none({});
+    EXPECT_EQ(plain.decode_char(3, none), ctrl_key('c'));
+    EXPECT_EQ(esc.decode_char(3, none), key::Esc);
+    EXPECT_EQ(esc.decode_char(0x13, none), 0x1F13);
+    EXPECT_EQ(esc.decode_char('c', none), char_key('c'));
+}
+
 } // namespace
 } // namespace tarv::kit

@@ -18,7 +18,7 @@ TEST(ShellQuote, TheShellGivesBackTheText) {
         const std::string out = dir / "out";
         const std::string line =
             "printf '%s|' " + quote_for_shell(text) + " " + quote_for_shell(text) + " > " + out;
-        EXPECT_EQ(run_command_line(line, ChildTerminal::Detached), 0) << text;
+        EXPECT_TRUE(run_command_line(line, ChildTerminal::Detached).exited_with(0)) << text;
         EXPECT_EQ(test::read_file(out), text + "|" + text + "|") << text;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));

@@ -280,6 +280,31 @@ TEST_F(PullgenProgram, ListThatFillsTheDiskLeavesTheEarlierOne) {
     EXPECT_EQ(disk.names(), std::vector<std::string>{"LIST.DL"});
 }
 
+// Past the file-size limit (ulimit -f) the list's write fails as on a full disk: the write-error
+// message and status instead of an end by SIGXFSZ; the earlier list stays and nothing else is
+// left.
+TEST_F(PullgenProgram, FileSizeLimitIsADiskFull) {
+    std::string catalog;
+    for (int i = 0; i < 200; ++i)
+        catalog += entry("70000," + std::to_string(i), "1", "FILE.ZIP/Bin", "1");
+    write_file(in_dir("BIG.CAT"), catalog);
+    for (const bool earlier : {false, true}) {
+        std::filesystem::remove(in_dir("LIST.DL"));
+        if (earlier)
+            write_file(in_dir("LIST.DL"), kEarlierList);
+        const std::vector<std::string> before = dir.names();
+        const ProgramResult r = run_program_with_file_limit(
+            kProgram, {"BIG.CAT", "LIST"}, dir.path(), {{"PATH", "/usr/bin:/bin"}}, 2048);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.status, 8);
+        EXPECT_EQ(r.out, "Building download file.\nERROR writing LIST.DL. Disk full?\n" + kBanner);
+        EXPECT_EQ(dir.names(), before);
+        if (earlier) {
+            EXPECT_EQ(read_file(in_dir("LIST.DL")), kEarlierList);
+        }
+    }
+}
+
 // Messages that cannot be written (standard output on a full device) make no success.
 TEST_F(PullgenProgram, StandardOutputThatCannotBeWrittenIsAFileError) {
     write_file(in_dir("GOOD.CAT"), entry("70000,100", "1", "A.ZIP/Bin", "1"));

@@ -13,7 +13,6 @@
 #include "recseq/key_order.hpp"
 #include "recseq/memory_plan.hpp"
 #include "recseq/slice_writer.hpp"
-#include "recseq/thread_count.hpp"
 #include "recseq/window.hpp"
 
 namespace tarv::recseq {
@@ -128,20 +127,6 @@ TEST(MemoryPlan, TinyBlockKeepsItsBuffersApart) {
     EXPECT_EQ(parts.reading().size(), plan.io_bytes);
     EXPECT_TRUE(parts.reading().data() < block.data() ||
                 parts.reading().data() >= block.data() + block.size());
-}
-
-TEST(ThreadCount, FollowsTheMachineAndTheCap) {
-    struct Case {
-        unsigned processors;
-        std::optional<std::string> cap;
-        std::size_t threads;
-    };
-    const Case cases[] = {
-        {8, std::nullopt, 8}, {8, "1", 1}, {8, "3", 3}, {8, "32", 8}, {0, std::nullopt, 1},
-        {8, "0", 8},          {8, "", 8},  {8, "x", 8}, {8, "-2", 8}, {8, "2x", 8},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(thread_count(c.processors, c.cap), c.threads) << c.cap.value_or("(unset)");
 }
 
 // A window of `records` sorted and written as the finished file on `threads` threads (with

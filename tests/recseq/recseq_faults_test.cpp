@@ -61,7 +61,7 @@ protected:
         test::write_file(dir / "DATA.BAK", kOldBackup);
         ::testing::internal::CaptureStdout();
         RunResult result;
-        result.status = run_program({"data.txt", "40", "1-6", "/Q"});
+        result.status = run_program({"data.txt", "40", "1-6", "/Q"}, 0); // runs in small windows
         result.out = ::testing::internal::GetCapturedStdout();
         return result;
     }

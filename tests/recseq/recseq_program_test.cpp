@@ -30,6 +30,9 @@ using tarv::test::TempDir;
 using tarv::test::write_file;
 
 const std::string kRecseq = std::string(TARV_BIN_DIR) + "/recseq";
+// The same sorter without the floor under RECSEQMEM: small files sorted through windows of a
+// few records reach the runs and their merges.
+const std::string kSmallWindows = TARV_SMALL_WINDOW_SORTER;
 
 const std::string kUsage = usage_text();
 const std::string kUnsorted = "BB3\r\nAA2\r\nCC1\r\n";
@@ -79,6 +82,10 @@ protected:
                       const std::map<std::string, std::string>& env = {},
                       const std::string& stdout_file = {}) {
         return tarv::test::run_program(kRecseq, args, dir.path(), recseq_env(env), stdout_file);
+    }
+    ProgramResult run_small_windows(const std::vector<std::string>& args,
+                                    const std::map<std::string, std::string>& env) {
+        return tarv::test::run_program(kSmallWindows, args, dir.path(), recseq_env(env));
     }
 };
 
@@ -378,8 +385,8 @@ TEST_F(RecseqRun, LongLinesSurviveTheDiskPath) {
     const std::string expected = expected_sort(records, {{0, 2, false}});
     for (const char* memory : {"", "1K"}) {
         write_file(at("lines.txt"), joined(records));
-        const ProgramResult r =
-            run({"lines.txt", "5", "1-2"}, {{"TEMP", at("tmp")}, {"RECSEQMEM", memory}});
+        const ProgramResult r = run_small_windows({"lines.txt", "5", "1-2"},
+                                                  {{"TEMP", at("tmp")}, {"RECSEQMEM", memory}});
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(summary_count(r.out), 4000) << memory;
         EXPECT_TRUE(read_file(at("lines.txt")) == expected) << memory;
@@ -401,8 +408,9 @@ TEST_F(RecseqRun, FileLargerThanTheWindowIsSortedStably) {
     for (const Case& c : {Case{"64K", 20000}, Case{"1K", 3000}}) {
         const auto records = make_records(c.records, 5);
         write_file(at("index.idx"), joined(records));
-        const ProgramResult r = run({"index.idx", "64", "22-23A", "42-49D", "1-6", "51-67"},
-                                    {{"TEMP", at("tmp")}, {"RECSEQMEM", c.memory}});
+        const ProgramResult r =
+            run_small_windows({"index.idx", "64", "22-23A", "42-49D", "1-6", "51-67"},
+                              {{"TEMP", at("tmp")}, {"RECSEQMEM", c.memory}});
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(summary_count(r.out), static_cast<long>(c.records)) << r.out;
         EXPECT_TRUE(read_file(at("index.idx")) == expected_sort(records, keys)) << c.memory;
@@ -432,9 +440,9 @@ TEST_F(RecseqRun, SeveralThreadsSortAsOneDoes) {
     for (const char* memory : {"", "6M"}) {
         for (const char* threads : {"1", "4"}) {
             write_file(at("index.idx"), joined(records));
-            const ProgramResult r =
-                run({"index.idx", "64", "22-23A", "42-49D", "1-6", "/Q"},
-                    {{"TEMP", at("tmp")}, {"RECSEQMEM", memory}, {"RECSEQTHREADS", threads}});
+            const ProgramResult r = run_small_windows(
+                {"index.idx", "64", "22-23A", "42-49D", "1-6", "/Q"},
+                {{"TEMP", at("tmp")}, {"RECSEQMEM", memory}, {"RECSEQTHREADS", threads}});
             ASSERT_EQ(r.status, 0) << r.out;
             EXPECT_TRUE(read_file(at("index.idx")) == expected) << memory << " " << threads;
             EXPECT_TRUE(fs::is_empty(at("tmp")));
@@ -449,7 +457,7 @@ TEST_F(RecseqRun, DefaultKeyOnFileLargerThanTheWindow) {
             r.insert(r.size() - 2, 40 - r.size(), 'x');
     }
     write_file(at("index.idx"), joined(records));
-    const ProgramResult r = run({"index.idx", "64", "/Q"}, {{"RECSEQMEM", "16K"}});
+    const ProgramResult r = run_small_windows({"index.idx", "64", "/Q"}, {{"RECSEQMEM", "16K"}});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(read_file(at("index.idx")) == expected_sort(records, {{0, 40, false}}));
 }
@@ -464,7 +472,7 @@ TEST_F(RecseqRun, TerminationBySignalLeavesNoScratchFiles) {
     const std::string after = expected_sort(records, keys);
     for (int delay_ms : {5, 40, 120}) {
         write_file(at("index.idx"), before);
-        Child child(kRecseq, {"index.idx", "64", "1-6", "/Q"}, dir.path(),
+        Child child(kSmallWindows, {"index.idx", "64", "1-6", "/Q"}, dir.path(),
                     recseq_env({{"TEMP", at("tmp")}, {"RECSEQMEM", "32K"}}));
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         child.kill(SIGTERM);
@@ -504,7 +512,7 @@ TEST_F(RecseqRun, KillWhileWritingTheResultLeavesNoHiddenFile) {
     const auto records = make_records(300000, 4);
     const std::string before = joined(records);
     write_file(at("index.idx"), before);
-    Child child(kRecseq, {"index.idx", "64", "1-6", "/Q"}, dir.path(),
+    Child child(kSmallWindows, {"index.idx", "64", "1-6", "/Q"}, dir.path(),
                 recseq_env({{"TEMP", at("tmp")}, {"RECSEQMEM", "1M"}}));
     bool writing = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -533,8 +541,8 @@ TEST_F(RecseqRun, FullDiskLeavesTheInputAndNoPartialFiles) {
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {64 * 4096, "Error writing to DATA.BAK", {"data.txt"}},
-        {100 * 4096, "Error writing to DATA.TXT", {"DATA.BAK", "data.txt"}},
+        {64 * 4096, "Error writing to DATA.BAK\n", {"data.txt"}},
+        {100 * 4096, "Error writing to DATA.TXT\n", {"DATA.BAK", "data.txt"}},
     };
     for (const Case& c : cases) {
         tarv::test::SmallDisk disk(c.disk_bytes);
@@ -569,6 +577,101 @@ TEST_F(RecseqRun, StandardOutputThatCannotBeWrittenIsAWriteFailure) {
         const ProgramResult r = run(c.args, {}, "/dev/full");
         EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.args);
         EXPECT_EQ(read_file(at("d.txt")), c.after) << testing::PrintToString(c.args);
+    }
+}
+
+// A setting that is no number stops the sorter before it touches a file: the input stays, no
+// backup or temporary is made. A budget below the floor is taken as the floor, silently.
+TEST_F(RecseqRun, EnvironmentSettingsAreCheckedFirst) {
+    fs::create_directory(at("tmp"));
+    const std::string memory = "RECSEQMEM must be a number of bytes, with K, M or G: ";
+    const std::string threads = "RECSEQTHREADS must be a whole number of at least 1: ";
+    struct Case {
+        const char* variable;
+        const char* value;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"RECSEQMEM", "abc", 1, memory + "abc\n"},
+        {"RECSEQMEM", "-5", 1, memory + "-5\n"},
+        {"RECSEQMEM", "12X", 1, memory + "12X\n"},
+        {"RECSEQMEM", " ", 1, memory + " \n"},
+        {"RECSEQMEM", "99999999999G", 1, "RECSEQMEM is too large: 99999999999G\n"},
+        {"RECSEQMEM", "0", 0, ""},
+        {"RECSEQMEM", "1", 0, ""},
+        {"RECSEQTHREADS", "abc", 1, threads + "abc\n"},
+        {"RECSEQTHREADS", "-5", 1, threads + "-5\n"},
+        {"RECSEQTHREADS", "0", 1, threads + "0\n"},
+        {"RECSEQTHREADS", "12X", 1, threads + "12X\n"},
+        {"RECSEQTHREADS", " ", 1, threads + " \n"},
+        {"RECSEQTHREADS", "2", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        write_file(at("data.txt"), kUnsorted);
+        fs::remove(at("DATA.BAK"));
+        const ProgramResult r =
+            run({"data.txt", "60", "1-2", "/Q"}, {{"TEMP", at("tmp")}, {c.variable, c.value}});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(read_file(at("data.txt")), c.status == 0 ? kSortedByName : kUnsorted);
+        EXPECT_EQ(fs::exists(at("DATA.BAK")), c.status == 0);
+        EXPECT_TRUE(fs::is_empty(at("tmp")));
+    }
+    // The command line is looked at before the environment.
+    const ProgramResult r = run({"data.txt", "60", "5-3"}, {{"RECSEQMEM", "abc"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.rfind("Invlaid start/end", 0), 0u) << r.out;
+}
+
+// A tiny budget sorts as fast as the floor: a large file is not read through windows of a few
+// records (which took minutes).
+TEST_F(RecseqRun, TinyBudgetSortsThroughTheFloorsWindow) {
+    fs::create_directory(at("tmp"));
+    const auto records = make_records(20000, 5);
+    write_file(at("index.idx"), joined(records));
+    const ProgramResult r =
+        run({"index.idx", "64", "1-6", "/Q"}, {{"TEMP", at("tmp")}, {"RECSEQMEM", "1"}});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(read_file(at("index.idx")) == expected_sort(records, {{0, 6, false}}));
+    EXPECT_TRUE(fs::is_empty(at("tmp")));
+}
+
+// Past the file-size limit (ulimit -f) a write fails as on a full disk: the sorter reports it
+// with its write-failure status instead of being ended by SIGXFSZ, the input keeps its contents,
+// and no backup, temporary or hidden file is left.
+TEST_F(RecseqRun, FileSizeLimitIsAWriteFailure) {
+    fs::create_directory(at("tmp"));
+    const std::string data = joined(make_records(3000, 8));
+    struct Case {
+        std::string input;
+        std::uint64_t limit;
+        std::string out;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        // The backup does not fit.
+        {data, 4096, "Error writing to DATA.BAK\n", {"data.txt", "tmp"}},
+        // The backup fits, the sorted file does not: a last record without its line end gets
+        // one when it lands first.
+        {"B\r\nA", 5, "Error writing to DATA.TXT\n", {"DATA.BAK", "data.txt", "tmp"}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& name : dir.names()) {
+            if (name != "tmp")
+                fs::remove(at(name));
+        }
+        write_file(at("data.txt"), c.input);
+        const ProgramResult r =
+            tarv::test::run_program_with_file_limit(kRecseq, {"data.txt", "64", "1-1"}, dir.path(),
+                                                    recseq_env({{"TEMP", at("tmp")}}), c.limit);
+        EXPECT_EQ(r.signal, 0) << c.out;
+        EXPECT_EQ(r.status, 20) << c.out;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(read_file(at("data.txt")) == c.input) << c.out;
+        EXPECT_EQ(dir.names(), c.left);
+        EXPECT_TRUE(fs::is_empty(at("tmp")));
     }
 }
 

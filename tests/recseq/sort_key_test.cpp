@@ -91,13 +91,37 @@ TEST(SortFileNames, BackupBesideInputTempInTempDirectory) {
 
 TEST(MemorySize, ReadsBytesWithUnits) {
     using platform::parse_memory_size;
-    EXPECT_EQ(parse_memory_size("123"), 123u);
-    EXPECT_EQ(parse_memory_size("4k"), 4096u);
-    EXPECT_EQ(parse_memory_size(" 16M "), 16u << 20);
-    EXPECT_EQ(parse_memory_size("2G"), 2ull << 30);
-    EXPECT_EQ(parse_memory_size("99999999999999999999G"), UINT64_MAX);
-    for (const char* bad : {"", "M", "abc", "12X", "12MB", "-5", "1.5M"}) {
-        EXPECT_FALSE(parse_memory_size(bad).has_value()) << bad;
+    using Status = platform::MemorySize::Status;
+    struct Case {
+        const char* text;
+        Status status;
+        std::uint64_t bytes;
+    };
+    const Case cases[] = {
+        {"123", Status::Read, 123},
+        {"4k", Status::Read, 4096},
+        {" 16M ", Status::Read, 16u << 20},
+        {"2G", Status::Read, 2ull << 30},
+        {"0", Status::Read, 0},
+        {"18446744073709551615", Status::Read, UINT64_MAX},
+        {"17179869183G", Status::Read, 17179869183ull << 30},
+        {"18446744073709551616", Status::TooLarge, 0},
+        {"17179869184G", Status::TooLarge, 0},
+        {"99999999999G", Status::TooLarge, 0},
+        {"99999999999999999999G", Status::TooLarge, 0},
+        {"", Status::NotASize, 0},
+        {"M", Status::NotASize, 0},
+        {"abc", Status::NotASize, 0},
+        {"12X", Status::NotASize, 0},
+        {"12MB", Status::NotASize, 0},
+        {"-5", Status::NotASize, 0},
+        {"1.5M", Status::NotASize, 0},
+        {"99999999999999999999X", Status::NotASize, 0},
+    };
+    for (const Case& c : cases) {
+        const platform::MemorySize size = parse_memory_size(c.text);
+        EXPECT_EQ(size.status, c.status) << c.text;
+        EXPECT_EQ(size.bytes, c.bytes) << c.text;
     }
 }
 

@@ -16,16 +16,21 @@
 
 namespace tarv::test {
 
-inline std::optional<std::string> find_tmux() {
+// A program found along PATH.
+inline std::optional<std::string> find_program(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
     std::string dir;
     while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/tmux";
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
         if (::access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return std::nullopt;
+}
+
+inline std::optional<std::string> find_tmux() {
+    return find_program("tmux");
 }
 
 class TmuxSession {

@@ -1,6 +1,6 @@
 // The real tarven binary in a terminal (tmux): a catalog opened and browsed, the screen following
-// the terminal's size, the normal end, a signal that ends it with its index removed, and
-// terminals it cannot run in.
+// the terminal's size, the normal end, a signal that ends it with its index removed, Ctrl-C as a
+// key (at the menu and while a print command runs), and terminals it cannot run in.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,9 @@ namespace {
 
 class TarvenInTerminal : public ::testing::Test {
 protected:
+    // What the pane's shell starts tarven through (a limit on it, say).
+    virtual std::string launcher() const { return ""; }
+
     void SetUp() override {
         const auto found = find_tmux();
         if (!found)
@@ -32,7 +35,8 @@ protected:
                                    dir / "SAMPLE.CAT");
         write_file(dir / "TARVEN.CFG", "PATH=" + dir / "SAMPLE.CAT" + "\r\n");
         session.emplace(*found, dir.path());
-        ASSERT_TRUE(session->start(dir / "tarven; echo \"STATUS=$?\"; sleep 30", "C.UTF-8"))
+        ASSERT_TRUE(
+            session->start(launcher() + dir / "tarven; echo \"STATUS=$?\"; sleep 30", "C.UTF-8"))
             << session->error();
         ASSERT_TRUE(session->wait_for("F1 - HELP"));
     }
@@ -45,6 +49,15 @@ protected:
         ASSERT_TRUE(session->wait_for("36 Entries"));
     }
     bool index_exists() const { return std::filesystem::exists(dir / "TARVIX.$"); }
+    // Polls until the screen no longer holds `text` (about five seconds).
+    bool wait_until_gone(const std::string& text) {
+        for (int i = 0; i < 100; ++i) {
+            if (session->screen().find(text) == std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
     // The pane's rows as text.
     std::vector<std::string> rows() {
         std::vector<std::string> out;
@@ -121,6 +134,113 @@ TEST_F(TarvenInTerminal, SignalEndsItWithTheIndexRemoved) {
     ASSERT_GT(pid, 0);
     ::kill(pid, SIGTERM);
     EXPECT_TRUE(session->wait_for("STATUS=143"));
+    EXPECT_FALSE(index_exists());
+}
+
+// Ctrl-C is Esc in the workbench, never the end of it: an unsaved Delete survives it at the menu
+// and at Exit's prompt.
+TEST_F(TarvenInTerminal, CtrlCIsEscAndLosesNoChanges) {
+    open_sample();
+    session->keys({"d"});
+    ASSERT_TRUE(session->wait_for("Delete matching"));
+    session->keys({"m"});
+    ASSERT_TRUE(session->wait_for("Enter search string"));
+    session->type("Extended DIR");
+    session->keys({"Enter"});
+    ASSERT_TRUE(session->wait_for("Delete? (Y/N)"));
+    session->keys({"y"});
+    ASSERT_TRUE(session->wait_for("35 Entries"));
+    session->keys({"End"});
+    ASSERT_TRUE(session->wait_for("Deleted 1 entries."));
+    session->keys({"Enter"});
+    ASSERT_TRUE(wait_until_gone("Deleted 1 entries."));
+
+    // A pull-down closes as on Esc; at the bar the screen is drawn anew.
+    session->keys({"f"});
+    ASSERT_TRUE(session->wait_for("Print using (ALT-U)")) << session->screen();
+    session->keys({"C-c"});
+    EXPECT_TRUE(wait_until_gone("Print using (ALT-U)")) << session->screen();
+    session->keys({"C-c"});
+    session->keys({"C-c"});
+    EXPECT_TRUE(session->wait_for("35 Entries"));
+    EXPECT_EQ(session->screen().find("STATUS="), std::string::npos) << session->screen();
+
+    // At Exit's prompt it goes back to the menu, as Esc does.
+    session->keys({"M-x"});
+    ASSERT_TRUE(session->wait_for("SAMPLE.CAT not saved.  Save it now? (Y/N)"));
+    session->keys({"C-c"});
+    EXPECT_TRUE(wait_until_gone("not saved")) << session->screen();
+    session->keys({"M-x"});
+    ASSERT_TRUE(session->wait_for("SAMPLE.CAT not saved.  Save it now? (Y/N)"));
+    session->keys({"n"});
+    EXPECT_TRUE(session->wait_for("STATUS=0"));
+}
+
+// Ctrl-C while a print command runs ends the command only: the workbench takes its screen back
+// and goes on, and the work file is removed.
+TEST_F(TarvenInTerminal, CtrlCEndsOnlyThePrintCommand) {
+    open_sample();
+    session->keys({"M-u"});
+    ASSERT_TRUE(session->wait_for("PRINT USING"));
+    session->keys({"C-y"});
+    // The field shows START''ED: only the running command shows STARTED.
+    session->type("echo START''ED; sleep 30; cat %s");
+    session->keys({"Enter"});
+    ASSERT_TRUE(session->wait_for("STARTED")) << session->screen();
+    session->keys({"C-c"});
+    EXPECT_TRUE(session->wait_for("36 Entries")) << session->screen();
+    EXPECT_TRUE(session->wait_for("F1 - HELP")) << session->screen();
+    EXPECT_EQ(session->screen().find("STATUS="), std::string::npos) << session->screen();
+    EXPECT_FALSE(std::filesystem::exists(dir / "TARVIX.$$W"));
+    session->keys({"M-x"});
+    EXPECT_TRUE(session->wait_for("STATUS=0"));
+}
+
+// Under a file-size limit (ulimit -f) of 4000 bytes: the sample's index (2,232 bytes) fits,
+// the saved catalog (some 8,000) does not. SIGXFSZ starts at its default action, whatever the
+// test program passed down.
+class TarvenUnderFileLimit : public TarvenInTerminal {
+protected:
+    std::string launcher() const override {
+        return "prlimit --fsize=4000 env --default-signal=XFSZ ";
+    }
+    void SetUp() override {
+        if (!find_program("prlimit"))
+            GTEST_SKIP() << "prlimit is not installed: the file-size limit test is skipped";
+        TarvenInTerminal::SetUp();
+    }
+};
+
+// A write past the limit fails as on a full disk instead of ending the workbench with SIGXFSZ:
+// the message, the catalog whole, the temporary catalog removed, and the workbench goes on.
+TEST_F(TarvenUnderFileLimit, SaveThatDoesNotFitIsAWriteFailure) {
+    const std::string catalog = read_file(dir / "SAMPLE.CAT");
+    open_sample();
+    session->keys({"d"});
+    ASSERT_TRUE(session->wait_for("Delete matching"));
+    session->keys({"m"});
+    ASSERT_TRUE(session->wait_for("Enter search string"));
+    session->type("Extended DIR");
+    session->keys({"Enter"});
+    ASSERT_TRUE(session->wait_for("Delete? (Y/N)"));
+    session->keys({"y"});
+    session->keys({"End"});
+    ASSERT_TRUE(session->wait_for("Deleted 1 entries."));
+    session->keys({"Enter"});
+    ASSERT_TRUE(wait_until_gone("Deleted 1 entries."));
+    session->keys({"M-s"});
+    ASSERT_TRUE(session->wait_for("SAVE CATALOG"));
+    session->keys({"Enter"});
+    ASSERT_TRUE(session->wait_for("SAMPLE.CA$. Disk full?")) << session->screen();
+    session->keys({"Enter"});
+    EXPECT_TRUE(wait_until_gone("Disk full?"));
+    EXPECT_TRUE(read_file(dir / "SAMPLE.CAT") == catalog);
+    EXPECT_FALSE(std::filesystem::exists(dir / "SAMPLE.CA$"));
+    EXPECT_TRUE(session->wait_for("35 Entries"));
+    session->keys({"M-x"});
+    ASSERT_TRUE(session->wait_for("SAMPLE.CAT not saved.  Save it now? (Y/N)"));
+    session->keys({"n"});
+    EXPECT_TRUE(session->wait_for("STATUS=0"));
     EXPECT_FALSE(index_exists());
 }
 
