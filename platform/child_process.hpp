@@ -12,6 +12,9 @@ enum class ChildTerminal {
     Shared,   // the child uses the terminal (a shell the user works in)
     Detached, // standard input, output and error go to /dev/null, so nothing the child prints
               // scribbles over a full-screen program
+    SharedErrorsKept, // as Shared, but what the child writes to its standard error passes
+                      // through this program on its way to the terminal, and its last line
+                      // is kept (ChildEnd::last_error_line)
 };
 
 // How a child program ended.
@@ -23,6 +26,7 @@ struct ChildEnd {
     };
     How how = How::NotStarted;
     int code = 0;
+    std::string last_error_line; // with ChildTerminal::SharedErrorsKept
 
     bool exited_with(int status) const { return how == How::Exited && code == status; }
 };

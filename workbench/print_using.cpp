@@ -1,6 +1,8 @@
 // Print using: every entry page written into the work file, which a command line of the
 // user's choice then prints; the work file is deleted on every way out.
 
+#include <optional>
+
 #include "common/text.hpp"
 #include "kit/form.hpp"
 #include "platform/binary_file.hpp"
@@ -94,9 +96,11 @@ bool write_work_file(const EditContext& edit, Reporter& reporter) {
 }
 
 // The command runs on the terminal the workbench hands over, under a blank screen; the
-// workbench's screen comes back as soon as it ends.
-void run_on_whole_screen(Frame& frame, const std::string& command_line) {
+// workbench's screen comes back as soon as it ends. How it ended, with its last line of error
+// output.
+platform::ChildEnd run_on_whole_screen(Frame& frame, const std::string& command_line) {
     kit::Screen& screen = frame.screen;
+    platform::ChildEnd end;
     const kit::WindowHandle w =
         screen.open_window({0, 0, frame.rows - 1, frame.cols - 1, kit::border::None, 0x07, 0x07});
     if (w == 0)
@@ -107,11 +111,32 @@ void run_on_whole_screen(Frame& frame, const std::string& command_line) {
         screen.show_caret();
         screen.present();
         screen.suspend();
-        platform::run_command_line(command_line, platform::ChildTerminal::Shared);
+        end = platform::run_command_line(command_line, platform::ChildTerminal::SharedErrorsKept);
         screen.resume();
     }
     screen.close_window(w);
     screen.present();
+    return end;
+}
+
+// What the user is told of a command that failed: nothing when it succeeded.
+std::optional<std::string> failure_message(const platform::ChildEnd& end) {
+    std::string message;
+    switch (end.how) {
+    case platform::ChildEnd::How::Exited:
+        if (end.code == 0)
+            return std::nullopt;
+        message = "Print command failed (status " + std::to_string(end.code) + ")";
+        break;
+    case platform::ChildEnd::How::Signalled:
+        message = "Print command failed (signal " + std::to_string(end.code) + ")";
+        break;
+    case platform::ChildEnd::How::NotStarted:
+        return "Print command failed: the shell could not be started";
+    }
+    if (!end.last_error_line.empty())
+        message += ": " + end.last_error_line;
+    return message;
 }
 
 } // namespace
@@ -132,10 +157,18 @@ CommandResult file_print_using(const EditContext& edit) {
         error_popup(screen, "Print command too long. Nothing printed.");
         return CommandResult::Failed;
     }
-    const WorkFileGuard guard(work_file);
-    if (!write_work_file(edit, reporter))
+    std::optional<std::string> failed;
+    {
+        const WorkFileGuard guard(work_file);
+        if (!write_work_file(edit, reporter))
+            return CommandResult::Failed;
+        failed = failure_message(run_on_whole_screen(edit.frame, command_line));
+    }
+    // Said once the work file is gone and the screen is back.
+    if (failed) {
+        error_popup(screen, *failed);
         return CommandResult::Failed;
-    run_on_whole_screen(edit.frame, command_line);
+    }
     return CommandResult::Done;
 }
 

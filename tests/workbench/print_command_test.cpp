@@ -324,6 +324,27 @@ TEST_F(PrintCommands, PrintUsingRunsTheCommandOnTheWorkFile) {
     EXPECT_FALSE(fs::exists(wb.dir / (odd_dir + "/pwned")));
 }
 
+TEST_F(PrintCommands, APrintCommandThatFailsIsReportedWithItsLastErrorLine) {
+    struct Case {
+        std::string command;
+        std::string shown;
+    } cases[] = {
+        {"echo first >&2; echo paper out >&2; exit 3",
+         "Print command failed (status 3): paper out"},
+        {"no-such-print-command %s", "Print command failed (status 127): "},
+        {"kill -9 $$", "Print command failed (signal 9)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wb.run("Alt-O Enter Alt-U Ctrl-End '" + c.command + "' Enter #told Enter Alt-X"),
+                  0)
+            << c.command;
+        EXPECT_THAT(wb.row("told", 24), Shows(HasSubstr("F1 - HELP"))) << c.command; // back
+        EXPECT_TRUE(wb.ever_showed(c.shown)) << c.command;
+        EXPECT_FALSE(work_file_left()) << c.command;
+    }
+    EXPECT_TRUE(wb.ever_showed("no-such-print-command")); // the shell's own word
+}
+
 TEST_F(PrintCommands, PrintUsingFailuresLeaveNoWorkFileAndRunNothing) {
     const std::string ran = wb.dir / "RAN.TXT";
     {

@@ -176,8 +176,8 @@ TEST_F(TarvenInTerminal, CtrlCIsEscAndLosesNoChanges) {
     EXPECT_TRUE(session->wait_for("STATUS=0"));
 }
 
-// Ctrl-C while a print command runs ends the command only: the workbench takes its screen back
-// and goes on, and the work file is removed.
+// Ctrl-C while a print command runs ends the command only: the workbench takes its screen back,
+// says the command did not finish, and goes on; the work file is removed.
 TEST_F(TarvenInTerminal, CtrlCEndsOnlyThePrintCommand) {
     open_sample();
     session->keys({"M-u"});
@@ -188,10 +188,12 @@ TEST_F(TarvenInTerminal, CtrlCEndsOnlyThePrintCommand) {
     session->keys({"Enter"});
     ASSERT_TRUE(session->wait_for("STARTED")) << session->screen();
     session->keys({"C-c"});
+    EXPECT_TRUE(session->wait_for("Print command failed (signal 2)")) << session->screen();
     EXPECT_TRUE(session->wait_for("36 Entries")) << session->screen();
-    EXPECT_TRUE(session->wait_for("F1 - HELP")) << session->screen();
     EXPECT_EQ(session->screen().find("STATUS="), std::string::npos) << session->screen();
     EXPECT_FALSE(std::filesystem::exists(dir / "TARVIX.$$W"));
+    session->keys({"Enter"});
+    EXPECT_TRUE(wait_until_gone("Print command failed")) << session->screen();
     session->keys({"M-x"});
     EXPECT_TRUE(session->wait_for("STATUS=0"));
 }
