@@ -23,7 +23,8 @@ TEST(MessageWindow, PlacedOnThe25By80FrameAndAsWideAsItsText) {
         {3, 0, border::None, "abc", 11, 37, 13, 41},
         {15, 30, border::Double, "", 5, 25, 19, 54},
         {3, 0, border::Single, std::string(76, 'x'), 11, 0, 13, 79},
-        {3, 0, border::Single, std::string(78, 'x'), 11, 0, 13, 81},
+        // Wider than the screen: as wide as the screen, a row higher for the rest of the text.
+        {3, 0, border::Single, std::string(78, 'x'), 10, 0, 13, 79},
     };
     for (const auto& c : cases) {
         TestBackend backend;
@@ -45,6 +46,23 @@ TEST(MessageWindow, WiderThanTheFrameIsCentredOnAWiderScreen) {
     const auto h = message_window(screen, {3, 0, border::Single, 0x4F, 0x4F}, std::string(96, 'x'));
     EXPECT_EQ(screen.window(h)->layout().left, 10);
     EXPECT_EQ(screen.window(h)->layout().right, 109);
+}
+
+TEST(MessageWindow, WiderThanTheScreenGrowsDownwardAndCutsNothing) {
+    TestBackend backend;
+    Screen screen(backend);
+    const std::string path = "/a/very/long/directory/" + std::string(100, 'd') + "/CATALOG.CAT";
+    const auto h =
+        message_window(screen, {3, 0, border::Single, 0x4F, 0x4F}, "ERROR opening " + path);
+    const WindowLayout layout = screen.window(h)->layout();
+    EXPECT_EQ(layout.left, 0);
+    EXPECT_EQ(layout.right, 79);
+    EXPECT_EQ(layout.bottom - layout.top + 1, 4); // two rows of text
+    screen.present();
+    std::string shown;
+    for (int r = layout.top + 1; r < layout.bottom; ++r)
+        shown += backend.text(r, 1, 78);
+    EXPECT_NE(shown.find("/CATALOG.CAT"), std::string::npos) << shown;
 }
 
 TEST(MessageWindow, WritesTheTextAfterABlankWithItsLineEnds) {
