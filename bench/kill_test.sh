@@ -269,8 +269,12 @@ copy_all() { keys a && wait_screen "$1" && keys Enter && wait_screen -n "$1"; }
 convert_prepare() { keys f && wait_screen "Convert" && keys c && wait_screen "SAVE CATALOG"; }
 save_prepare() { keys M-s && wait_screen "SAVE CATALOG"; }
 save_go() { keys Enter && clock && save_started=$ms && wait_idle "$1"; }
-# Exit; N at the save prompt when it comes.
+# Exit; N at the save prompt when it comes. A Save of a catalog with rejected entries says that
+# they are not in the saved catalog: that word is taken first.
 tarven_exit() {
+    if screen | grep -q "not in the saved catalog"; then
+        keys Enter && wait_screen -n "not in the saved catalog" || return 1
+    fi
     keys M-x || return 1
     local i
     for ((i = 0; i < 1500; i++)); do
