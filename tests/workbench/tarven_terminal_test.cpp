@@ -110,6 +110,16 @@ TEST_F(TarvenInTerminal, ScreenFollowsTheTerminalSizeWithoutAKey) {
     EXPECT_TRUE(session->wait_for("STATUS=0"));
 }
 
+// Alt-X while the screen is too small ends the program, and the terminal is given back.
+TEST_F(TarvenInTerminal, AltXLeavesWhileTheScreenIsTooSmall) {
+    open_sample();
+    session->resize(70, 20);
+    ASSERT_TRUE(session->wait_for("press Alt-X to leave")) << session->screen();
+    session->keys({"M-x"});
+    EXPECT_TRUE(session->wait_for("STATUS=0")) << session->screen();
+    EXPECT_FALSE(index_exists());
+}
+
 TEST_F(TarvenInTerminal, HelpAboutAndExitLeaveTheTerminalAsItWas) {
     session->keys({"f"});
     ASSERT_TRUE(session->wait_for("Print using (ALT-U)"));
