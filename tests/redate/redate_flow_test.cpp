@@ -123,6 +123,14 @@ TEST_F(RedateFlow, EscOnAPlainFile) {
     EXPECT_EQ(mtime(a), (LocalTime{1990, 1, 1, 0, 0, 0}));
 }
 
+// Runs the date setter on d.txt with the keys typed, on June 15, 2000; its screens stay in the
+// back end.
+void run_typed(kit::TestBackend& backend, const char* keys) {
+    kit::Screen screen(backend);
+    ASSERT_TRUE(backend.push(keys)) << backend.error();
+    redate::run(screen, "d.txt", [] { return clock_at(2000, 6, 15, 10, 30); });
+}
+
 TEST_F(RedateFlow, TypedDatesAndWhatTheyBecome) {
     struct Case {
         const char* keys;
@@ -150,9 +158,7 @@ TEST_F(RedateFlow, TypedDatesAndWhatTheyBecome) {
     for (const auto& c : cases) {
         const auto path = file("d.txt", {1990, 1, 1, 0, 0, 7});
         kit::TestBackend fresh;
-        kit::Screen s(fresh);
-        ASSERT_TRUE(fresh.push(c.keys));
-        redate::run(s, "d.txt", [] { return clock_at(2000, 6, 15, 10, 30); });
+        ASSERT_NO_FATAL_FAILURE(run_typed(fresh, c.keys));
         EXPECT_EQ(mtime(path), c.want) << c.keys;
         if (c.result != nullptr) {
             EXPECT_EQ(fresh.trimmed(1), std::string("File date/time now set to ") + c.result)
@@ -175,9 +181,7 @@ TEST_F(RedateFlow, ARefusedValueSaysWhy) {
     for (const auto& c : cases) {
         const auto path = file("d.txt", {1990, 1, 1, 0, 0, 7});
         kit::TestBackend fresh;
-        kit::Screen s(fresh);
-        ASSERT_TRUE(fresh.push(c.keys));
-        redate::run(s, "d.txt", [] { return clock_at(2000, 6, 15, 10, 30); });
+        ASSERT_NO_FATAL_FAILURE(run_typed(fresh, c.keys));
         EXPECT_NE(screen_at(fresh, "told").text().find(c.why), std::string::npos) << c.keys;
         EXPECT_EQ(mtime(path), (LocalTime{1990, 1, 1, 0, 0, 7})) << c.keys;
     }

@@ -48,6 +48,22 @@ protected:
         session->keys({"Enter"});
         ASSERT_TRUE(session->wait_for("36 Entries"));
     }
+    // Delete matching takes the one entry holding "Extended DIR": a change not saved yet.
+    void delete_one_entry() {
+        session->keys({"d"});
+        ASSERT_TRUE(session->wait_for("Delete matching"));
+        session->keys({"m"});
+        ASSERT_TRUE(session->wait_for("Enter search string"));
+        session->type("Extended DIR");
+        session->keys({"Enter"});
+        ASSERT_TRUE(session->wait_for("Delete? (Y/N)"));
+        session->keys({"y"});
+        ASSERT_TRUE(session->wait_for("35 Entries"));
+        session->keys({"End"});
+        ASSERT_TRUE(session->wait_for("Deleted 1 entries."));
+        session->keys({"Enter"});
+        ASSERT_TRUE(wait_until_gone("Deleted 1 entries."));
+    }
     bool index_exists() const { return std::filesystem::exists(dir / "TARVIX.$"); }
     // Polls until the screen no longer holds `text` (about five seconds).
     bool wait_until_gone(const std::string& text) {
@@ -151,19 +167,7 @@ TEST_F(TarvenInTerminal, SignalEndsItWithTheIndexRemoved) {
 // and at Exit's prompt.
 TEST_F(TarvenInTerminal, CtrlCIsEscAndLosesNoChanges) {
     open_sample();
-    session->keys({"d"});
-    ASSERT_TRUE(session->wait_for("Delete matching"));
-    session->keys({"m"});
-    ASSERT_TRUE(session->wait_for("Enter search string"));
-    session->type("Extended DIR");
-    session->keys({"Enter"});
-    ASSERT_TRUE(session->wait_for("Delete? (Y/N)"));
-    session->keys({"y"});
-    ASSERT_TRUE(session->wait_for("35 Entries"));
-    session->keys({"End"});
-    ASSERT_TRUE(session->wait_for("Deleted 1 entries."));
-    session->keys({"Enter"});
-    ASSERT_TRUE(wait_until_gone("Deleted 1 entries."));
+    ASSERT_NO_FATAL_FAILURE(delete_one_entry());
 
     // A pull-down closes as on Esc; at the bar the screen is drawn anew.
     session->keys({"f"});
@@ -228,18 +232,7 @@ protected:
 TEST_F(TarvenUnderFileLimit, SaveThatDoesNotFitIsAWriteFailure) {
     const std::string catalog = read_file(dir / "SAMPLE.CAT");
     open_sample();
-    session->keys({"d"});
-    ASSERT_TRUE(session->wait_for("Delete matching"));
-    session->keys({"m"});
-    ASSERT_TRUE(session->wait_for("Enter search string"));
-    session->type("Extended DIR");
-    session->keys({"Enter"});
-    ASSERT_TRUE(session->wait_for("Delete? (Y/N)"));
-    session->keys({"y"});
-    session->keys({"End"});
-    ASSERT_TRUE(session->wait_for("Deleted 1 entries."));
-    session->keys({"Enter"});
-    ASSERT_TRUE(wait_until_gone("Deleted 1 entries."));
+    ASSERT_NO_FATAL_FAILURE(delete_one_entry());
     session->keys({"M-s"});
     ASSERT_TRUE(session->wait_for("SAVE CATALOG"));
     session->keys({"Enter"});
