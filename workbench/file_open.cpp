@@ -1,3 +1,4 @@
+#include "common/end_mark.hpp"
 #include "platform/file_ops.hpp"
 #include "platform/name_resolver.hpp"
 #include "workbench/commands.hpp"
@@ -48,6 +49,9 @@ CommandResult file_open(const EditContext& edit) {
     if (outcome.result == kBuildDone) {
         catalog.entry_total = outcome.entries;
         catalog.catalog_time = outcome.catalog_time;
+        // What stands behind a Ctrl-Z is not in the index, and a Save would not keep it.
+        if (outcome.unread_after_mark)
+            reporter.notice(text_behind_mark_message(*outcome.unread_after_mark));
     }
     if (catalog.entry_total == 0)
         error_popup(frame.screen, "No entries loaded. Catalog/template mismatch?");

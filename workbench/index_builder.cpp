@@ -1,9 +1,11 @@
 #include "workbench/index_builder.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/chunked_scan.hpp"
+#include "common/end_mark.hpp"
 #include "common/entry_fields.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
@@ -33,6 +35,8 @@ struct ChunkIndex {
     std::string reject_bytes;
     // The catalog could not be read while the last rejected entry's span was looked for.
     bool reject_unreadable = false;
+    // Where the catalog's text ended, when it ended in this chunk.
+    std::optional<std::uint64_t> text_end;
 };
 
 constexpr std::size_t kRecordBytes = kIndexRecordLength + 2;
@@ -46,6 +50,7 @@ public:
         out_.rejects.clear();
         out_.reject_bytes.clear();
         out_.reject_unreadable = false;
+        out_.text_end.reset();
     }
 
     ChunkStatus run(std::uint64_t end) {
@@ -53,12 +58,13 @@ public:
         for (;;) {
             switch (read_chunk_line(catalog_, scanner_, end, line)) {
             case ChunkRead::Line:
-                if (scanner_.feed(clean_line(line.text), line.start) && !take_entry())
+                if (scanner_.feed(line) && !take_entry())
                     return ChunkStatus::ReadFailed;
                 break;
             case ChunkRead::ChunkOver:
                 return ChunkStatus::Whole;
             case ChunkRead::TextEnded:
+                out_.text_end = catalog_.tell();
                 // The text's end completes an entry whose header lines are its last lines.
                 if (scanner_.finish() && !take_entry())
                     return ChunkStatus::ReadFailed;
@@ -114,6 +120,8 @@ public:
 
     // False when the pass is to stop; outcome_.result says why.
     bool take(const ChunkIndex& part) {
+        if (part.text_end)
+            text_end_ = part.text_end;
         std::size_t written = 0;
         for (std::size_t i = 0; i < part.rejects.size(); ++i) {
             const RejectedEntry& rejected = part.rejects[i];
@@ -137,6 +145,8 @@ public:
         }
         return write_records(part, written, part.records.size() / kRecordBytes);
     }
+
+    std::optional<std::uint64_t> text_end() const { return text_end_; }
 
     // Closes the reject file: the build result.
     int finish(int result) {
@@ -172,6 +182,7 @@ private:
     int catalog_fd_;
     IndexBuildOutcome& outcome_;
     RejectFile rejects_;
+    std::optional<std::uint64_t> text_end_;
 };
 
 // Reads the catalog to its end into the index and the reject file; the build result.
@@ -188,6 +199,8 @@ int scan_catalog(const IndexBuild& build, platform::TextReader& catalog,
         build.reporter.file_error(build.names.catalog.full_name, FileVerb::Read);
         return writer.finish(kBuildFileFailed);
     }
+    if (pass == PassResult::Done && writer.text_end())
+        outcome.unread_after_mark = mark_with_text_behind(catalog.fd(), *writer.text_end());
     return writer.finish(pass == PassResult::Done ? kBuildDone : outcome.result);
 }
 
@@ -201,8 +214,16 @@ IndexBuildOutcome build_index(const IndexBuild& build) {
         return outcome;
     }
     platform::TextReader catalog;
-    if (!catalog.open(build.names.catalog.full_name)) {
+    switch (catalog.open_regular(build.names.catalog.full_name)) {
+    case platform::TextReader::OpenResult::Opened:
+        break;
+    case platform::TextReader::OpenResult::Failed:
         build.reporter.file_error(build.names.catalog.full_name, FileVerb::Open);
+        outcome.result = kBuildFileFailed;
+        return outcome;
+    case platform::TextReader::OpenResult::NotRegular:
+        // A FIFO would never end its text, nor would /dev/zero.
+        build.reporter.file_message(not_regular_file_message(build.names.catalog.full_name));
         outcome.result = kBuildFileFailed;
         return outcome;
     }
