@@ -221,14 +221,15 @@ std::optional<std::uint64_t> find_chunk_start(platform::TextReader& reader,
         return std::nullopt;
     platform::TextLine line;
     // Lines are cut as a scan cuts them only from a line start on: the first line end found
-    // (which may be the LF of a CR LF whose CR lies before `from`) is behind one.
+    // (which may be the LF of a CR LF whose CR lies before `from`, or the rest of a run of CRs
+    // and its LF) is behind one. A later piece of a longer line is no entry's first line.
     bool at_line_start = false;
     int quiet = 0; // lines in a row since the line start that are no entry's first line
     while (reader.read_line(line, kCatalogLineMax) == platform::ReadStatus::Line) {
         if (line.start >= limit)
             return std::nullopt;
         if (at_line_start) {
-            quiet = is_entry_first_line(table, clean_line(line.text)) ? 0 : quiet + 1;
+            quiet = begins_entry(table, line) ? 0 : quiet + 1;
             if (line.has_end && quiet >= 2 && line.next < limit)
                 return line.next;
         }

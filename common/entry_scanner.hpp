@@ -8,6 +8,7 @@
 
 #include "common/entry_recognition.hpp"
 #include "common/template_table.hpp"
+#include "common/text.hpp"
 #include "platform/text_stream.hpp"
 
 namespace tarv {
@@ -21,10 +22,15 @@ class EntryScanner {
 public:
     explicit EntryScanner(const TemplateTable& table) : table_(table) {}
 
-    // Feeds one cleaned line and the byte offset it starts at. True when it completed an entry
-    // (the line after the entry's second header line, which is not examined otherwise); the
-    // entry's header lines and offset are then readable below.
-    bool feed(std::string_view line, std::uint64_t position);
+    // Feeds one cleaned line and the byte offset it starts at; `continues` when it is a later
+    // piece of a longer line, which never begins an entry. True when it completed an entry (the
+    // line after the entry's second header line, which is not examined otherwise); the entry's
+    // header lines and offset are then readable below.
+    bool feed(std::string_view line, std::uint64_t position, bool continues = false);
+    // The same for a line as the reader cut it.
+    bool feed(const platform::TextLine& line) {
+        return feed(clean_line(line.text), line.start, line.continues);
+    }
     // At the end of the catalog: true when an entry was in progress; it is complete now (with an
     // empty second line when the catalog ended after its first).
     bool finish();
@@ -74,11 +80,18 @@ inline std::optional<EntryScanner::LineMark> EntryScanner::wanted_mark() const {
     return LineMark{first.text.front(), static_cast<std::size_t>(first.position) - 1};
 }
 
+// Whether a line as the reader cut it begins an entry. A piece that continues a longer line
+// never does, whatever it holds: a mark that the 99-character cut brings to a piece's start is
+// no entry's start.
+inline bool begins_entry(const TemplateTable& table, const platform::TextLine& line) {
+    return !line.continues && is_entry_first_line(table, clean_line(line.text));
+}
+
 // Inline: every line of a catalog scan comes through here.
-inline bool EntryScanner::feed(std::string_view line, std::uint64_t position) {
+inline bool EntryScanner::feed(std::string_view line, std::uint64_t position, bool continues) {
     switch (state_) {
     case State::Seeking:
-        if (is_entry_first_line(table_, line)) {
+        if (!continues && is_entry_first_line(table_, line)) {
             line1_.assign(line);
             line2_.clear();
             offset_ = position;

@@ -17,4 +17,10 @@ std::string file_error_message(std::string_view file_name, FileVerb verb) {
     return message;
 }
 
+std::string not_regular_file_message(std::string_view file_name) {
+    std::string message(file_name);
+    message.append(" is not a regular file");
+    return message;
+}
+
 } // namespace tarv

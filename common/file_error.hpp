@@ -13,4 +13,8 @@ std::string_view verb_stem(FileVerb verb);
 // The file-error message: "ERROR %sing %s", with ". Disk full?" after a failed write.
 std::string file_error_message(std::string_view file_name, FileVerb verb);
 
+// A catalog refused because it is no regular file (a FIFO, a device): "NAME is not a regular
+// file".
+std::string not_regular_file_message(std::string_view file_name);
+
 } // namespace tarv

@@ -15,6 +15,9 @@ public:
     virtual void file_error(std::string_view file_name, FileVerb verb) = 0;
     // A warning or notice (the workbench's error pop-up).
     virtual void notice(std::string_view message) = 0;
+    // Another message about a file that could not be used, shown where the file-error
+    // messages are (the workbench's red window); a notice unless told otherwise.
+    virtual void file_message(std::string_view message) { notice(message); }
     // A template failed to load: the loaded catalog is given up.
     virtual void catalog_given_up() {}
 };

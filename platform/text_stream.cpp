@@ -52,6 +52,9 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
         base_ = std::exchange(other.base_, 0);
         eof_ = std::exchange(other.eof_, false);
         at_end_ = std::exchange(other.at_end_, false);
+        in_line_ = std::exchange(other.in_line_, false);
+        lone_cr_from_ = std::exchange(other.lone_cr_from_, 0);
+        lone_cr_to_ = std::exchange(other.lone_cr_to_, 0);
     }
     return *this;
 }
@@ -69,6 +72,37 @@ bool TextReader::open(const std::string& name) {
     }
     take_descriptor(fd, true);
     return true;
+}
+
+TextReader::OpenResult TextReader::open_regular(const std::string& name) {
+    close();
+    const std::string path = resolve_name(name);
+    // Looked at before it is opened: opening a FIFO waits for a writer, and a device may act on
+    // an open. The open itself does not wait either, for a file swapped in between.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return OpenResult::Failed;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return OpenResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode))
+        return OpenResult::NotRegular;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return OpenResult::Failed;
+    const bool read_stat = ::fstat(fd, &st) == 0;
+    if (!read_stat || !S_ISREG(st.st_mode)) {
+        const int saved = errno;
+        ::close(fd);
+        errno = read_stat && S_ISDIR(st.st_mode) ? EISDIR : saved;
+        return read_stat && !S_ISDIR(st.st_mode) ? OpenResult::NotRegular : OpenResult::Failed;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    take_descriptor(fd, true);
+    return OpenResult::Opened;
 }
 
 void TextReader::share(int fd) {
@@ -98,6 +132,8 @@ void TextReader::close() {
     base_ = 0;
     eof_ = false;
     at_end_ = false;
+    in_line_ = false;
+    lone_cr_from_ = lone_cr_to_ = 0;
     word_ = 0;
     bits_ = 0;
 }
@@ -106,6 +142,7 @@ bool TextReader::seek(std::uint64_t offset) {
     if (fd_ < 0)
         return false;
     at_end_ = false;
+    in_line_ = false;
     // A position inside the bytes held is served from the buffer.
     if (len_ > 0 && offset >= base_ && offset <= base_ + len_) {
         pos_ = static_cast<std::size_t>(offset - base_);
@@ -134,6 +171,9 @@ bool TextReader::start_at(std::uint64_t offset) {
     if (!seekable_)
         return offset == base_ && len_ == 0;
     at_end_ = false;
+    in_line_ = false;
+    // The bytes are read anew: what was known of them goes.
+    lone_cr_from_ = lone_cr_to_ = 0;
     base_ = offset;
     pos_ = 0;
     len_ = 0;
@@ -215,6 +255,34 @@ ReadStatus TextReader::read_line_refilled(TextLine& line, std::size_t max_chars)
     return take_line(line, max_chars);
 }
 
+// The line's characters end at a CR with another CR behind it: the run of CRs is one line end
+// with the LF that follows it, else the first CR is a line end of its own. The whole run is
+// looked at (read on as far as it goes) once; its CRs are then known to be line ends each.
+ReadStatus TextReader::take_line_ending_in_cr_run(TextLine& line, std::size_t chars) {
+    std::size_t raw = chars + 1;
+    if (!in_lone_cr_run(base_ + pos_ + chars)) {
+        std::size_t after = chars + 2; // from pos_: the first byte behind the CRs seen so far
+        for (;;) {
+            while (pos_ + after < len_ && buf_[pos_ + after] == '\r')
+                ++after;
+            if (pos_ + after < len_ || eof_)
+                break;
+            if (!fill(len_ - pos_ + block_))
+                return ReadStatus::Error;
+        }
+        if (pos_ + after < len_ && buf_[pos_ + after] == '\n') {
+            raw = after + 1;
+        } else {
+            lone_cr_from_ = base_ + pos_ + chars;
+            lone_cr_to_ = base_ + pos_ + after;
+        }
+    }
+    line.has_end = true;
+    deliver(line, chars, raw);
+    aim_cursor();
+    return ReadStatus::Line;
+}
+
 void TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_chars) {
     max_chars = std::clamp<std::size_t>(max_chars, 1, kMaxPiece);
     // The cursor is worked on in locals: stores to the members could not be kept out of the
@@ -222,6 +290,7 @@ void TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_
     const char* const buf = buf_.data();
     const std::uint64_t* const stops = stops_.data();
     const std::size_t len = len_;
+    const std::size_t from = pos_;
     std::size_t pos = pos_;
     std::size_t word = word_;
     std::uint64_t bits = bits_;
@@ -239,14 +308,33 @@ void TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_
         if (buf[stop] == '\r') {
             if (next == len && !eof_)
                 break; // an LF behind it would be part of its line end
-            if (next < len && buf[next] == '\n')
+            if (next < len && buf[next] == '\n') {
                 ++next;
+            } else if (next < len && buf[next] == '\r' && !in_lone_cr_run(base_ + stop)) {
+                std::size_t after = next + 1;
+                while (after < len && buf[after] == '\r')
+                    ++after;
+                if (after == len && !eof_)
+                    break; // the run goes on beyond the bytes held
+                if (after < len && buf[after] == '\n') {
+                    // One line end: the stops of its CRs go with it.
+                    pos = after + 1;
+                    word = pos / kStopBlock;
+                    bits = pos < len ? stops[word] & (~std::uint64_t{0} << (pos % kStopBlock)) : 0;
+                    continue;
+                }
+                lone_cr_from_ = base_ + stop;
+                lone_cr_to_ = base_ + after;
+            }
         } else if (buf[stop] != '\n') {
             break; // a Ctrl-Z
         }
         bits &= bits - 1;
         pos = next;
     }
+    // Only whole lines were passed: the reader stands at a line start.
+    if (pos != from)
+        in_line_ = false;
     pos_ = pos;
     word_ = word;
     bits_ = bits;

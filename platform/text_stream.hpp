@@ -1,9 +1,11 @@
 #pragma once
 // Text-mode streams as DOS programs saw them, on host files.
 //
-// Reading: a line ends at LF, CR LF or a bare CR and is delivered without its line end; a
-// Ctrl-Z (0x1A) ends the text; a last line without a line end is still a line. Positions are
-// exact byte offsets of the file whatever the line ends, so a caller can seek back to any line.
+// Reading: a line ends at LF, CR LF, a run of CRs followed by LF (one line end: captures taken
+// through a terminal that doubles the CR end their lines CR CR LF) or a bare CR (a run of CRs
+// that no LF follows is a line end per CR), and is delivered without its line end; a Ctrl-Z
+// (0x1A) ends the text; a last line without a line end is still a line. Positions are exact
+// byte offsets of the file whatever the line ends, so a caller can seek back to any line.
 // Writing: '\n' goes out as CR LF; raw writes put bytes out as they are.
 
 #include <algorithm>
@@ -24,6 +26,8 @@ struct TextLine {
     std::string_view raw;    // the same bytes as on disk, line end included
     bool has_end = false;    // a line end closed the line (false for a piece of a longer
                              // line and for a last line without a line end)
+    bool continues = false;  // a later piece of a longer line, whose earlier piece this
+                             // reader delivered: it does not begin a line of the file
     std::uint64_t start = 0; // byte offset of the line's first byte
     std::uint64_t next = 0;  // byte offset just behind it
 };
@@ -43,6 +47,11 @@ public:
     // Opens a file by its DOS-style name (resolved against the disk, see name_resolver.hpp).
     // Closes a file that is open first. False when it cannot be opened (errno kept).
     bool open(const std::string& name);
+    // Opens a file for reading as a catalog: only a regular file is read. A FIFO or a device is
+    // refused without waiting for a writer or reading a byte; a directory fails to open.
+    enum class OpenResult { Opened, Failed, NotRegular };
+    OpenResult open_regular(const std::string& name);
+
     // Reads through a descriptor that stays its owner's: close() leaves it open. The reader
     // reads at offsets of its own, so several readers may share one descriptor (and threads
     // may each have one) as long as the descriptor outlives them.
@@ -53,7 +62,8 @@ public:
     // Reads the next line of at most max_chars characters. A longer line comes in pieces of
     // max_chars, each with its own position; a line end that directly follows the characters
     // of a piece belongs to that piece. The views stay valid until the next call. max_chars is
-    // taken as at least 1 and at most 16 MiB.
+    // taken as at least 1 and at most 16 MiB. The position a reader is opened, seeks or starts
+    // at counts as a line start: the piece read there does not continue a line.
     ReadStatus read_line(TextLine& line, std::size_t max_chars) {
         // Inline when a whole piece and a CR LF behind it are held already: nearly every line.
         if (max_chars - 1 < kMaxPiece && len_ - pos_ >= max_chars + 2)
@@ -87,6 +97,11 @@ private:
 
     ReadStatus read_line_refilled(TextLine& line, std::size_t max_chars);
     ReadStatus take_line(TextLine& line, std::size_t max_chars);
+    ReadStatus take_line_ending_in_cr_run(TextLine& line, std::size_t chars);
+    bool in_lone_cr_run(std::uint64_t offset) const {
+        return offset >= lone_cr_from_ && offset < lone_cr_to_;
+    }
+    void deliver(TextLine& line, std::size_t chars, std::size_t raw);
     std::size_t next_stop(std::size_t limit);
     void aim_cursor();
     void grow(std::size_t size);
@@ -109,6 +124,11 @@ private:
     std::uint64_t base_ = 0; // file offset of buf_[0]
     bool eof_ = false;       // the file has no more bytes behind buf_
     bool at_end_ = false;
+    bool in_line_ = false; // the last piece delivered ended inside its line: the next goes on
+    // File offsets [from, to) of CRs known to be line ends of their own: a run of CRs that no
+    // LF follows, looked at once, so that its CRs are not each looked past to the run's end.
+    std::uint64_t lone_cr_from_ = 0;
+    std::uint64_t lone_cr_to_ = 0;
 };
 
 // The first stop at or after the position, or limit when there is none before limit. The
@@ -136,6 +156,9 @@ inline ReadStatus TextReader::take_line(TextLine& line, std::size_t max_chars) {
             line.has_end = true;
             bits_ &= bits_ - 1;
         } else if (p[chars] == '\r') {
+            // A CR before the last byte of the file has a byte behind it in the buffer.
+            if (chars + 1 < held && p[chars + 1] == '\r')
+                return take_line_ending_in_cr_run(line, chars);
             raw = (chars + 1 < held && p[chars + 1] == '\n') ? chars + 2 : chars + 1;
             line.has_end = true;
             bits_ &= bits_ - 1;
@@ -151,12 +174,20 @@ inline ReadStatus TextReader::take_line(TextLine& line, std::size_t max_chars) {
         // Fewer bytes than a piece are held only at the end of the file.
         at_end_ = true;
     }
+    deliver(line, chars, raw);
+    return ReadStatus::Line;
+}
+
+// Hands out the line of `chars` characters and `raw` bytes at the position, and moves on.
+inline void TextReader::deliver(TextLine& line, std::size_t chars, std::size_t raw) {
+    const char* p = buf_.data() + pos_;
     line.text = std::string_view(p, chars);
     line.raw = std::string_view(p, raw);
+    line.continues = in_line_;
+    in_line_ = !line.has_end && !at_end_;
     line.start = base_ + pos_;
     pos_ += raw;
     line.next = base_ + pos_;
-    return ReadStatus::Line;
 }
 
 class TextWriter {

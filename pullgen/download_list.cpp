@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/end_mark.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
 
@@ -29,6 +30,7 @@ char* put_file_name(char* at, const DownloadFields& fields) {
 struct ChunkLines {
     std::string lines;
     ConversionCounts counts;
+    std::optional<std::uint64_t> text_end; // where the text ended, when it ended in the chunk
 };
 
 void take_entry(const EntryScanner& scanner, const TemplateTable& table, ChunkLines& out,
@@ -47,18 +49,20 @@ ChunkStatus convert_chunk(const TemplateTable& table, platform::TextReader& cata
                           ChunkRange range, ChunkLines& out) {
     out.lines.clear();
     out.counts = {};
+    out.text_end.reset();
     EntryScanner scanner(table);
     std::string buffer; // the download line of an entry
     platform::TextLine read;
     for (;;) {
         switch (read_chunk_line(catalog, scanner, range.end, read)) {
         case ChunkRead::Line:
-            if (scanner.feed(clean_line(read.text), read.start))
+            if (scanner.feed(read))
                 take_entry(scanner, table, out, buffer);
             break;
         case ChunkRead::ChunkOver:
             return ChunkStatus::Whole;
         case ChunkRead::TextEnded:
+            out.text_end = catalog.tell();
             if (scanner.finish())
                 take_entry(scanner, table, out, buffer);
             return ChunkStatus::TextEnded;
@@ -109,6 +113,7 @@ ConversionResult convert_catalog(platform::TextReader& catalog, platform::Replac
                                  const ChunkPlan& plan) {
     counts = {};
     bool write_failed = false;
+    std::optional<std::uint64_t> text_end;
     const PassResult result = scan_in_chunks<ChunkLines>(
         catalog.fd(), table, plan,
         [&](platform::TextReader& reader, ChunkRange range, ChunkLines& out) {
@@ -116,11 +121,15 @@ ConversionResult convert_catalog(platform::TextReader& catalog, platform::Replac
         },
         [&](const ChunkLines& part) {
             add(counts, part.counts);
+            if (part.text_end)
+                text_end = part.text_end;
             write_failed = !list.write_raw(part.lines);
             return !write_failed;
         });
     if (result == PassResult::ReadFailed)
         return ConversionResult::ReadFailed;
+    if (result == PassResult::Done && text_end)
+        counts.unread_after_mark = mark_with_text_behind(catalog.fd(), *text_end);
     return write_failed ? ConversionResult::WriteFailed : ConversionResult::Done;
 }
 

@@ -2,6 +2,7 @@
 // The download list: one line per accepted catalog entry.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ struct ConversionCounts {
     std::int64_t found = 0;
     std::int64_t rejected = 0;
     std::int64_t written = 0;
+    // The offset of the Ctrl-Z that ended the catalog's text with more than blank lines behind
+    // it, which was not read; nothing otherwise.
+    std::optional<std::uint64_t> unread_after_mark;
 };
 
 enum class ConversionResult { Done, ReadFailed, WriteFailed };

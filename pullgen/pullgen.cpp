@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/end_mark.hpp"
+#include "common/file_error.hpp"
 #include "common/template_reader.hpp"
 #include "common/template_table.hpp"
 #include "platform/data_files.hpp"
@@ -65,8 +67,15 @@ int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
         return kStatusFileError;
     }
     platform::TextReader catalog;
-    if (!catalog.open(source)) {
+    switch (catalog.open_regular(source)) {
+    case platform::TextReader::OpenResult::Opened:
+        break;
+    case platform::TextReader::OpenResult::Failed:
         reporter.file_error(source, FileVerb::Open);
+        return kStatusFileError;
+    case platform::TextReader::OpenResult::NotRegular:
+        // A FIFO would never end its text, nor would /dev/zero.
+        reporter.line(not_regular_file_message(source));
         return kStatusFileError;
     }
     platform::ReplacementFile list;
@@ -85,6 +94,8 @@ int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
         reporter.file_error(destination, FileVerb::Write);
         return kStatusFileError;
     }
+    if (counts.unread_after_mark)
+        reporter.line(text_behind_mark_message(*counts.unread_after_mark));
     if (counts.found == 0) {
         reporter.line(kNoEntries);
         return kStatusNotFound;

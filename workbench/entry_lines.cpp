@@ -26,7 +26,7 @@ EntryLine EntryLines::next(platform::TextLine& line) {
     if (status == platform::ReadStatus::Error)
         return EntryLine::ReadError;
     if (status == platform::ReadStatus::End ||
-        (count_ >= kLinesNeverFirst && is_entry_first_line(table_, clean_line(line.text)))) {
+        (count_ >= kLinesNeverFirst && begins_entry(table_, line))) {
         ended_ = true;
         return EntryLine::End;
     }

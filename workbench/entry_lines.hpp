@@ -2,8 +2,8 @@
 // The lines of one catalog entry as they stand on disk: from the offset an index record holds
 // up to the line before the next line that begins an entry, or to the end of the catalog.
 // Lines come in the same pieces the index was built from, and are looked at as the scan looks at
-// them: an entry's two header lines and the line that closes them never begin an entry, so no
-// line between two indexed entries belongs to neither.
+// them: an entry's two header lines and the line that closes them never begin an entry, nor
+// does a later piece of a long line, so no line between two indexed entries belongs to neither.
 
 #include <cstdint>
 

@@ -19,8 +19,12 @@ struct EntryPage {
     // The entry's first lines, cleaned (no line ends, no trailing blanks); at most the page
     // size. The next entry's first line is never among them.
     std::vector<std::string> lines;
-    // With a search in force: the lines without their indentation, each followed by one
-    // blank, upper-cased (a-z only). Empty otherwise.
+    // Per row: a later piece of the catalog line of the row before it (a line longer than a
+    // row), not a line of its own.
+    std::vector<char> continued;
+    // With a search in force: the catalog lines of the page without their indentation, each
+    // followed by one blank, upper-cased (a-z only); the rows of one line longer than a row
+    // joined as they stand. Empty otherwise.
     std::string search_text;
 };
 

@@ -1,3 +1,4 @@
+#include "common/end_mark.hpp"
 #include "platform/file_ops.hpp"
 #include "platform/name_resolver.hpp"
 #include "workbench/catalog_state.hpp"
@@ -46,9 +47,15 @@ CommandResult file_open(const EditContext& edit) {
     }();
     index.close();
 
-    if (outcome.result == kBuildDone)
+    if (outcome.result == kBuildDone) {
         take_build(catalog, outcome);
-    if (catalog.entry_total == 0)
+        // What stands behind a Ctrl-Z is not in the index, and a Save would not keep it.
+        if (outcome.unread_after_mark)
+            reporter.notice(text_behind_mark_message(*outcome.unread_after_mark));
+    }
+    // Only a scan that read the catalog through and found nothing points at the template; a
+    // catalog that could not be read has been reported as what it is.
+    if (outcome.result == kBuildDone && outcome.entries == 0)
         error_popup(frame.screen, "No entries loaded. Catalog/template mismatch?");
     if (outcome.result == kBuildDone && catalog.entry_total != 0) {
         catalog.loaded = true;

@@ -1,9 +1,11 @@
 #include "workbench/index_builder.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/chunked_scan.hpp"
+#include "common/end_mark.hpp"
 #include "common/entry_fields.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
@@ -34,6 +36,8 @@ struct ChunkIndex {
     // The catalog could not be read while the last rejected entry's span was looked for.
     bool reject_unreadable = false;
     std::optional<std::uint64_t> first_entry; // the chunk's first entry, indexed or rejected
+    // Where the catalog's text ended, when it ended in this chunk.
+    std::optional<std::uint64_t> text_end;
 };
 
 constexpr std::size_t kRecordBytes = kIndexRecordLength + 2;
@@ -48,6 +52,7 @@ public:
         out_.reject_bytes.clear();
         out_.reject_unreadable = false;
         out_.first_entry.reset();
+        out_.text_end.reset();
     }
 
     ChunkStatus run(std::uint64_t end) {
@@ -55,12 +60,13 @@ public:
         for (;;) {
             switch (read_chunk_line(catalog_, scanner_, end, line)) {
             case ChunkRead::Line:
-                if (scanner_.feed(clean_line(line.text), line.start) && !take_entry())
+                if (scanner_.feed(line) && !take_entry())
                     return ChunkStatus::ReadFailed;
                 break;
             case ChunkRead::ChunkOver:
                 return ChunkStatus::Whole;
             case ChunkRead::TextEnded:
+                out_.text_end = catalog_.tell();
                 // The text's end completes an entry whose header lines are its last lines.
                 if (scanner_.finish() && !take_entry())
                     return ChunkStatus::ReadFailed;
@@ -120,6 +126,8 @@ public:
     bool take(const ChunkIndex& part) {
         if (!outcome_.first_entry)
             outcome_.first_entry = part.first_entry;
+        if (part.text_end)
+            text_end_ = part.text_end;
         std::size_t written = 0;
         for (std::size_t i = 0; i < part.rejects.size(); ++i) {
             const RejectedEntry& rejected = part.rejects[i];
@@ -143,6 +151,8 @@ public:
         }
         return write_records(part, written, part.records.size() / kRecordBytes);
     }
+
+    std::optional<std::uint64_t> text_end() const { return text_end_; }
 
     // Closes the reject file: the build result.
     int finish(int result) {
@@ -178,6 +188,7 @@ private:
     int catalog_fd_;
     IndexBuildOutcome& outcome_;
     RejectFile rejects_;
+    std::optional<std::uint64_t> text_end_;
 };
 
 // Reads the catalog to its end into the index and the reject file; the build result.
@@ -194,6 +205,8 @@ int scan_catalog(const IndexBuild& build, platform::TextReader& catalog,
         build.reporter.file_error(build.names.catalog.full_name, FileVerb::Read);
         return writer.finish(kBuildFileFailed);
     }
+    if (pass == PassResult::Done && writer.text_end())
+        outcome.unread_after_mark = mark_with_text_behind(catalog.fd(), *writer.text_end());
     return writer.finish(pass == PassResult::Done ? kBuildDone : outcome.result);
 }
 
@@ -207,8 +220,16 @@ IndexBuildOutcome build_index(const IndexBuild& build) {
         return outcome;
     }
     platform::TextReader catalog;
-    if (!catalog.open(build.names.catalog.full_name)) {
+    switch (catalog.open_regular(build.names.catalog.full_name)) {
+    case platform::TextReader::OpenResult::Opened:
+        break;
+    case platform::TextReader::OpenResult::Failed:
         build.reporter.file_error(build.names.catalog.full_name, FileVerb::Open);
+        outcome.result = kBuildFileFailed;
+        return outcome;
+    case platform::TextReader::OpenResult::NotRegular:
+        // A FIFO would never end its text, nor would /dev/zero.
+        build.reporter.file_message(not_regular_file_message(build.names.catalog.full_name));
         outcome.result = kBuildFileFailed;
         return outcome;
     }

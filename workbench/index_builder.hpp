@@ -2,6 +2,7 @@
 // Building the index: one pass over the catalog, one index record per entry that fits the
 // template, every other entry copied to the reject file.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -39,10 +40,14 @@ struct IndexBuildOutcome {
     // The offset of the first entry's first line, indexed or rejected (nothing without
     // entries): the text before it belongs to no entry.
     std::optional<std::uint64_t> first_entry;
+    // The offset of the Ctrl-Z that ended the catalog's text with more than blank lines behind
+    // it, which the scan did not read (the caller says so); nothing otherwise.
+    std::optional<std::uint64_t> unread_after_mark;
 };
 
-// Writes the index file from the catalog. Failures are reported; on success a non-zero reject
-// count is reported as a warning.
+// Writes the index file from the catalog. Failures are reported (a catalog that is not a regular
+// file is refused before it is read); on success a non-zero reject count is reported as a
+// warning.
 IndexBuildOutcome build_index(const IndexBuild& build);
 
 } // namespace tarv::workbench

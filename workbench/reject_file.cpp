@@ -32,7 +32,7 @@ SpanBytes find_reject_span(platform::TextReader& catalog, const TemplateTable& t
             return SpanBytes::Unreadable;
         if (status == platform::ReadStatus::End)
             break;
-        if (!first && is_entry_first_line(table, clean_line(line.text))) {
+        if (!first && begins_entry(table, line)) {
             if (!catalog.seek(line.start))
                 return SpanBytes::Unreadable;
             break;

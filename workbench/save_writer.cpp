@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/index_record.hpp"
 #include "common/text.hpp"
@@ -89,7 +88,7 @@ void EntryCopier::misfit(std::string name) {
 }
 
 bool EntryCopier::write_line(const platform::TextLine& line) {
-    if (converting() && is_entry_first_line(job_.convert->standard, clean_line(line.text)))
+    if (converting() && begins_entry(job_.convert->standard, line))
         misfit({}); // named by copy(), which knows the record
     if (entry_end_.empty())
         entry_end_ = line_end_of(line);
@@ -127,7 +126,7 @@ bool EntryCopier::copy_preamble() {
         }
         if (status == platform::ReadStatus::End)
             break;
-        if (converting() && is_entry_first_line(job_.convert->standard, clean_line(line.text)))
+        if (converting() && begins_entry(job_.convert->standard, line))
             misfit(kPreambleName);
         if (!write(line.raw))
             return false;

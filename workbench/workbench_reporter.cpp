@@ -10,6 +10,10 @@ void WorkbenchReporter::file_error(std::string_view file_name, FileVerb verb) {
     show_file_error(frame_.screen, file_error_message(file_name, verb));
 }
 
+void WorkbenchReporter::file_message(std::string_view message) {
+    show_file_error(frame_.screen, message);
+}
+
 void WorkbenchReporter::notice(std::string_view message) {
     error_popup(frame_.screen, message);
 }

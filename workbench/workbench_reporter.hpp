@@ -13,6 +13,7 @@ public:
     WorkbenchReporter(Frame& frame, LoadedCatalog* catalog) : frame_(frame), catalog_(catalog) {}
     void file_error(std::string_view file_name, FileVerb verb) override;
     void notice(std::string_view message) override;
+    void file_message(std::string_view message) override;
     void catalog_given_up() override;
 
 private:

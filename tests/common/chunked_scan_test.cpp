@@ -51,7 +51,7 @@ protected:
         };
         platform::TextLine line;
         while (read_scanned_line(reader, scanner, line) == platform::ReadStatus::Line) {
-            if (scanner.feed(clean_line(line.text), line.start))
+            if (scanner.feed(line))
                 take();
         }
         if (scanner.finish())
@@ -74,7 +74,7 @@ protected:
             for (;;) {
                 switch (read_chunk_line(reader, scanner, range.end, line)) {
                 case ChunkRead::Line:
-                    if (scanner.feed(clean_line(line.text), line.start))
+                    if (scanner.feed(line))
                         take();
                     break;
                 case ChunkRead::ChunkOver:
@@ -103,7 +103,8 @@ protected:
 
 TEST_F(ChunkedScan, ChunksStartWhereNoHeaderRunsAcross) {
     const std::string first = "[1,2]   Lib:3";
-    const std::string long_line = std::string(99, 'x') + first; // its second piece is a header
+    // Its second piece would be a first header line if it began a line.
+    const std::string long_line = std::string(99, 'x') + first;
     struct Case {
         const char* what;
         std::string text;
@@ -116,7 +117,13 @@ TEST_F(ChunkedScan, ChunksStartWhereNoHeaderRunsAcross) {
         {"between CR and LF", "aa\r\nbb\r\ncc\r\ndd\r\n", 3, 12},
         {"a header line resets the count", "a\n" + first + "\nb\nc\nd\n", 0, 2 + 14 + 4},
         {"LF and bare CR ends", "a\nb\rc\nd\n", 0, 6},
-        {"a long line's header piece", "a\n" + long_line + "\nb\nc\n", 0, 2 + 113 + 4},
+        {"CR CR LF ends", "aa\r\r\nbb\r\r\ncc\r\r\ndd\r\r\n", 1, 15},
+        {"between the CRs of CR CR LF", "aa\r\r\nbb\r\r\ncc\r\r\ndd\r\r\n", 3, 15},
+        {"CRs without an LF end a line each", "a\r\r\rb\n", 0, 4},
+        {"a long line's later piece is no header", "a\n" + long_line + "\nb\nc\n", 0, 2 + 113},
+        {"a header line's later piece is no header",
+         "a\n" + first + std::string(99 - first.size(), ' ') + first + "\nb\nc\nd\n", 0,
+         2 + 99 + first.size() + 1 + 2},
         {"none before the limit", "a\n" + first + "\n" + first + "\n", 0, std::nullopt},
         {"none after a Ctrl-Z", "a\nb\x1a\nc\nd\ne\n", 0, std::nullopt},
     };

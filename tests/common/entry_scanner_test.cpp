@@ -24,16 +24,28 @@ std::ostream& operator<<(std::ostream& out, const Completed& c) {
     return out << '{' << c.line1 << '|' << c.line2 << '|' << c.offset << '}';
 }
 
+// A line to feed: a line of the file, or a later piece of a longer one.
+struct Fed {
+    Fed(const char* line) : text(line) {} // NOLINT(google-explicit-constructor): table rows
+    Fed(std::string line, bool piece = false) : text(std::move(line)), continues(piece) {}
+    std::string text;
+    bool continues = false;
+};
+
+Fed piece(const char* text) {
+    return Fed(text, true);
+}
+
 // Feeds the lines with made-up offsets (10 per line), then finishes; the entries completed.
-std::vector<Completed> scan(EntryScanner& scanner, const std::vector<std::string>& lines) {
+std::vector<Completed> scan(EntryScanner& scanner, const std::vector<Fed>& lines) {
     std::vector<Completed> done;
     std::uint64_t position = 0;
     auto take = [&] {
         done.push_back(
             {std::string(scanner.line1()), std::string(scanner.line2()), scanner.entry_offset()});
     };
-    for (const std::string& line : lines) {
-        if (scanner.feed(line, position))
+    for (const Fed& line : lines) {
+        if (scanner.feed(line.text, position, line.continues))
             take();
         position += 10;
     }
@@ -65,7 +77,7 @@ TEST_F(EntryScannerTest, EntryIsCompletedByTheLineAfterItsSecondLine) {
 TEST_F(EntryScannerTest, Sequences) {
     struct Case {
         const char* what;
-        std::vector<std::string> lines;
+        std::vector<Fed> lines;
         std::vector<Completed> expected;
     };
     const std::vector<Case> cases = {
@@ -84,6 +96,10 @@ TEST_F(EntryScannerTest, Sequences) {
          {"[A", "a2", "d", "[B"},
          {{"[A", "a2", 0}, {"[B", "", 30}}},
         {"no entry", {"a", " [", ""}, {}},
+        {"a later piece of a long line never starts an entry", {"x", piece("[B"), "y", "z"}, {}},
+        {"a first line's later piece is its header line 2",
+         {"[A", piece("[B"), "x", "[C", piece("c2"), piece("[D"), "[E"},
+         {{"[A", "[B", 0}, {"[C", "c2", 30}, {"[E", "", 60}}},
     };
     for (const Case& c : cases) {
         EntryScanner scanner(table);
@@ -125,12 +141,11 @@ std::vector<Completed> scan_file(const std::string& path, const TemplateTable& t
     };
     platform::TextLine line;
     for (;;) {
-        const platform::ReadStatus status = pass_over
-                                                ? read_scanned_line(reader, scanner, line)
-                                                : reader.read_line(line, kCatalogLineMax);
+        const platform::ReadStatus status = pass_over ? read_scanned_line(reader, scanner, line)
+                                                      : reader.read_line(line, kCatalogLineMax);
         if (status != platform::ReadStatus::Line)
             break;
-        if (scanner.feed(clean_line(line.text), line.start))
+        if (scanner.feed(line))
             take();
     }
     if (scanner.finish())
@@ -143,7 +158,7 @@ TEST_F(EntryScannerTest, PassingOverLinesFindsTheSameEntries) {
     // and elsewhere; blank lines, every line end, entries that run into the next one.
     std::mt19937 random(5);
     std::uniform_int_distribution<int> percent(0, 99);
-    static const char* const ends[] = {"\r\n", "\n", "\r"};
+    static const char* const ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\r\r"};
     std::string data;
     while (data.size() < (1u << 20)) {
         const int kind = percent(random);
@@ -158,7 +173,7 @@ TEST_F(EntryScannerTest, PassingOverLinesFindsTheSameEntries) {
             text = "";
         else
             text = std::string(static_cast<std::size_t>(kind), 'x') + "[x";
-        data += text + ends[percent(random) % 3];
+        data += text + ends[percent(random) % std::size(ends)];
     }
     test::TempDir dir;
     test::write_file(dir / "C.CAT", data);

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,17 +28,18 @@ struct Line {
     bool has_end;
     std::uint64_t start;
     std::uint64_t next;
+    bool continues = false;
     bool operator==(const Line&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Line& l) {
     return os << "{text=" << testing::PrintToString(l.text)
               << " raw=" << testing::PrintToString(l.raw) << " end=" << l.has_end << " " << l.start
-              << ".." << l.next << "}";
+              << ".." << l.next << (l.continues ? " continues" : "") << "}";
 }
 
 Line copy_of(const TextLine& l) {
-    return {std::string(l.text), std::string(l.raw), l.has_end, l.start, l.next};
+    return {std::string(l.text), std::string(l.raw), l.has_end, l.start, l.next, l.continues};
 }
 
 // Reads lines until End or Error; checks that tell() follows every line.
@@ -51,29 +53,45 @@ std::vector<Line> read_all(TextReader& reader, std::size_t max_chars, ReadStatus
     return lines;
 }
 
+// The bytes of the line end at `pos` by the line rules: an LF; CRs followed by an LF (CR LF,
+// CR CR LF, ...); else one CR. 0 when no line end stands there. `lone_until`: the CRs before
+// it are known to have no LF behind their run (so a long run is looked along once).
+std::size_t model_line_end(const std::string& data, std::size_t pos, std::size_t& lone_until) {
+    if (pos >= data.size())
+        return 0;
+    if (data[pos] == '\n')
+        return 1;
+    if (data[pos] != '\r')
+        return 0;
+    if (pos < lone_until)
+        return 1;
+    std::size_t after = pos;
+    while (after < data.size() && data[after] == '\r')
+        ++after;
+    if (after < data.size() && data[after] == '\n')
+        return after + 1 - pos;
+    lone_until = after;
+    return 1;
+}
+
 // A plain byte-by-byte statement of the line rules, to check the buffered reader against on
 // large files.
 std::vector<Line> reference_lines(const std::string& data, std::size_t max_chars) {
     std::vector<Line> lines;
     std::size_t pos = 0;
+    std::size_t lone_until = 0;
+    bool continues = false;
     const auto stops = [](char c) { return c == '\n' || c == '\r' || c == '\x1a'; };
     while (pos < data.size() && data[pos] != '\x1a') {
         const std::size_t start = pos;
         while (pos < data.size() && pos - start < max_chars && !stops(data[pos]))
             ++pos;
         const std::size_t chars = pos - start;
-        bool has_end = false;
-        if (pos < data.size() && data[pos] == '\n') {
-            ++pos;
-            has_end = true;
-        } else if (pos < data.size() && data[pos] == '\r') {
-            ++pos;
-            if (pos < data.size() && data[pos] == '\n')
-                ++pos;
-            has_end = true;
-        }
-        lines.push_back(
-            {data.substr(start, chars), data.substr(start, pos - start), has_end, start, pos});
+        const std::size_t end = model_line_end(data, pos, lone_until);
+        pos += end;
+        lines.push_back({data.substr(start, chars), data.substr(start, pos - start), end > 0, start,
+                         pos, continues});
+        continues = end == 0;
     }
     return lines;
 }
@@ -104,13 +122,47 @@ const std::vector<ReadCase>& read_cases() {
           {"d", "d", false, 7, 8}},
          8},
         {"empty lines",
-         "\n\r\n\r\r\n",
+         "\n\r\n\r\r\n\r\n",
          99,
          {{"", "\n", true, 0, 1},
           {"", "\r\n", true, 1, 3},
+          {"", "\r\r\n", true, 3, 6},
+          {"", "\r\n", true, 6, 8}},
+         8},
+        {"CR CR LF is one line end",
+         "ab\r\r\ncd\r\r\n",
+         99,
+         {{"ab", "ab\r\r\n", true, 0, 5}, {"cd", "cd\r\r\n", true, 5, 10}},
+         10},
+        {"a longer run of CRs and an LF",
+         "ab\r\r\r\r\nc",
+         99,
+         {{"ab", "ab\r\r\r\r\n", true, 0, 7}, {"c", "c", false, 7, 8}},
+         8},
+        {"CRs that no LF follows are a line end each",
+         "ab\r\rcd\r\r\r",
+         99,
+         {{"ab", "ab\r", true, 0, 3},
           {"", "\r", true, 3, 4},
-          {"", "\r\n", true, 4, 6}},
+          {"cd", "cd\r", true, 4, 7},
+          {"", "\r", true, 7, 8},
+          {"", "\r", true, 8, 9}},
+         9},
+        {"CRs before a Ctrl-Z",
+         std::string("ab\r\r\x1a\n"),
+         99,
+         {{"ab", "ab\r", true, 0, 3}, {"", "\r", true, 3, 4}},
+         4},
+        {"LF, then CR CR LF",
+         "a\n\r\r\nb",
+         99,
+         {{"a", "a\n", true, 0, 2}, {"", "\r\r\n", true, 2, 5}, {"b", "b", false, 5, 6}},
          6},
+        {"exactly max characters and CR CR LF",
+         "abcd\r\r\nx",
+         4,
+         {{"abcd", "abcd\r\r\n", true, 0, 7}, {"x", "x", false, 7, 8}},
+         8},
         {"LF CR is two line ends",
          "a\n\rb",
          99,
@@ -147,8 +199,8 @@ const std::vector<ReadCase>& read_cases() {
          "abcdefghij\nk\n",
          4,
          {{"abcd", "abcd", false, 0, 4},
-          {"efgh", "efgh", false, 4, 8},
-          {"ij", "ij\n", true, 8, 11},
+          {"efgh", "efgh", false, 4, 8, true},
+          {"ij", "ij\n", true, 8, 11, true},
           {"k", "k\n", true, 11, 13}},
          13},
         {"exactly max characters and LF",
@@ -169,8 +221,15 @@ const std::vector<ReadCase>& read_cases() {
         {"twice max characters",
          "abcdefgh\r\n",
          4,
-         {{"abcd", "abcd", false, 0, 4}, {"efgh", "efgh\r\n", true, 4, 10}},
+         {{"abcd", "abcd", false, 0, 4}, {"efgh", "efgh\r\n", true, 4, 10, true}},
          10},
+        {"pieces of a long line with CR CR LF",
+         "abcdef\r\r\ngh",
+         4,
+         {{"abcd", "abcd", false, 0, 4},
+          {"ef", "ef\r\r\n", true, 4, 9, true},
+          {"gh", "gh", false, 9, 11}},
+         11},
         {"exactly max characters at the end", "abcd", 4, {{"abcd", "abcd", false, 0, 4}}, 4},
         {"exactly max characters before Ctrl-Z",
          std::string("abcd\x1a"),
@@ -245,13 +304,33 @@ std::string random_text(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> length(0, 300);
     std::uniform_int_distribution<int> letter('A', 'Z');
-    std::uniform_int_distribution<int> ending(0, 3);
-    static const char* const ends[] = {"\r\n", "\n", "\r", "\r\n"};
+    std::uniform_int_distribution<int> ending(0, 5);
+    static const char* const ends[] = {"\r\n", "\n", "\r", "\r\n", "\r\r\n", "\r\r"};
     std::string data;
     while (data.size() < size) {
         for (int n = length(random); n > 0; --n)
             data += static_cast<char>(letter(random));
         data += ends[ending(random)];
+    }
+    return data;
+}
+
+// Runs of CRs from one to some hundred thousand long, an LF behind most of them, between short
+// lines: runs that reach over the reader's refills, followed by an LF there or not.
+std::string cr_runs(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string data;
+    while (data.size() < size) {
+        for (int n = percent(random); n > 0; --n)
+            data += static_cast<char>('a' + n % 26);
+        const int kind = percent(random);
+        const std::size_t run = kind < 60   ? 1 + static_cast<std::size_t>(kind % 3)
+                                : kind < 97 ? 1 + random() % 400
+                                            : 1 + random() % 150000;
+        data.append(run, '\r');
+        if (percent(random) < 60)
+            data += '\n';
     }
     return data;
 }
@@ -267,6 +346,7 @@ TEST(TextReader, LargeFilesMatchTheLineRulesAcrossRefills) {
     const LargeFile files[] = {
         {"CR LF on block boundaries", crlf_on_block_boundaries(3u << 20)},
         {"random line ends", random_text(3u << 20, 7)},
+        {"runs of CRs", cr_runs(1u << 20, 8)},
     };
     for (const LargeFile& file : files) {
         write_file(dir / "BIG.TXT", file.data);
@@ -295,6 +375,7 @@ TEST(TextReader, PassingOverLinesLeavesTheReaderOnALineStart) {
     const LargeFile files[] = {
         {"CR LF on block boundaries", crlf_on_block_boundaries(3u << 20)},
         {"random line ends", random_text(3u << 20, 9)},
+        {"runs of CRs", cr_runs(1u << 20, 10)},
     };
     for (const LargeFile& file : files) {
         SCOPED_TRACE(file.what);
@@ -321,6 +402,41 @@ TEST(TextReader, PassingOverLinesLeavesTheReaderOnALineStart) {
     }
 }
 
+// A run of millions of CRs that no LF follows is millions of line ends, each read without
+// looking along the run again; passed over as well as read.
+TEST(TextReader, AVeryLongRunOfCRsIsLookedAtOnce) {
+    TempDir dir;
+    const std::size_t run = std::size_t{4} << 20;
+    std::string data = "a" + std::string(run, '\r') + "b\r\r\n";
+    write_file(dir / "CR.TXT", data);
+    for (const bool pass : {false, true}) {
+        SCOPED_TRACE(pass ? "passed over" : "read");
+        TextReader reader;
+        ASSERT_TRUE(reader.open(dir / "CR.TXT"));
+        TextLine line;
+        std::size_t lines = 0;
+        std::string last;
+        for (;;) {
+            if (pass)
+                reader.pass_lines_without('b', 0, 99);
+            if (reader.read_line(line, 99) != ReadStatus::Line)
+                break;
+            ++lines;
+            last = line.raw;
+        }
+        EXPECT_EQ(reader.tell(), data.size());
+        EXPECT_EQ(last, "b\r\r\n");
+        EXPECT_EQ(lines, pass ? 2u : run + 1);
+    }
+}
+
+// A line as a read right after a seek to its start gives it: a seek is taken to be at a line
+// start, so even a later piece of a long line does not continue one then.
+Line read_after_seek(Line line) {
+    line.continues = false;
+    return line;
+}
+
 TEST(TextReader, SeekBackRereadsTheSameLine) {
     TempDir dir;
     const std::string data = random_text(3u << 20, 11);
@@ -339,7 +455,7 @@ TEST(TextReader, SeekBackRereadsTheSameLine) {
         EXPECT_EQ(reader.tell(), lines[i].start);
         TextLine line;
         ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
-        EXPECT_EQ(copy_of(line), lines[i]);
+        EXPECT_EQ(copy_of(line), read_after_seek(lines[i]));
         if (i + 1 < lines.size()) {
             ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
             EXPECT_EQ(copy_of(line), lines[i + 1]);
@@ -359,16 +475,17 @@ TEST(TextReader, SteppingBackwardsLineByLineReadsEveryLine) {
     for (std::size_t i = lines.size(); i-- > 0;) {
         ASSERT_TRUE(reader.seek(lines[i].start));
         ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line) << "line " << i;
-        ASSERT_EQ(copy_of(line), lines[i]) << "line " << i;
+        ASSERT_EQ(copy_of(line), read_after_seek(lines[i])) << "line " << i;
     }
     ASSERT_TRUE(reader.seek(data.size() + 10));
     EXPECT_EQ(reader.read_line(line, 99), ReadStatus::End);
 }
 
 // One read by the line rules, from any position: the line, or nothing at the end of the text;
-// `at_end` as the reader reports it after that read.
+// `at_end` as the reader reports it after that read. `continues` says whether the read before
+// it delivered an earlier piece of the same line, and becomes what it says for the next read.
 std::optional<Line> model_read(const std::string& data, std::size_t pos, std::size_t max_chars,
-                               bool& at_end) {
+                               bool& at_end, bool& continues) {
     const auto stops = [](char c) { return c == '\n' || c == '\r' || c == '\x1a'; };
     pos = std::min(pos, data.size());
     if (pos == data.size() || data[pos] == '\x1a') {
@@ -379,28 +496,36 @@ std::optional<Line> model_read(const std::string& data, std::size_t pos, std::si
     while (pos < data.size() && pos - start < max_chars && !stops(data[pos]))
         ++pos;
     const std::size_t chars = pos - start;
-    bool has_end = false;
-    if (pos < data.size() && (data[pos] == '\n' || data[pos] == '\r')) {
-        has_end = true;
-        pos += (data[pos] == '\r' && pos + 1 < data.size() && data[pos + 1] == '\n') ? 2 : 1;
-    }
+    std::size_t lone_until = 0;
+    const std::size_t end = model_line_end(data, pos, lone_until);
+    const bool has_end = end > 0;
+    pos += end;
     at_end = !has_end && (pos == data.size() || data[pos] == '\x1a');
-    return Line{data.substr(start, chars), data.substr(start, pos - start), has_end, start, pos};
+    const Line line{
+        data.substr(start, chars), data.substr(start, pos - start), has_end, start, pos, continues};
+    continues = !has_end && !at_end;
+    return line;
 }
 
-// Text of random lines: random lengths (some beyond every piece size), every kind of line end,
-// now and then a Ctrl-Z, and '[' often at the start of a line.
+// Text of random lines: random lengths (some beyond every piece size), every kind of line end
+// (runs of CRs, some of them longer than a small reader's block, included), now and then a
+// Ctrl-Z, and '[' often at the start of a line.
 std::string random_catalog_text(std::size_t size, std::mt19937& random) {
     std::uniform_int_distribution<int> length(0, 140);
     std::uniform_int_distribution<int> percent(0, 99);
-    static const char* const ends[] = {"\r\n", "\n", "\r", "\r\n", "\n\r"};
+    static const char* const ends[] = {"\r\n", "\n", "\r", "\r\n", "\n\r", "\r\r\n", "\r\r"};
     std::string data;
     while (data.size() < size) {
         if (percent(random) < 30)
             data += '[';
         for (int n = length(random); n > 0; --n)
             data += percent(random) < 3 ? '[' : static_cast<char>('a' + percent(random) % 26);
-        data += ends[percent(random) % 5];
+        data += ends[percent(random) % std::size(ends)];
+        if (percent(random) == 0) {
+            data.append(1 + static_cast<std::size_t>(percent(random)) * 9, '\r');
+            if (percent(random) < 50)
+                data += '\n';
+        }
         if (percent(random) == 0)
             data += '\x1a';
     }
@@ -427,6 +552,7 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
         }
         std::uniform_int_distribution<int> percent(0, 99);
         std::uniform_int_distribution<std::size_t> offset(0, data.size() + 10);
+        bool continues = false; // the next read continues a line, by the model
         for (int step = 0; step < 40000; ++step) {
             const std::size_t max_chars = kPieces[percent(random) % std::size(kPieces)];
             const std::uint64_t before = reader.tell();
@@ -438,6 +564,7 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
                 ASSERT_TRUE(what < 2 ? reader.seek(to) : reader.start_at(to));
                 ASSERT_EQ(reader.tell(), to);
                 ASSERT_FALSE(reader.at_end());
+                continues = false;
             } else if (what < 20) {
                 const std::size_t column = static_cast<std::size_t>(percent(random) % 3);
                 reader.pass_lines_without('[', column, max_chars);
@@ -445,7 +572,8 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
                 std::size_t pos = before;
                 while (pos < reader.tell()) {
                     bool at_end = false;
-                    const std::optional<Line> line = model_read(data, pos, max_chars, at_end);
+                    const std::optional<Line> line =
+                        model_read(data, pos, max_chars, at_end, continues);
                     ASSERT_TRUE(line.has_value());
                     ASSERT_TRUE(line->has_end) << *line;
                     ASSERT_FALSE(line->text.size() > column && line->text[column] == '[') << *line;
@@ -454,7 +582,8 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
                 ASSERT_EQ(pos, reader.tell());
             } else {
                 bool at_end = false;
-                const std::optional<Line> expected = model_read(data, before, max_chars, at_end);
+                const std::optional<Line> expected =
+                    model_read(data, before, max_chars, at_end, continues);
                 TextLine line;
                 const ReadStatus status = reader.read_line(line, max_chars);
                 if (!expected) {
@@ -466,6 +595,7 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
                 ASSERT_EQ(reader.at_end(), at_end);
                 if (at_end && percent(random) < 50) {
                     ASSERT_TRUE(reader.seek(offset(random)));
+                    continues = false;
                 }
             }
         }
@@ -492,6 +622,37 @@ TEST(TextReader, OpensByDosNameAndRefusesWhatIsNoFile) {
     std::filesystem::create_directory(dir / "SUB");
     EXPECT_FALSE(reader.open("SUB"));
     EXPECT_EQ(reader.read_line(line, 99), ReadStatus::Error);
+}
+
+// A catalog is opened only when it is a regular file (a link to one included); a FIFO is
+// refused without waiting for a writer, a device without reading it, and a directory or a
+// missing file fails to open.
+TEST(TextReader, OpensOnlyRegularFilesAsCatalogs) {
+    TempDir dir;
+    write_file(dir / "LIB.CAT", "entry\r\n");
+    std::filesystem::create_symlink(dir / "LIB.CAT", dir / "LINK.CAT");
+    std::filesystem::create_directory(dir / "SUB");
+    ASSERT_EQ(::mkfifo((dir / "PIPE").c_str(), 0600), 0);
+    using Result = TextReader::OpenResult;
+    struct Case {
+        std::string name;
+        Result result;
+    };
+    const Case cases[] = {
+        {dir / "LIB.CAT", Result::Opened},  {dir / "LINK.CAT", Result::Opened},
+        {dir / "PIPE", Result::NotRegular}, {"/dev/zero", Result::NotRegular},
+        {dir / "SUB", Result::Failed},      {dir / "MISSING.CAT", Result::Failed},
+    };
+    for (const Case& c : cases) {
+        TextReader reader;
+        EXPECT_EQ(reader.open_regular(c.name), c.result) << c.name;
+        EXPECT_EQ(reader.is_open(), c.result == Result::Opened) << c.name;
+    }
+    TextReader reader;
+    ASSERT_EQ(reader.open_regular(dir / "LIB.CAT"), Result::Opened);
+    TextLine line;
+    ASSERT_EQ(reader.read_line(line, 99), ReadStatus::Line);
+    EXPECT_EQ(line.text, "entry");
 }
 
 TEST(TextReader, ReadFailureIsAnError) {

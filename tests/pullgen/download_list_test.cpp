@@ -66,11 +66,13 @@ TEST(DownloadList, IsTheSameForEveryChunkPlan) {
     ASSERT_TRUE(test::load_standard_template(table));
     std::mt19937 random(41);
     std::uniform_int_distribution<std::uint64_t> chunk(8, 600);
+    std::int64_t written = 0;
     for (int round = 0; round < 25; ++round) {
         test::write_file(dir / "LIB.CAT", test::random_catalog(random, 12000));
         const Conversion whole = convert(dir, table, {0, 1});
         ASSERT_EQ(whole.result, ConversionResult::Done);
-        ASSERT_GT(whole.counts.written, 0);
+        // A catalog may end at a Ctrl-Z before its first entry.
+        written += whole.counts.written;
         for (const unsigned threads : {1U, 4U}) {
             const ChunkPlan plan{chunk(random), threads};
             const Conversion chunked = convert(dir, table, plan);
@@ -82,6 +84,7 @@ TEST(DownloadList, IsTheSameForEveryChunkPlan) {
             EXPECT_EQ(chunked.counts.rejected, whole.counts.rejected);
         }
     }
+    EXPECT_GT(written, 0) << "the catalogs have entries to write";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // pullgen end to end: the built program on small catalogs in a temporary directory.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -124,6 +125,85 @@ TEST_F(PullgenProgram, EntryAtTheVeryEndOfTheCatalogIsNotLost) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "Building download file.\n" + c.counts + kBanner);
     }
+}
+
+// Catalogs as captures leave them: CR CR LF line ends give the list of CR LF ones, and an
+// entry's first line from the 100th character of a description line on starts no entry.
+TEST_F(PullgenProgram, CrCrLfAndLongLinesGiveTheListOfPlainOnes) {
+    const std::string sample = read_file(std::string(TARV_SOURCE_DIR) + "/data/SAMPLE.CAT");
+    std::string doubled;
+    for (const char c : sample)
+        doubled += c == '\n' ? std::string("\r\n") : std::string(1, c); // CR LF to CR CR LF
+    write_file(in_dir("SAMPLE.CAT"), sample);
+    write_file(in_dir("DOUBLED.CAT"), doubled);
+    const ProgramResult plain = run({"SAMPLE.CAT"});
+    const ProgramResult r = run({"DOUBLED.CAT"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Building download file.\n" + counts(41, 3, 38) + kBanner);
+    EXPECT_EQ(read_file(in_dir("DOUBLED.DL")), read_file(in_dir("SAMPLE.DL")));
+    EXPECT_EQ(plain.out, r.out);
+
+    const std::string quoted = "   " + std::string(96, '.') + "[70000,100]    Lib:12 quoted";
+    for (const std::string eol : {"\r\n", "\r\r\n", "\n"}) {
+        std::string one = entry("70000,100", "12", "ONE.ZIP/Bin", "500", "1", "07-Feb-93", eol);
+        one += quoted + eol + "   after it" + eol;
+        write_file(in_dir("LONG.CAT"),
+                   one + entry("70000,101", "12", "TWO.ZIP/Bin", "600", "1", "07-Feb-93", eol));
+        const ProgramResult long_lines = run({"LONG.CAT"});
+        EXPECT_EQ(long_lines.out, "Building download file.\n" + counts(2, 0, 2) + kBanner);
+        EXPECT_EQ(read_file(in_dir("LONG.DL")),
+                  ";12;ONE.ZIP[70000,100];ONE.ZIP;500\r\n"
+                  ";12;TWO.ZIP[70000,101];TWO.ZIP;600\r\n");
+    }
+}
+
+// A Ctrl-Z ends the catalog's text; one with more than blank lines behind it is named.
+TEST_F(PullgenProgram, TextBehindAnEndOfFileMarkIsNamed) {
+    const std::string one = entry("70000,100", "12", "ONE.ZIP/Bin", "500");
+    const std::string two = entry("70000,101", "12", "TWO.ZIP/Bin", "600");
+    const std::string building = "Building download file.\n";
+    struct Case {
+        const char* what;
+        std::string catalog;
+        std::string out;
+        int status;
+    };
+    const Case cases[] = {
+        {"two captures joined", one + "\x1a" + two + "\x1a",
+         building + "Text after the end-of-file mark (Ctrl-Z) at byte " +
+             std::to_string(one.size()) + " is not read\n" + counts(1, 0, 1),
+         0},
+        {"a closing mark and blank lines", one + "\x1a\r\n\t \x1a\r\n", building + counts(1, 0, 1),
+         0},
+        {"nothing before the mark", "\x1a" + one,
+         building + "Text after the end-of-file mark (Ctrl-Z) at byte 0 is not read\n" +
+             "No entries found.  Not a standard format CIS catalog?\n",
+         16},
+    };
+    for (const Case& c : cases) {
+        write_file(in_dir("JOINED.CAT"), c.catalog);
+        const ProgramResult r = run({"JOINED.CAT"});
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.out, c.out + kBanner) << c.what;
+    }
+}
+
+// A FIFO or a device as the source is refused before it is read, as a file that cannot be
+// opened is; no list is made.
+TEST_F(PullgenProgram, RefusesASourceThatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo(in_dir("PIPE").c_str(), 0600), 0);
+    struct Case {
+        std::string source;
+        std::string shown;
+    };
+    const Case cases[] = {{"pipe", "PIPE"}, {"/dev/zero", "/DEV/ZERO"}};
+    for (const Case& c : cases) {
+        const ProgramResult r = run({c.source, "ZERO"});
+        EXPECT_EQ(r.status, 8) << c.source;
+        EXPECT_EQ(r.out,
+                  "Building download file.\n" + c.shown + " is not a regular file\n" + kBanner);
+    }
+    EXPECT_FALSE(std::filesystem::exists(in_dir("ZERO.DL")));
 }
 
 TEST_F(PullgenProgram, LineAfterTheSecondHeaderLineNeverStartsAnEntry) {

@@ -24,19 +24,32 @@ namespace {
 
 // ---- The plain model --------------------------------------------------------------------------
 
-// The lines of a catalog by their first byte's offset: a line ends at LF, CR LF or CR, and a
-// longer one comes in pieces of kCatalogLineMax characters; trailing blanks are dropped.
-std::map<std::size_t, std::string> plain_lines(const std::string& bytes) {
-    std::map<std::size_t, std::string> lines;
+// A piece of a catalog line as the reader cuts it: its characters (trailing blanks kept), and
+// whether it is a later piece of a longer line.
+struct PlainPiece {
+    std::string text;
+    bool continues = false;
+};
+
+// The pieces of a catalog by their first byte's offset: a line ends at LF, at CRs followed by
+// an LF, or at a CR, and a longer one comes in pieces of kCatalogLineMax characters.
+std::map<std::size_t, PlainPiece> plain_lines(const std::string& bytes) {
+    std::map<std::size_t, PlainPiece> lines;
     std::size_t at = 0;
+    bool continues = false;
     while (at < bytes.size()) {
         std::size_t end = at;
         while (end < bytes.size() && end - at < kCatalogLineMax && bytes[end] != '\n' &&
                bytes[end] != '\r')
             ++end;
-        lines[at] = std::string(strip_trailing(std::string_view(bytes).substr(at, end - at), ' '));
-        if (end < bytes.size() && bytes[end] == '\r')
-            ++end;
+        lines[at] = {bytes.substr(at, end - at), continues};
+        continues = end == bytes.size() || (bytes[end] != '\n' && bytes[end] != '\r');
+        if (end < bytes.size() && bytes[end] == '\r') {
+            std::size_t run = end;
+            while (run < bytes.size() && bytes[run] == '\r')
+                ++run;
+            end = run < bytes.size() && bytes[run] == '\n' ? run : end + 1;
+        }
         if (end < bytes.size() && bytes[end] == '\n')
             ++end;
         at = end;
@@ -49,14 +62,26 @@ struct PlainPage {
     std::string search_text;
 };
 
-PlainPage plain_page(const std::map<std::size_t, std::string>& lines, std::size_t offset,
+// The page: its pieces without trailing blanks, up to a piece that begins a line and an entry.
+// The search text: each catalog line of the page (its pieces joined as they stand) without its
+// leading and trailing blanks, followed by one blank, upper-cased.
+PlainPage plain_page(const std::map<std::size_t, PlainPiece>& lines, std::size_t offset,
                      std::size_t rows, const TemplateTable& table) {
     PlainPage page;
+    std::vector<std::string> joined;
     for (auto it = lines.find(offset); it != lines.end() && page.lines.size() < rows; ++it) {
-        if (!page.lines.empty() && is_entry_first_line(table, it->second))
+        const PlainPiece& piece = it->second;
+        const std::string cleaned(strip_trailing(std::string_view(piece.text), ' '));
+        if (!page.lines.empty() && !piece.continues && is_entry_first_line(table, cleaned))
             break;
-        page.lines.push_back(it->second);
-        page.search_text += strip_leading(std::string_view(it->second), ' ');
+        page.lines.push_back(cleaned);
+        if (piece.continues && !joined.empty())
+            joined.back() += piece.text;
+        else
+            joined.push_back(piece.text);
+    }
+    for (const std::string& line : joined) {
+        page.search_text += trimmed(line);
         page.search_text += ' ';
     }
     to_upper(page.search_text);
@@ -74,8 +99,8 @@ public:
         for (int e = 0; e < entries; ++e) {
             line(text, "[7" + digits(4) + "," + digits(3) + "]    Lib: " + digits(1));
             // The second header line with its fields at the template's columns.
-            line(text, "F" + digits(5) + ".ZIP/Bin  Bytes: " + digits(6) + ", Count: " +
-                           digits(4) + ", 1" + digits(1) + "-Feb-9" + digits(1));
+            line(text, "F" + digits(5) + ".ZIP/Bin  Bytes: " + digits(6) + ", Count: " + digits(4) +
+                           ", 1" + digits(1) + "-Feb-9" + digits(1));
             // Bodies from empty to beyond the largest page tried.
             const int body = below(4) == 0 ? below(4) : 15 + below(12);
             for (int i = 0; i < body; ++i)
@@ -97,8 +122,9 @@ private:
     }
 
     std::string word() {
-        static const char* const words[] = {"text", "that", "is", "nowhere", "menu", "disk",
-                                            "caf\xe9", "\xc9T\xc9", "t", "lib:", "quiz", "{@`[z]"};
+        static const char* const words[] = {"text", "that", "is",      "nowhere",
+                                            "menu", "disk", "caf\xe9", "\xc9T\xc9",
+                                            "t",    "lib:", "quiz",    "{@`[z]"};
         std::string w = words[below(std::size(words))];
         for (char& c : w)
             if (below(2) == 0)
@@ -107,11 +133,19 @@ private:
     }
 
     std::string body_line() {
-        switch (below(8)) {
+        switch (below(10)) {
         case 0:
             return std::string(below(3), ' ');
         case 1:
             return "[not an entry " + word(); // the first marker without the second
+        case 2: { // an entry's first line, were it not the second piece of a long line
+            std::string text(below(5), ' ');
+            while (text.size() < kCatalogLineMax)
+                text += word() + " ";
+            text.resize(kCatalogLineMax);
+            return text + "[7" + digits(4) + "," + digits(3) + "]    Lib: " + digits(1) + " " +
+                   word();
+        }
         default:
             break;
         }
@@ -124,7 +158,7 @@ private:
     }
 
     void line(std::string& text, const std::string& characters) {
-        static const char* const ends[] = {"\r\n", "\r\n", "\n", "\r"};
+        static const char* const ends[] = {"\r\n", "\r\n", "\n", "\r", "\r\r\n", "\r\r"};
         text += characters;
         text += ends[below(std::size(ends))];
     }
@@ -192,8 +226,8 @@ TEST(EntryPageSearch, RandomCatalogsAgreeWithThePlainModel) {
             for (const std::string& needle : needles(random, expected, beyond)) {
                 selection.search = needle;
                 const bool holds = expected.search_text.find(needle) != std::string::npos;
-                selection.mode = random.below(2) ? SelectionMode::Matching
-                                                 : SelectionMode::NonMatching;
+                selection.mode =
+                    random.below(2) ? SelectionMode::Matching : SelectionMode::NonMatching;
                 const bool wanted = holds == (selection.mode == SelectionMode::Matching);
                 ASSERT_EQ(fetch_page(source, index, selection, page, reporter),
                           wanted ? kQualifies : kDoesNotQualify)

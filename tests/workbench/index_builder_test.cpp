@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -225,6 +226,35 @@ TEST_F(IndexBuilder, ARejectedEntryOfMegabytesIsCopiedWhole) {
         EXPECT_EQ(outcome.entries, 2);
         EXPECT_EQ(outcome.rejected, 1);
         EXPECT_EQ(reject_file_unstamped(), "*** STAMP - " + names.catalog.full_name + "\r\n" + bad);
+    }
+}
+
+// A Ctrl-Z ends the text; one with more than blank lines behind it (two captures joined with
+// their marks) is named with its offset, however the catalog is cut into chunks.
+TEST_F(IndexBuilder, AnEndOfFileMarkWithTextBehindItIsNamed) {
+    const std::string one = entry("71234,567", "ONE.ZIP/Bin", "1", "07-Feb-93");
+    const std::string two = entry("71234,567", "TWO.ZIP/Bin", "2", "07-Feb-93");
+    struct Case {
+        const char* what;
+        std::string catalog;
+        long entries;
+        std::optional<std::uint64_t> mark;
+    };
+    const Case cases[] = {
+        {"two captures joined", one + "\x1a" + two + "\x1a", 1, one.size()},
+        {"a closing mark and blank lines", one + "\x1a\r\n \t\x1a\r\n", 1, std::nullopt},
+        {"no mark", one + two, 2, std::nullopt},
+        {"a mark inside a line", one + "x\x1ay\r\n", 1, one.size() + 1},
+    };
+    for (const Case& c : cases) {
+        for (const ChunkPlan& chunks : {ChunkPlan{0, 1}, ChunkPlan{64, 4}}) {
+            plan = chunks;
+            const IndexBuildOutcome outcome = build(c.catalog);
+            EXPECT_EQ(outcome.result, kBuildDone) << c.what;
+            EXPECT_EQ(outcome.entries, c.entries) << c.what;
+            EXPECT_EQ(outcome.unread_after_mark, c.mark)
+                << c.what << ", chunks of " << chunks.chunk_bytes;
+        }
     }
 }
 

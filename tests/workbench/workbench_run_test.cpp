@@ -77,6 +77,13 @@ TEST_F(Workbench, OpenReportsRejectsAndMismatches) {
     EXPECT_EQ(wb.run("Alt-O Enter #opened Enter Alt-X"), 0);
     EXPECT_TRUE(wb.ever_showed("No entries loaded. Catalog/template mismatch?"));
     EXPECT_THAT(wb.row("opened", 24), Shows(HasSubstr("     0 Entries")));
+
+    // A name that names no file: the file error alone, no word of a template mismatch.
+    wb.configure_catalog("NOSUCH.CAT");
+    EXPECT_EQ(wb.run("Alt-O Enter #error Enter #after Alt-X"), 0);
+    EXPECT_TRUE(wb.ever_showed("ERROR opening " + wb.shown("NOSUCH.CAT")));
+    EXPECT_FALSE(wb.ever_showed("No entries loaded."));
+    EXPECT_THAT(wb.row("after", 24), Shows(HasSubstr("     0 Entries")));
 }
 
 TEST_F(Workbench, BrowseKeysAtBothEnds) {
