@@ -230,11 +230,8 @@ void browse_view(const ViewContext& view, Selection selection) {
     if (index.open(view.names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
         return;
     platform::TextReader catalog;
-    if (!catalog.open(view.names.catalog.full_name)) {
-        reporter.file_error(view.names.catalog.full_name, FileVerb::Open);
-        return;
-    }
-    if (!catalog_unchanged(catalog.fd(), view.names.catalog, view.catalog, reporter))
+    if (!open_indexed_catalog(catalog, view.names.catalog.full_name, view.catalog.identity,
+                              reporter))
         return;
     const kit::WindowHandle window = open_view_window(frame);
     {

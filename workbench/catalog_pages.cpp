@@ -1,6 +1,5 @@
 #include "workbench/catalog_pages.hpp"
 
-#include "platform/file_identity.hpp"
 #include "workbench/catalog_state.hpp"
 #include "workbench/index_reader.hpp"
 #include "workbench/selection.hpp"
@@ -10,16 +9,7 @@ namespace tarv::workbench {
 bool CatalogPages::open() {
     if (index_.open(source_.index_name, IndexRecord::Mode::Read, reporter_) != 0)
         return false;
-    if (!catalog_.open(source_.catalog_name)) {
-        reporter_.file_error(source_.catalog_name, FileVerb::Open);
-        return false;
-    }
-    if (source_.identity && platform::file_identity(catalog_.fd()) != source_.identity) {
-        reporter_.notice(
-            catalog_changed_message(FileSpec::from_full_name(source_.catalog_name).file_name));
-        return false;
-    }
-    return true;
+    return open_indexed_catalog(catalog_, source_.catalog_name, source_.identity, reporter_);
 }
 
 bool CatalogPages::next() {

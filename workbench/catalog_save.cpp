@@ -78,8 +78,6 @@ bool write_new_catalog(const EditContext& edit, const std::string& source,
                       edit.catalog.preamble_end,
                       edit.catalog.identity};
     const SaveWriteOutcome written = write_saved_catalog(job, sink);
-    if (written.result == SaveWrite::CatalogChanged)
-        reporter.notice(catalog_changed_message(FileSpec::from_full_name(source).file_name));
     if (written.result == SaveWrite::DoesNotFit)
         reporter.notice(misfit_message(written));
     if (written.result != SaveWrite::Done)

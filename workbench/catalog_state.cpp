@@ -37,9 +37,25 @@ bool catalog_unchanged(const FileSpec& catalog_name, const LoadedCatalog& catalo
                            reporter);
 }
 
-bool catalog_unchanged(int fd, const FileSpec& catalog_name, const LoadedCatalog& catalog,
-                       Reporter& reporter) {
-    return same_as_indexed(platform::file_identity(fd), catalog_name, catalog, reporter);
+bool open_indexed_catalog(platform::TextReader& reader, const std::string& full_name,
+                          const std::optional<platform::FileIdentity>& identity,
+                          Reporter& reporter) {
+    const std::string file_name = FileSpec::from_full_name(full_name).file_name;
+    switch (reader.open_regular(full_name)) {
+    case platform::TextReader::OpenResult::Failed:
+        reporter.file_error(full_name, FileVerb::Open);
+        return false;
+    case platform::TextReader::OpenResult::NotRegular:
+        reporter.notice(catalog_changed_message(file_name));
+        return false;
+    case platform::TextReader::OpenResult::Opened:
+        break;
+    }
+    if (!identity || platform::file_identity(reader.fd()) == identity)
+        return true;
+    reader.close();
+    reporter.notice(catalog_changed_message(file_name));
+    return false;
 }
 
 } // namespace tarv::workbench

@@ -6,6 +6,7 @@
 #include "common/index_record.hpp"
 #include "common/text.hpp"
 #include "platform/text_stream.hpp"
+#include "workbench/catalog_state.hpp"
 #include "workbench/entry_lines.hpp"
 #include "workbench/index_reader.hpp"
 
@@ -195,13 +196,8 @@ bool EntryCopier::copy(const IndexRecord& record) {
 SaveWriteOutcome write_saved_catalog(const SaveJob& job, ByteSink& sink) {
     SaveWriteOutcome outcome;
     platform::TextReader catalog;
-    if (!catalog.open(job.source_name)) {
-        job.reporter.file_error(job.source_name, FileVerb::Open);
+    if (!open_indexed_catalog(catalog, job.source_name, job.source_identity, job.reporter)) {
         outcome.result = SaveWrite::Failed;
-        return outcome;
-    }
-    if (job.source_identity && platform::file_identity(catalog.fd()) != job.source_identity) {
-        outcome.result = SaveWrite::CatalogChanged;
         return outcome;
     }
     IndexRecord index;

@@ -42,10 +42,10 @@ struct SaveJob {
 
 enum class SaveWrite {
     Done,
-    Failed,         // an open, read or write failed (reported)
-    ReadError,      // the index could not be read (reported)
-    CatalogChanged, // the source is no longer the file the index describes (not reported)
-    DoesNotFit,     // convert mode: entries that the standard layout cannot hold (not reported)
+    Failed,     // an open, read or write failed, or the source is no longer the file the index
+                // describes (reported)
+    ReadError,  // the index could not be read (reported)
+    DoesNotFit, // convert mode: entries that the standard layout cannot hold (not reported)
 };
 
 struct SaveWriteOutcome {

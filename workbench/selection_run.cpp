@@ -107,11 +107,7 @@ bool SelectionRun::open_files() {
     const FileNames& names = edit_.names;
     if (index_.open(names.index.full_name, IndexRecord::Mode::Read, reporter_) != 0)
         return false;
-    if (!catalog_.open(names.catalog.full_name)) {
-        reporter_.file_error(names.catalog.full_name, FileVerb::Open);
-        return false;
-    }
-    if (!catalog_unchanged(catalog_.fd(), names.catalog, edit_.catalog, reporter_))
+    if (!open_indexed_catalog(catalog_, names.catalog.full_name, edit_.catalog.identity, reporter_))
         return false;
     return !removes_ || work_.open(names.work.full_name, IndexRecord::Mode::Write, reporter_) == 0;
 }

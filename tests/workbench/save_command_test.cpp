@@ -237,6 +237,18 @@ TEST_F(SaveCommand, ACatalogChangedOnDiskIsNotReadByTheOldOffsets) {
         EXPECT_NE(read_file(path), catalog) << c.what; // as the other program left it
         EXPECT_TRUE(no_scratch_left()) << c.what;
     }
+    // A FIFO put in the catalog's place is not even opened (its open would wait for a writer).
+    for (const char* command : {"V B", "Alt-S Enter", "F u Enter"}) {
+        write_file(path, catalog);
+        wb.run_on(std::make_unique<ChangingBackend>([&] {
+                      fs::remove(path);
+                      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                  }),
+                  std::string("Alt-O Enter #change ") + command + " #refused Enter Esc Esc Alt-X");
+        EXPECT_TRUE(wb.ever_showed(message)) << command;
+        EXPECT_TRUE(fs::is_fifo(path)) << command;
+        fs::remove(path);
+    }
     // Every command that reads entries by their offsets refuses as Save does, and writes
     // nothing (no destination is made).
     const char* commands[] = {"V B", "V s 'zip' Enter", "E m 'zip' Enter",
