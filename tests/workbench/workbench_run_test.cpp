@@ -78,6 +78,30 @@ TEST_F(Workbench, OpenReportsRejectsAndMismatches) {
     EXPECT_TRUE(wb.ever_showed("No entries loaded. Catalog/template mismatch?"));
     EXPECT_THAT(wb.row("opened", 24), Shows(HasSubstr("     0 Entries")));
 
+    // A reject file whose path makes the warning wider than the screen: the warning is wrapped,
+    // not dropped.
+    const std::string deep = wb.dir / (std::string(60, 'w') + "/");
+    std::filesystem::create_directories(deep);
+    wb.dirs = workbench::StartDirectories{wb.dir.path() + "/", deep, std::nullopt};
+    for (const char* file : {"TARVSTD.TPL", "TARVEN.HLP"})
+        std::filesystem::copy_file(wb.dir / file, deep + file);
+    write_file(wb.dir / "LIB.CAT", kCatalog + "[7123]         Lib: 7\r\nBAD/Bin\r\n\r\n");
+    write_file(deep + "TARVEN.CFG", "PATH=" + wb.dir / "LIB.CAT" + "\r\n");
+    EXPECT_EQ(wb.run("Alt-O Enter #warned Enter Alt-X"), 0);
+    // The pop-up's rows, without borders and blanks, hold the whole path.
+    std::string shown;
+    for (const char c : screen_at(*wb.backend, "warned").text()) {
+        if (c != ' ' && c != '\n')
+            shown += c;
+    }
+    for (const char* border : {"│", "░"}) {
+        for (std::size_t at; (at = shown.find(border)) != std::string::npos;)
+            shown.erase(at, std::string_view(border).size());
+    }
+    EXPECT_NE(shown.find("Copiedto" + upper(deep) + "TARVEN.REJ"), std::string::npos) << shown;
+    wb.dirs.reset();
+    wb.configure_catalog("LIB.CAT");
+
     // A name that names no file: the file error alone, no word of a template mismatch.
     wb.configure_catalog("NOSUCH.CAT");
     EXPECT_EQ(wb.run("Alt-O Enter #error Enter #after Alt-X"), 0);
