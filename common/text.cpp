@@ -45,16 +45,6 @@ void clean_line(std::string& text) {
     text.resize(clean_line(std::string_view(text)).size());
 }
 
-std::optional<std::size_t> copy_to_delimiter(std::string& dest, std::string_view src, char delim) {
-    const std::size_t at = src.find(delim);
-    if (at == std::string_view::npos) {
-        dest.assign(src);
-        return std::nullopt;
-    }
-    dest.assign(src.substr(0, at));
-    return at;
-}
-
 void cut_pieces(std::string_view src, std::initializer_list<Piece> pieces) {
     for (const Piece& piece : pieces) {
         if (piece.count <= 0) {

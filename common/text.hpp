@@ -41,9 +41,6 @@ inline std::string_view clean_line(std::string_view text) {
     text = strip_trailing(text, '\n');
     return strip_trailing(text, ' ');
 }
-// Copies src up to the delimiter (or its end) into dest; the delimiter's position, if any.
-std::optional<std::size_t> copy_to_delimiter(std::string& dest, std::string_view src, char delim);
-
 // One piece of cut_pieces: take `count` characters into `dest`.
 struct Piece {
     int count;

@@ -76,7 +76,7 @@ void error_popup(Screen& screen, std::string_view full_message) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         screen.print_at(static_cast<int>(i), 0, kTextAttr, " " + std::string(rows[i]));
     screen.bell();
-    wait_key(screen);
+    wait_key_value(screen);
     screen.close_window(box);
     screen.activate(previous);
 }

@@ -89,7 +89,7 @@ private:
             }
             window_.put(row, col++, std::string_view(&ch, 1), def_.text_attr);
         }
-        wait_key(screen_);
+        wait_key_value(screen_);
     }
 
     void follow(const std::string& name) {

@@ -136,11 +136,6 @@ constexpr char key_letter(Key k) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// What "wait for a key" returns: the character when there is one, else minus the scan code.
-constexpr int key_code(Key k) {
-    return key_char(k) != 0 ? key_char(k) : -static_cast<int>(key_scan(k));
-}
-
 // Readable names: "Esc", "Enter", "F1", "PgDn", "Ctrl-PgUp", "Alt-O", "Ctrl-S", "Shift-Tab", ...
 std::optional<Key> key_from_name(std::string_view name);
 

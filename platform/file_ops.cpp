@@ -19,10 +19,6 @@ bool remove_file(const std::string& name) {
     return ::unlink(resolve_name(name).c_str()) == 0;
 }
 
-bool rename_file(const std::string& from, const std::string& to) {
-    return checked_rename(resolve_name(from).c_str(), resolve_name(to).c_str()) == 0;
-}
-
 std::optional<std::uint64_t> file_size(const std::string& name) {
     struct stat st {};
     if (::stat(resolve_name(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))

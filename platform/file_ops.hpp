@@ -8,7 +8,6 @@ namespace tarv::platform {
 
 bool file_exists(const std::string& name); // a regular file of that name exists
 bool remove_file(const std::string& name); // true when it was removed
-bool rename_file(const std::string& from, const std::string& to); // replaces `to`
 // The size of a regular file of that name; nothing when there is none.
 std::optional<std::uint64_t> file_size(const std::string& name);
 // Cuts a file back to its first `size` bytes; false when it cannot be done.

@@ -64,11 +64,6 @@ DosStamp to_dos_stamp(const FileTime& time) {
     return {date, tword};
 }
 
-FileTime from_dos_stamp(const DosStamp& stamp) {
-    std::tm tm = tm_of(stamp);
-    return {static_cast<std::int64_t>(::mktime(&tm)), 0};
-}
-
 DosStamp dos_stamp_now() {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);

@@ -31,8 +31,6 @@ bool set_file_time(int fd, const FileTime& time);
 // A moment as DOS words in local time; years before 1980 give 1 January 1980 00:00:00, years
 // after 2107 give 31 December 2107 23:59:58.
 DosStamp to_dos_stamp(const FileTime& time);
-// DOS words in local time as a moment (out-of-range fields roll over as mktime does).
-FileTime from_dos_stamp(const DosStamp& stamp);
 // The local date and time now.
 DosStamp dos_stamp_now();
 

@@ -49,10 +49,6 @@ void set_critical_error_handler(CriticalErrorHandler h) {
     handler() = std::move(h);
 }
 
-bool critical_error_handler_installed() {
-    return static_cast<bool>(handler());
-}
-
 PrinterStream::~PrinterStream() {
     close();
 }

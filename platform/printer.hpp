@@ -26,7 +26,6 @@ using CriticalErrorHandler = std::function<bool()>;
 
 // Installs the process's handler of device errors (an empty function removes it).
 void set_critical_error_handler(CriticalErrorHandler handler);
-bool critical_error_handler_installed();
 
 class PrinterStream {
 public:

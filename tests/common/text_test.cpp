@@ -76,16 +76,6 @@ TEST(TextCleanLine, StripsLineEndsThenBlanksInOrder) {
     }
 }
 
-TEST(TextCopyToDelimiter, CopiesUpToDelimiterAndReportsIt) {
-    std::string dest = "old";
-    EXPECT_EQ(copy_to_delimiter(dest, "12,34", ','), 2u);
-    EXPECT_EQ(dest, "12");
-    EXPECT_EQ(copy_to_delimiter(dest, "1234", ','), std::nullopt);
-    EXPECT_EQ(dest, "1234");
-    EXPECT_EQ(copy_to_delimiter(dest, ",x", ','), 0u);
-    EXPECT_EQ(dest, "");
-}
-
 TEST(TextCutPieces, StopsAtSourceEndAndEmptiesLaterPieces) {
     std::string a = "x", b = "x", c = "x", d = "x";
     cut_pieces("ABCDEFG", {{2, &a}, {3, &b}, {4, &c}, {1, &d}});

@@ -88,7 +88,7 @@ TEST_F(HelpWindowTest, F1ShowsTheCurrentCategoryAndLeavesEverythingAsItWas) {
     screen.show_caret();
     screen.set_help_category(621);
     backend.push("F1 #help Esc x");
-    EXPECT_EQ(wait_key(screen), 'x');
+    EXPECT_EQ(wait_key_value(screen), char_key('x'));
 
     const Grid shown = at("help");
     EXPECT_EQ(cells(shown, 3, 36, 8), "[ Help ]"); // centred on the top border
@@ -228,7 +228,7 @@ TEST_F(HelpWindowTest, FailuresAreMessagesInTheWindow) {
         EXPECT_EQ(backend.steps_left(), 1u) << c.category;
         EXPECT_EQ(screen.window_count(), 0u);
         backend.push("");
-        wait_key(screen);
+        wait_key_value(screen);
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(HelpWindowTest, TheStackIsAskedWhenNoCategoryIsCurrentAndDefiningNoFileRe
     screen.push_help_category(0);
     screen.set_help_category(0);
     backend.push("F1 #help Esc x");
-    EXPECT_EQ(wait_key(screen), 'x');
+    EXPECT_EQ(wait_key_value(screen), char_key('x'));
     EXPECT_EQ(text_row(at("help"), 0), "Save page 1");
 
     HelpDefinition missing = def;
@@ -246,7 +246,7 @@ TEST_F(HelpWindowTest, TheStackIsAskedWhenNoCategoryIsCurrentAndDefiningNoFileRe
     define_help(screen, missing); // names are upper-cased when help is defined
     screen.set_help_category(1);
     backend.push("F1 #no-file x y");
-    EXPECT_EQ(wait_key(screen), 'y');
+    EXPECT_EQ(wait_key_value(screen), char_key('y'));
     const Grid no_file = at("no-file");
     const std::string said = text_row(no_file, 0) + text_row(no_file, 1) + text_row(no_file, 2);
     EXPECT_EQ(said.rfind("Help file not found:  ", 0), 0u) << said;
@@ -255,7 +255,7 @@ TEST_F(HelpWindowTest, TheStackIsAskedWhenNoCategoryIsCurrentAndDefiningNoFileRe
     define_help(screen, HelpDefinition{});
     EXPECT_FALSE(screen.help_defined());
     backend.push("F1");
-    EXPECT_EQ(wait_key(screen), -0x3B);
+    EXPECT_EQ(wait_key_value(screen), key::F1);
 }
 
 } // namespace

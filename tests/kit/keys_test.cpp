@@ -38,16 +38,6 @@ TEST(Keys, CharactersCarryTheirScanCodes) {
     EXPECT_EQ(char_key(0x81), 0x0081);
 }
 
-TEST(Keys, WaitForAKeyCodes) {
-    EXPECT_EQ(key_code(key::Esc), 27);
-    EXPECT_EQ(key_code(key::Enter), 13);
-    EXPECT_EQ(key_code(key::PgDn), -81);
-    EXPECT_EQ(key_code(key::PgUp), -73);
-    EXPECT_EQ(key_code(key::Home), -71);
-    EXPECT_EQ(key_code(key::End), -79);
-    EXPECT_EQ(key_code(key::F1), -59);
-    EXPECT_EQ(key_code(char_key('y')), 'y');
-}
 
 TEST(KeyScript, ReadsNamesTextClicksAndSizes) {
     KeyScript script;

@@ -160,21 +160,22 @@ TEST(ErrorPopup, AMessageWiderThanTheScreenIsWrappedNotDropped) {
     EXPECT_EQ(backend.bells(), 1);
 }
 
-TEST(KeyInput, CharacterCodesOrMinusScanCodes) {
-    TestBackend backend("Esc Enter PgDn PgUp Home End F1 'y' Click(1,1)");
+TEST(KeyInput, KeyValuesClicksAndTheEndOfInput) {
+    TestBackend backend("Esc Enter PgDn F1 'y' Click(1,1)");
     Screen screen(backend);
-    const int expected[] = {27, 13, -81, -73, -71, -79, -59, 'y', 13, 27};
-    for (const int e : expected)
-        EXPECT_EQ(wait_key(screen), e);
+    const Key expected[] = {key::Esc,      key::Enter, key::PgDn, key::F1,
+                            char_key('y'), key::Enter, key::Esc};
+    for (const Key e : expected)
+        EXPECT_EQ(wait_key_value(screen), e);
 }
 
-TEST(KeyInput, KeyIfWaitingDoesNotWait) {
+TEST(KeyInput, KeyWaitingDoesNotWait) {
     TestBackend backend;
     Screen screen(backend);
-    EXPECT_EQ(key_if_waiting(screen), 0);
+    EXPECT_EQ(key_waiting(screen), key::None);
     backend.push("PgDn");
-    EXPECT_EQ(key_if_waiting(screen), -81);
-    EXPECT_EQ(key_if_waiting(screen), 0);
+    EXPECT_EQ(key_waiting(screen), key::PgDn);
+    EXPECT_EQ(key_waiting(screen), key::None);
 }
 
 TEST(KeyInput, HelpKeyCallsTheHelpFunctionWithTheCategory) {
@@ -184,16 +185,16 @@ TEST(KeyInput, HelpKeyCallsTheHelpFunctionWithTheCategory) {
     screen.set_help(key::F1, [&](Screen&, int category) { shown.push_back(category); });
     screen.push_help_category(7);
     screen.push_help_category(0);
-    wait_key(screen); // nothing current: the first non-zero from the top of the stack
+    wait_key_value(screen); // nothing current: the first non-zero from the top of the stack
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], 7);
     screen.set_help_category(621);
     backend.push("F1 'b'");
-    EXPECT_EQ(wait_key(screen), 'b');
+    EXPECT_EQ(wait_key_value(screen), char_key('b'));
     EXPECT_EQ(shown.back(), 621);
     screen.set_help(key::F1, {});
     backend.push("F1");
-    EXPECT_EQ(wait_key(screen), -59);
+    EXPECT_EQ(wait_key_value(screen), key::F1);
 }
 
 } // namespace

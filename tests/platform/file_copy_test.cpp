@@ -96,10 +96,10 @@ TEST(CopyFileWhole, ReplacesTheDestinationOnlyWithAWholeCopy) {
     EXPECT_EQ(read_file(dir / "Source.Bin"), big);
 }
 
-TEST(FileOps, ExistsRemoveAndRenameByDosName) {
+TEST(FileOps, ExistsSizeCutAndRemoveByDosName) {
     TempDir dir;
     write_file(dir / "Lib5.Cat", "five");
-    write_file(dir / "Target.Cat", "old");
+    write_file(dir / "Target.Cat", "five");
     write_file(dir / "Lib7", "seven");
     std::filesystem::create_directory(dir / "Sub");
     const ScopedCwd cwd(dir.path());
@@ -109,12 +109,6 @@ TEST(FileOps, ExistsRemoveAndRenameByDosName) {
     EXPECT_TRUE(file_exists("LIB7."));
     EXPECT_FALSE(file_exists("SUB"));
     EXPECT_FALSE(file_exists("NONE.CAT"));
-
-    EXPECT_TRUE(rename_file("LIB5.CAT", "TARGET.CAT"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "Lib5.Cat"));
-    EXPECT_EQ(read_file(dir / "Target.Cat"), "five");
-    EXPECT_FALSE(std::filesystem::exists(dir / "TARGET.CAT"));
-    EXPECT_FALSE(rename_file("LIB5.CAT", "OTHER.CAT"));
 
     EXPECT_EQ(file_size("TARGET.CAT"), 4u);
     EXPECT_TRUE(truncate_file("TARGET.CAT", 2));

@@ -48,8 +48,6 @@ TEST(FileStamp, DosWordsInLocalTimeBothWays) {
         EXPECT_EQ(got.date, c.want.date) << c.seconds;
         EXPECT_EQ(got.time, c.want.time) << c.seconds;
     }
-    EXPECT_EQ(from_dos_stamp(dos(2005, 12, 31, 23, 59, 58)).seconds,
-              local_seconds(2005, 12, 31, 23, 59, 58));
 }
 
 void set_mtime(const std::string& path, std::int64_t seconds, long nanoseconds) {

@@ -66,11 +66,9 @@ TEST(Printer, DeviceErrorsAskTheHandler) {
 
     int asked = 0;
     set_critical_error_handler([&asked] { return ++asked < 3; }); // retry twice, then fail
-    EXPECT_TRUE(critical_error_handler_installed());
     EXPECT_FALSE(printer.write("lost"));
     EXPECT_EQ(asked, 3);
     set_critical_error_handler({});
-    EXPECT_FALSE(critical_error_handler_installed());
 }
 
 TEST(Printer, UnopenableDeviceFails) {
