@@ -38,7 +38,6 @@ TEST(Keys, CharactersCarryTheirScanCodes) {
     EXPECT_EQ(char_key(0x81), 0x0081);
 }
 
-
 TEST(KeyScript, ReadsNamesTextClicksAndSizes) {
     KeyScript script;
     std::string error;
