@@ -1,7 +1,5 @@
 #include "common/chunked_scan.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -10,6 +8,7 @@
 
 #include "common/entry_recognition.hpp"
 #include "common/text.hpp"
+#include "platform/file_identity.hpp"
 
 namespace tarv {
 
@@ -24,10 +23,10 @@ unsigned thread_count(const ChunkPlan& plan) {
 }
 
 std::uint64_t chunk_count(int fd, const ChunkPlan& plan) {
-    struct stat st {};
-    if (plan.chunk_bytes == 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0)
+    const std::optional<platform::FileIdentity> file = platform::file_identity(fd);
+    if (plan.chunk_bytes == 0 || !file || file->size == 0)
         return 1;
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t size = file->size;
     return std::max<std::uint64_t>(1, (size + plan.chunk_bytes - 1) / plan.chunk_bytes);
 }
 
