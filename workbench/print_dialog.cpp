@@ -74,8 +74,8 @@ CommandResult file_print(const EditContext& edit, CriticalError& critical) {
     const PrintJob job{
         edit.settings.port,
         edit.settings.lines_per_page,
-        {edit.names.index.full_name, edit.names.catalog.full_name, edit.catalog.table,
-         kWholeEntry, edit.catalog.identity},
+        {edit.names.index.full_name, edit.names.catalog.full_name, edit.catalog.table, kWholeEntry,
+         edit.catalog.identity},
         critical,
         reporter,
         [&] {

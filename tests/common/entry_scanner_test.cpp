@@ -125,9 +125,8 @@ std::vector<Completed> scan_file(const std::string& path, const TemplateTable& t
     };
     platform::TextLine line;
     for (;;) {
-        const platform::ReadStatus status = pass_over
-                                                ? read_scanned_line(reader, scanner, line)
-                                                : reader.read_line(line, kCatalogLineMax);
+        const platform::ReadStatus status = pass_over ? read_scanned_line(reader, scanner, line)
+                                                      : reader.read_line(line, kCatalogLineMax);
         if (status != platform::ReadStatus::Line)
             break;
         if (scanner.feed(clean_line(line.text), line.start))

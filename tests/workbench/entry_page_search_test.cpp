@@ -74,8 +74,8 @@ public:
         for (int e = 0; e < entries; ++e) {
             line(text, "[7" + digits(4) + "," + digits(3) + "]    Lib: " + digits(1));
             // The second header line with its fields at the template's columns.
-            line(text, "F" + digits(5) + ".ZIP/Bin  Bytes: " + digits(6) + ", Count: " +
-                           digits(4) + ", 1" + digits(1) + "-Feb-9" + digits(1));
+            line(text, "F" + digits(5) + ".ZIP/Bin  Bytes: " + digits(6) + ", Count: " + digits(4) +
+                           ", 1" + digits(1) + "-Feb-9" + digits(1));
             // Bodies from empty to beyond the largest page tried.
             const int body = below(4) == 0 ? below(4) : 15 + below(12);
             for (int i = 0; i < body; ++i)
@@ -97,8 +97,9 @@ private:
     }
 
     std::string word() {
-        static const char* const words[] = {"text", "that", "is", "nowhere", "menu", "disk",
-                                            "caf\xe9", "\xc9T\xc9", "t", "lib:", "quiz", "{@`[z]"};
+        static const char* const words[] = {"text", "that", "is",      "nowhere",
+                                            "menu", "disk", "caf\xe9", "\xc9T\xc9",
+                                            "t",    "lib:", "quiz",    "{@`[z]"};
         std::string w = words[below(std::size(words))];
         for (char& c : w)
             if (below(2) == 0)
@@ -192,8 +193,8 @@ TEST(EntryPageSearch, RandomCatalogsAgreeWithThePlainModel) {
             for (const std::string& needle : needles(random, expected, beyond)) {
                 selection.search = needle;
                 const bool holds = expected.search_text.find(needle) != std::string::npos;
-                selection.mode = random.below(2) ? SelectionMode::Matching
-                                                 : SelectionMode::NonMatching;
+                selection.mode =
+                    random.below(2) ? SelectionMode::Matching : SelectionMode::NonMatching;
                 const bool wanted = holds == (selection.mode == SelectionMode::Matching);
                 ASSERT_EQ(fetch_page(source, index, selection, page, reporter),
                           wanted ? kQualifies : kDoesNotQualify)
