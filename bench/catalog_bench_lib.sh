@@ -6,9 +6,10 @@ RUNS=${RUNS:-9}
 # The second generator of catalogs, kept beside the project; its catalogs are skipped without it.
 GEN_CATALOG_PY=${GEN_CATALOG_PY:-../shared/bench/gen_catalog.py}
 
-# Builds the named targets quietly, with the generator of catalogs.
+# Builds the named targets quietly, with the generator of catalogs, in build/ as configured by
+# the other scripts.
 build_targets() {
-  cmake -S . -B build >/dev/null
+  tools/configure-build.sh build >/dev/null
   cmake --build build -j "$(nproc)" --target gen_catalog tarv_data "$@" >/dev/null
 }
 

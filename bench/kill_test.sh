@@ -27,7 +27,7 @@
 # KILL_TEST_CATALOG_MB (catalog size, default 80), KILL_TEST_SEED (random seed).
 # Exit status: 0 when every kill left whole files and no leftover scratch; 1 on any loss,
 # leftover or step that could not be driven; 2 when the test could not be set up.
-# Needs tmux and python3; builds tarven, recseq and gen_catalog in build/ first.
+# Needs tmux and python3; builds tarven, recseq, their data files and gen_catalog in build/ first.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 
@@ -322,10 +322,10 @@ fresh_destination() { cp "$ref/destination.old" "$destination"; }
 # ---- set-up and clean runs --------------------------------------------------------------------
 
 set_up() {
-    echo "building tarven, recseq and gen_catalog in build/ ..."
-    cmake -S . -B build >/dev/null || die "the build failed"
-    cmake --build build -j "$(nproc)" --target tarven recseq gen_catalog tarv_data >/dev/null ||
-        die "the build failed"
+    echo "building tarven, recseq, their data files and gen_catalog in build/ ..."
+    tools/configure-build.sh build >/dev/null || die "the build failed"
+    cmake --build build -j "$(nproc)" --target tarven recseq gen_catalog tarv_data tarv_help \
+        >/dev/null || die "the build failed"
     mkdir -p "$prog" "$cat_dir" "$temp" "$sort_dir" "$ref" || die "cannot make $work"
     local need_kb=$((records * 62 * 6 / 1024 + catalog_mb * 1024 * 5))
     local free_kb

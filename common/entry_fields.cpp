@@ -124,12 +124,10 @@ DateText upload_date(std::string_view cell, bool& ok) {
         ok = false;
 
     // The year has four digits and the month two: 1970 to 2069, 0 to 12.
-    const char digits[] = {static_cast<char>('0' + year / 1000),
-                           static_cast<char>('0' + year / 100 % 10),
-                           static_cast<char>('0' + year / 10 % 10),
-                           static_cast<char>('0' + year % 10),
-                           static_cast<char>('0' + month_number / 10),
-                           static_cast<char>('0' + month_number % 10)};
+    const char digits[] = {
+        static_cast<char>('0' + year / 1000),       static_cast<char>('0' + year / 100 % 10),
+        static_cast<char>('0' + year / 10 % 10),    static_cast<char>('0' + year % 10),
+        static_cast<char>('0' + month_number / 10), static_cast<char>('0' + month_number % 10)};
     DateText date;
     date.append({digits, sizeof digits});
     date.append(day);
@@ -159,8 +157,7 @@ EntryFields process_entry(const TemplateTable& table, std::string_view line1,
     const std::string_view uploader = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
     const std::string_view library = trimmed(cell_of(table, Field::Lib, line1, line2));
     const std::string_view size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
-    const std::string_view count =
-        download_count(cell_of(table, Field::Count, line1, line2), ok);
+    const std::string_view count = download_count(cell_of(table, Field::Count, line1, line2), ok);
     const DateText date = upload_date(cell_of(table, Field::Date, line1, line2), ok);
     return {name.name, name.extension, name.type, uploader, library, size, count, date, !ok};
 }

@@ -45,7 +45,7 @@ struct DownloadFields {
     std::string_view name;      // the file name before its dot
     std::string_view extension; // behind the dot, when there is one
     bool has_dot = false;
-    std::string_view id;        // the uploader id, without brackets
+    std::string_view id; // the uploader id, without brackets
     std::string_view size;
     bool rejected = false;
 };

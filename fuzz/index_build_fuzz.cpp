@@ -2,30 +2,29 @@
 // every index record is 62 bytes, every rejected entry stands in the reject file under a
 // header line of its own, and a scan cut into small chunks gives the same files.
 
-#include <regex>
-
 #include "fuzz_support.hpp"
+#include "support/reject_stamps.hpp"
 #include "workbench/index_builder.hpp"
 
 namespace {
 
-// Header lines of the reject file for this catalog. Entry lines are copied as they stand, so
-// the line before a header may end in a bare CR or LF.
-long reject_headers(const std::string& rejects, const std::string& catalog_name) {
-    std::string name;
-    for (const char ch : catalog_name) {
-        if (std::string_view(R"(\^$.|?*+()[]{})").find(ch) != std::string_view::npos)
-            name += '\\';
-        name += ch;
+// Header lines of the reject file for this catalog: a stamp at the start of a line, then the
+// catalog's name. Entry lines are copied as they stand, so the line before a header may end in
+// a bare CR or LF.
+long reject_headers(std::string_view rejects, const std::string& catalog_name) {
+    const std::string tail = catalog_name + "\r\n";
+    long headers = 0;
+    for (std::size_t at = 0; at < rejects.size(); ++at) {
+        const bool line_start = at == 0 || rejects[at - 1] == '\r' || rejects[at - 1] == '\n';
+        if (line_start && tarv::test::reject_stamp_at(rejects, at) &&
+            rejects.substr(at + tarv::test::kRejectStamp.size()).starts_with(tail))
+            ++headers;
     }
-    const std::regex header(R"((^|[\r\n])\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )" + name + "\r\n");
-    return static_cast<long>(std::distance(
-        std::sregex_iterator(rejects.begin(), rejects.end(), header), std::sregex_iterator()));
+    return headers;
 }
 
 std::string unstamped(const std::string& rejects) {
-    static const std::regex stamp(R"(\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )");
-    return std::regex_replace(rejects, stamp, "*** ");
+    return tarv::test::unstamped_rejects(rejects, "*** ");
 }
 
 } // namespace

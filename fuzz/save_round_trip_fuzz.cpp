@@ -67,8 +67,12 @@ SaveWriteOutcome save(const std::string& catalog, const Scan& scanned, const Con
     const FileNames names = names_for(catalog);
     fuzz::QuietReporter reporter;
     StringSink sink;
-    SaveJob job{names.catalog.full_name, names.index.full_name, "NEW.CA$", fuzz::standard_template(),
-                convert, reporter};
+    SaveJob job{names.catalog.full_name,
+                names.index.full_name,
+                "NEW.CA$",
+                fuzz::standard_template(),
+                convert,
+                reporter};
     job.preamble_end = scanned.preamble_end;
     const SaveWriteOutcome outcome = write_saved_catalog(job, sink);
     out = std::move(sink.text);

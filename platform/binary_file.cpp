@@ -1,6 +1,6 @@
 #include "platform/binary_file.hpp"
-#include "platform/fd_io.hpp"
 #include "platform/fault_injection.hpp"
+#include "platform/fd_io.hpp"
 #include "platform/signals.hpp"
 
 #include <fcntl.h>

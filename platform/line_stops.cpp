@@ -73,9 +73,8 @@ __attribute__((target("avx2"))) std::uint64_t matches32(__m256i block, char c) {
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(c))));
 }
 
-__attribute__((target("avx2"))) std::uint64_t mark_blocks_avx2(const char* bytes,
-                                                               std::size_t blocks,
-                                                               std::uint64_t* words) {
+__attribute__((target("avx2"))) std::uint64_t
+mark_blocks_avx2(const char* bytes, std::size_t blocks, std::uint64_t* words) {
     std::uint64_t carry = 0;
     for (std::size_t w = 0; w < blocks; ++w) {
         const char* p = bytes + w * kStopBlock;
@@ -101,8 +100,8 @@ bool has_avx2() {
 void mark_line_stops(const char* bytes, std::size_t size, std::uint64_t* words) {
     const std::size_t blocks = size / kStopBlock;
 #if defined(TARV_HAVE_AVX2_PATH)
-    const std::uint64_t carry = has_avx2() ? mark_blocks_avx2(bytes, blocks, words)
-                                           : mark_blocks(bytes, blocks, words);
+    const std::uint64_t carry =
+        has_avx2() ? mark_blocks_avx2(bytes, blocks, words) : mark_blocks(bytes, blocks, words);
 #else
     const std::uint64_t carry = mark_blocks(bytes, blocks, words);
 #endif

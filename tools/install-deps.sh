@@ -10,6 +10,8 @@ if ! command -v clang++ >/dev/null 2>&1; then
 elif [ ! -f "$(clang++ -print-file-name="libclang_rt.asan-$(uname -m).a")" ]; then
   need+=(libclang-rt-dev)
 fi
+# clang-format for CI's check of the sources' layout (tools/check-sources.sh).
+command -v clang-format >/dev/null 2>&1 || need+=(clang-format)
 command -v make >/dev/null 2>&1 || need+=(make)
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
 command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)

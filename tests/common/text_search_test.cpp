@@ -33,7 +33,8 @@ TEST(CopyUpper, TurnsOnlyAToZ) {
         {"exactly sixteen!", "EXACTLY SIXTEEN!"},
         {"seventeen bytes x", "SEVENTEEN BYTES X"},
         {"\xe9\xe0\xff\x80\xc0 caf\xe9 \xfa", "\xe9\xe0\xff\x80\xc0 CAF\xe9 \xfa"},
-        {"the edges of a-z in blocks: `az{@AZ[ `az{@AZ[", "THE EDGES OF A-Z IN BLOCKS: `AZ{@AZ[ `AZ{@AZ["},
+        {"the edges of a-z in blocks: `az{@AZ[ `az{@AZ[",
+         "THE EDGES OF A-Z IN BLOCKS: `AZ{@AZ[ `AZ{@AZ["},
         {"Mixed Case Text Spanning Two Blocks And A Bit",
          "MIXED CASE TEXT SPANNING TWO BLOCKS AND A BIT"},
     };
@@ -46,7 +47,8 @@ TEST(FindText, AnswersAsTheStandardFind) {
         std::string text;
         std::string needle;
     };
-    const std::string long_text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
+    const std::string long_text =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
     const Case cases[] = {
         {"", ""},
         {"", "A"},
@@ -54,13 +56,13 @@ TEST(FindText, AnswersAsTheStandardFind) {
         {"AB", "ABC"},
         {"XAX", "A"},
         {"XAB", "AB"},
-        {long_text, "Z 0"},                                 // where the blocks end
-        {long_text, "0123456789"},                          // at the very end
-        {long_text, long_text},                             // the whole text
-        {long_text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0"},        // first and last bytes hold early
-        {"TATATATATATATATATATATATATATATATA", "TATAE"},      // many false candidates
+        {long_text, "Z 0"},                            // where the blocks end
+        {long_text, "0123456789"},                     // at the very end
+        {long_text, long_text},                        // the whole text
+        {long_text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0"},   // first and last bytes hold early
+        {"TATATATATATATATATATATATATATATATA", "TATAE"}, // many false candidates
         {"TEXT THAT IS NOWHERE TEXT THAT IS NOWHER", "NOWHERE TEXT"},
-        {"\xc9T\xc9 \xe9t\xe9 \xc9T\xc9", "\xe9T\xe9"},     // bytes above 0x7F compared as they are
+        {"\xc9T\xc9 \xe9t\xe9 \xc9T\xc9", "\xe9T\xe9"}, // bytes above 0x7F compared as they are
     };
     for (const Case& c : cases)
         EXPECT_EQ(find_text(c.text, c.needle), std::string_view(c.text).find(c.needle))

@@ -117,12 +117,17 @@ TEST_F(HelpFileTest, PagesEndAtStarPAndTheCategoryAtStarEOrTheEndOfTheFile) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {1, 0, 0, false, {"a1", "a2"}},  {1, 1, 1, false, {"b1"}}, {1, 2, 2, true, {"c1"}},
+        {1, 0, 0, false, {"a1", "a2"}},
+        {1, 1, 1, false, {"b1"}},
+        {1, 2, 2, true, {"c1"}},
         {1, 7, 2, true, {"c1"}}, // skipping stops at the category's end
-        {1, -1, 0, false, {"a1", "a2"}}, {2, 1, 1, true, {"y"}}, // the end of the file ends the
-                                                                 // category, and its last line
-                                                                 // counts
-        {2, 3, 1, true, {"y"}},          {3, 0, 0, true, {}},      {3, 1, 0, true, {}},
+        {1, -1, 0, false, {"a1", "a2"}},
+        {2, 1, 1, true, {"y"}}, // the end of the file ends the
+                                // category, and its last line
+                                // counts
+        {2, 3, 1, true, {"y"}},
+        {3, 0, 0, true, {}},
+        {3, 1, 0, true, {}},
     };
     for (const auto& c : cases) {
         const HelpPage page = page_of(c.number, c.wanted);

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "common/text.hpp"
 #include "support/random_catalog.hpp"
 #include "support/recording_reporter.hpp"
+#include "support/reject_stamps.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/index_builder.hpp"
@@ -56,8 +56,7 @@ protected:
     std::string reject_file() const { return test::read_file(dir / "TARVEN.REJ"); }
     // The reject file with its header lines' time stamps blanked out.
     std::string reject_file_unstamped() const {
-        static const std::regex stamp(R"(\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )");
-        return std::regex_replace(reject_file(), stamp, "*** STAMP - ");
+        return test::unstamped_rejects(reject_file(), "*** STAMP - ");
     }
 
     test::TempDir dir;

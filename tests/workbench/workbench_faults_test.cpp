@@ -5,13 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "common/file_error.hpp"
 #include "support/fault_walk.hpp"
 #include "support/recording_reporter.hpp"
+#include "support/reject_stamps.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/config_file.hpp"
@@ -43,8 +43,7 @@ std::string entry(const std::string& name_cell, const std::string& date) {
 
 // The reject file with its header lines' time stamps blanked out.
 std::string unstamped(const std::string& rejects) {
-    static const std::regex stamp(R"(\*\*\* \d\d/\d\d/\d\d \d\d:\d\d:\d\d - )");
-    return std::regex_replace(rejects, stamp, "*** STAMP - ");
+    return test::unstamped_rejects(rejects, "*** STAMP - ");
 }
 
 class WorkbenchFaults : public ::testing::Test {
