@@ -90,7 +90,11 @@ void FileSpec::merge() {
 void FileSpec::build() {
     strip_trailing(file_name, ' ');
     strip_trailing(path, ' ');
-    if (!path.empty() && path.back() != ':')
+    // A drive alone ("C:") names the drive's current directory and takes the name directly; any
+    // other path ends with a separator, so that what is split again is this path (":" is no
+    // drive: ":" + "X.CAT" would be a file named ":X.CAT").
+    const bool drive_alone = path.size() == 2 && is_letter(path[0]) && path[1] == ':';
+    if (!path.empty() && !drive_alone)
         end_with_one_separator(path);
     to_upper(file_name);
     to_upper(path);

@@ -43,8 +43,12 @@ void set_lines(Target& t, std::string_view value) {
 }
 
 void set_port(Target& t, std::string_view value) {
+    // Four characters at most; a blank or colon they end in is no part of the port's name (it
+    // would not be read back the same).
     t.settings.port = value.substr(0, 4);
+    strip_trailing(t.settings.port, ' ');
     strip_trailing(t.settings.port, ':');
+    strip_trailing(t.settings.port, ' ');
 }
 
 void set_destination(Target& t, std::string_view value) {

@@ -98,6 +98,7 @@ TEST(FileSpecBuild, JoinsPathAndFileNameThenSplits) {
         {"/tmp/cats", "x.cat", "/TMP/CATS/X.CAT", "/TMP/CATS/"},
         {"/", "X.CAT", "/X.CAT", "/"},
         {"cats  ", "X.CAT", "CATS/X.CAT", "CATS/"},
+        {":", "X.CAT", ":/X.CAT", ":/"}, // a colon that is no drive is a directory's name
     };
     for (const BuildCase& c : cases) {
         FileSpec spec(c.file_name);

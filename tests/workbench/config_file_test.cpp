@@ -146,6 +146,20 @@ TEST_F(ConfigFile, LongNamesSurviveAndAnEmptyTemplateIsTheStandardOne) {
     EXPECT_EQ(names.template_file.full_name, shown("bin/TARVSTD.TPL"));
 }
 
+TEST_F(ConfigFile, OddValuesReadBackAsTheyWereTaken) {
+    // A TEMP of a lone colon (no drive) and a port cut to four characters that end in a blank.
+    EXPECT_EQ(read("TEMP=:\r\nPORT=Cnt PATH=x\r\n"), 0);
+    const std::string index = names.index.full_name;
+    const std::string port = settings.port;
+    EXPECT_EQ(port, "CNT");
+    ASSERT_EQ(write_config(names, settings, reporter), 0);
+    FileNames again = name_files({dir.path() + "/bin/", dir.path() + "/home/", std::nullopt});
+    Settings read_back;
+    EXPECT_EQ(read_config(again, read_back, reporter), 0);
+    EXPECT_EQ(again.index.full_name, index);
+    EXPECT_EQ(read_back.port, port);
+}
+
 TEST_F(ConfigFile, WriteFailuresAreReported) {
     names.config = FileSpec::from_full_name(dir / "no/such/dir/TARVEN.CFG");
     EXPECT_EQ(write_config(names, settings, reporter), 1);
