@@ -13,6 +13,7 @@
 #include "common/entry_scanner.hpp"
 #include "common/template_reader.hpp"
 #include "common/text.hpp"
+#include "support/catalog_names.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/entry_page.hpp"
@@ -201,11 +202,9 @@ TEST(EntryPageSearch, RandomCatalogsAgreeWithThePlainModel) {
     for (std::uint32_t seed = 1; seed <= 24; ++seed) {
         RandomCatalog random(seed);
         test::TempDir dir;
-        FileNames names;
         const std::string bytes = random.make(40);
-        names.catalog = FileSpec::from_full_name(test::write_file(dir / "LIB.CAT", bytes));
-        names.index = FileSpec::from_full_name(dir / "TARVIX.$");
-        names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
+        test::write_file(dir / "LIB.CAT", bytes);
+        const FileNames names = test::catalog_names(dir.path());
         IndexRecord index;
         ASSERT_GT(build_index({names, table, index, reporter}).entries, 0);
         index.close();

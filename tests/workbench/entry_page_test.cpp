@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/catalog_names.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
@@ -32,9 +33,8 @@ const std::string kCatalog =
 class EntryPageTest : public ::testing::Test {
 protected:
     EntryPageTest() {
-        names.catalog = FileSpec::from_full_name(test::write_file(dir / "LIB.CAT", kCatalog));
-        names.index = FileSpec::from_full_name(dir / "TARVIX.$");
-        names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
+        test::write_file(dir / "LIB.CAT", kCatalog);
+        names = test::catalog_names(dir.path());
         EXPECT_TRUE(test::load_standard_template(table));
         EXPECT_EQ(build_index({names, table, index, reporter}).entries, 3);
         index.close();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "support/catalog_names.hpp"
 #include "support/random_catalog.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/reject_stamps.hpp"
@@ -40,9 +41,7 @@ std::string entry(const std::string& id, const std::string& name_cell, const std
 class IndexBuilder : public ::testing::Test {
 protected:
     IndexBuilder() {
-        names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
-        names.index = FileSpec::from_full_name(dir / "TARVIX.$");
-        names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
+        names = test::catalog_names(dir.path());
         EXPECT_TRUE(test::load_standard_template(table));
     }
     IndexBuildOutcome build(const std::string& catalog) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/entry_scanner.hpp"
+#include "support/catalog_names.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
@@ -55,9 +56,7 @@ std::string second_entry(const std::string& eol) {
 class LongLines : public ::testing::Test {
 protected:
     LongLines() {
-        names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
-        names.index = FileSpec::from_full_name(dir / "TARVIX.$");
-        names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
+        names = test::catalog_names(dir.path());
         EXPECT_TRUE(test::load_standard_template(table));
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/template_reader.hpp"
+#include "support/catalog_names.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/index_builder.hpp"
@@ -52,9 +53,7 @@ const std::string kOldTemplate =
 class SaveWriter : public ::testing::Test {
 protected:
     SaveWriter() {
-        names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
-        names.index = FileSpec::from_full_name(dir / "TARVIX.$");
-        names.reject = FileSpec::from_full_name(dir / "TARVEN.REJ");
+        names = test::catalog_names(dir.path());
         standard = read_table(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL");
     }
     TemplateTable read_table(const std::string& path) {
