@@ -61,6 +61,7 @@ private:
     std::string owed_end_;
     std::string entry_end_; // the first line end of the entry being copied
     bool last_has_end_ = true;
+    bool last_ends_in_cr_ = false; // the last line written ends in a bare CR
     bool entry_fits_ = true;
 };
 
@@ -94,6 +95,7 @@ bool EntryCopier::write_line(const platform::TextLine& line) {
     if (entry_end_.empty())
         entry_end_ = line_end_of(line);
     last_has_end_ = line.has_end;
+    last_ends_in_cr_ = line.has_end && line.raw.back() == '\r';
     return write(line.raw);
 }
 
@@ -102,7 +104,11 @@ bool EntryCopier::write_line(const platform::TextLine& line) {
 // the next entry (an entry of one or two lines was the catalog's last as well), so that the
 // next entry's first line is neither glued onto it nor read as one of its header lines.
 void EntryCopier::owe_end(long lines) {
-    const std::string_view end = entry_end_.empty() ? kDefaultLineEnd : entry_end_;
+    // After a line that ends in a bare CR, an LF or a CR LF would join that line end (a run of
+    // CRs followed by LF is one line end): what is owed then ends in bare CRs as well.
+    const std::string_view end = last_ends_in_cr_     ? std::string_view("\r")
+                                 : entry_end_.empty() ? kDefaultLineEnd
+                                                      : std::string_view(entry_end_);
     owed_end_.clear();
     if (!last_has_end_)
         owed_end_ = end;
@@ -160,6 +166,7 @@ bool EntryCopier::replace_header(const IndexRecord& record, platform::TextLine& 
     }
     text += end;
     last_has_end_ = true;
+    last_ends_in_cr_ = end.back() == '\r';
     return write(text);
 }
 
@@ -174,6 +181,7 @@ bool EntryCopier::copy(const IndexRecord& record) {
     owed_end_.clear();
     entry_end_.clear();
     last_has_end_ = true;
+    last_ends_in_cr_ = false;
     entry_fits_ = true;
     platform::TextLine line;
     EntryLine status = EntryLine::Line;

@@ -157,6 +157,9 @@ TEST_F(SaveWriter, AnEntryWrittenAnywhereButLastEndsWithALineEndInItsOwnStyle) {
          "\r\n\r\n\r\n", 2},
         // Two header lines only: one empty line closes them.
         {standard, kOne, kTwo.substr(0, kTwo.find("\r\n\r\n")), "\r\n\r\n", 2},
+        // Two header lines, the second ended by a bare CR before the closing Ctrl-Z: the empty
+        // line owed ends in a bare CR too (a CR LF would join the CR into one line end).
+        {standard, kOne, kTwo.substr(0, kTwo.find("\r\n\r\n")) + "\r", "\r", 2},
     };
     for (const Case& c : cases) {
         const auto records = open_catalog(c.before + c.last, c.table);
