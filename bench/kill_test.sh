@@ -342,6 +342,23 @@ set_up() {
     printf 'Entries kept from before; the last line has no line end\x1a\x1a' >"$ref/destination.old"
 }
 
+# A clean run of Extract or Move matching (PREPARE, then A) on a fresh destination, up to its
+# closing message WORD; the time it took, and a fifth more, in copy_ms.
+copy_clean_run() {
+    local prepare=$1 word=$2 t0
+    fresh_destination
+    open_catalog && "$prepare" || die "could not start $prepare"
+    keys a
+    clock
+    t0=$ms
+    wait_idle "$tarven" && wait_screen "$word" || die "$prepare: the run did not finish"
+    copy_ms=$(((idle_since - t0) * 6 / 5))
+}
+# Leaves the closing message WORD and the workbench.
+copy_clean_end() {
+    keys Enter && wait_screen -n "$1" && tarven_exit || die "could not leave the workbench"
+}
+
 # The workbench's kills come at random within the time a clean run of the command took, and a fifth
 # more: the key's way through tmux takes a varying time.
 #
@@ -389,24 +406,14 @@ clean_catalog_runs() {
     cmp -s "$ref/catalog.old" "$ref/catalog.converted" && die "Convert changed nothing"
 
     # Extract and Move: the destination after them, and the index after Move.
-    fresh_destination
-    open_catalog && extract_prepare || die "could not start Extract matching"
-    keys a
-    clock
-    t0=$ms
-    wait_idle "$tarven" && wait_screen "Extracted" || die "Extract matching did not finish"
-    extract_ms=$(((idle_since - t0) * 6 / 5))
-    keys Enter && wait_screen -n "Extracted" && tarven_exit || die "could not leave the workbench"
+    copy_clean_run extract_prepare Extracted
+    extract_ms=$copy_ms
+    copy_clean_end Extracted
     cp "$destination" "$ref/destination.extract"
-    fresh_destination
-    open_catalog && move_prepare || die "could not start Move matching"
-    keys a
-    clock
-    t0=$ms
-    wait_idle "$tarven" && wait_screen "Moved" || die "Move matching did not finish"
-    move_ms=$(((idle_since - t0) * 6 / 5))
+    copy_clean_run move_prepare Moved
+    move_ms=$copy_ms
     cp "$temp/TARVIX.\$" "$ref/index.moved"
-    keys Enter && wait_screen -n "Moved" && tarven_exit || die "could not leave the workbench"
+    copy_clean_end Moved
     cp "$destination" "$ref/destination.move"
     fresh_destination
     cmp -s "$catalog" "$ref/catalog.old" || die "Extract or Move changed the catalog file"

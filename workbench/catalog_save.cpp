@@ -188,18 +188,14 @@ CommandResult file_save(const EditContext& edit) {
 }
 
 CommandResult file_convert(const EditContext& edit) {
-    LoadedCatalog& catalog = edit.catalog;
-    if (!catalog.loaded)
+    if (!edit.catalog.loaded)
         return CommandResult::Cancelled;
-    WorkbenchReporter reporter(edit.frame, &catalog);
-    if (!catalog_unchanged(edit.names.catalog, catalog, reporter))
-        return CommandResult::Failed;
     // The catalog is still in the old layout: its entries are found with the template in force
     // while it is written; the standard template takes over once it is saved. A standard
     // template that cannot be read leaves the loaded catalog and its changes as they are.
     Conversion conversion;
-    WorkbenchReporter template_reporter(edit.frame, nullptr);
-    if (!read_standard_template(edit, conversion.standard, template_reporter))
+    WorkbenchReporter reporter(edit.frame, nullptr);
+    if (!read_standard_template(edit, conversion.standard, reporter))
         return CommandResult::Failed;
     conversion.layout = sorted_layout(conversion.standard);
     return save(edit, &conversion);

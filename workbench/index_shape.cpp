@@ -81,4 +81,8 @@ IndexShape index_shape(const std::string& index_name) {
     return shape;
 }
 
+IndexShape whole_index_shape(std::uint64_t records) {
+    return {true, records * kWholeLine, records};
+}
+
 } // namespace tarv::workbench

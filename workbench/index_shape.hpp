@@ -19,4 +19,8 @@ struct IndexShape {
 // Reads the index named (DOS-style) to its end and counts its whole records.
 IndexShape index_shape(const std::string& index_name);
 
+// The shape of an index of `records` whole records and nothing else, as the workbench writes
+// every index.
+IndexShape whole_index_shape(std::uint64_t records);
+
 } // namespace tarv::workbench

@@ -46,9 +46,9 @@ private:
     bool write_line(const platform::TextLine& line);
     bool replace_header(const IndexRecord& record, platform::TextLine& line, EntryLine& status);
     void owe_end(long lines);
-    // The entry being copied (or the text before the first entry) does not fit the standard
-    // layout; the first such is named.
-    void misfit(std::string name);
+    // What is being copied (the entry named, or the text before the first entry) does not fit
+    // the standard layout; the first such is named.
+    void misfit(std::string_view name);
     bool converting() const { return job_.convert != nullptr; }
 
     const SaveJob& job_;
@@ -63,6 +63,7 @@ private:
     bool last_has_end_ = true;
     bool last_ends_in_cr_ = false; // the last line written ends in a bare CR
     bool entry_fits_ = true;
+    std::string entry_name_; // convert mode: the entry being copied, as NAME.EXT
 };
 
 bool EntryCopier::next(platform::TextLine& line, EntryLine& status) {
@@ -81,17 +82,17 @@ bool EntryCopier::write(std::string_view bytes) {
     return false;
 }
 
-void EntryCopier::misfit(std::string name) {
+void EntryCopier::misfit(std::string_view name) {
     if (!entry_fits_)
         return;
     entry_fits_ = false;
     if (outcome_.misfits++ == 0)
-        outcome_.first_misfit = std::move(name);
+        outcome_.first_misfit = name;
 }
 
 bool EntryCopier::write_line(const platform::TextLine& line) {
     if (converting() && begins_entry(job_.convert->standard, line))
-        misfit({}); // named by copy(), which knows the record
+        misfit(entry_name_);
     if (entry_end_.empty())
         entry_end_ = line_end_of(line);
     last_has_end_ = line.has_end;
@@ -157,7 +158,7 @@ bool EntryCopier::replace_header(const IndexRecord& record, platform::TextLine& 
     }
     const std::array<std::string, 2> header = converted_lines(job_.convert->layout, record);
     if (!scans_back(*job_.convert, record, header))
-        misfit(record.name + "." + record.extension);
+        misfit(entry_name_);
     const std::string_view end = entry_end_.empty() ? kDefaultLineEnd : entry_end_;
     std::string text;
     for (const std::string& header_line : header) {
@@ -183,6 +184,8 @@ bool EntryCopier::copy(const IndexRecord& record) {
     last_has_end_ = true;
     last_ends_in_cr_ = false;
     entry_fits_ = true;
+    if (converting())
+        entry_name_ = record.name + "." + record.extension;
     platform::TextLine line;
     EntryLine status = EntryLine::Line;
     if (converting() && !replace_header(record, line, status))
@@ -194,8 +197,6 @@ bool EntryCopier::copy(const IndexRecord& record) {
             return false;
     }
     owe_end(converting() ? kLinesBeforeNextEntry : lines_.count());
-    if (!entry_fits_ && outcome_.first_misfit.empty())
-        outcome_.first_misfit = record.name + "." + record.extension;
     return true;
 }
 

@@ -39,7 +39,10 @@ bool sort_index(const EditContext& edit, const std::vector<std::string>& keys) {
     kit::Screen& screen = edit.frame.screen;
     WorkbenchReporter reporter(edit.frame, &edit.catalog);
     const std::string& index = edit.names.index.full_name;
-    const IndexShape before = index_shape(index);
+    // The index holds the entry total's records, as every command leaves it: only what the
+    // sorter leaves is read.
+    const IndexShape before =
+        whole_index_shape(static_cast<std::uint64_t>(edit.catalog.entry_total));
     KeptIndex kept(index, edit.names.work.full_name);
     if (!kept.keep(reporter))
         return false;
