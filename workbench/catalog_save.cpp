@@ -74,7 +74,7 @@ bool write_new_catalog(const EditContext& edit, const std::string& source,
                       edit.catalog.table,
                       convert,
                       reporter,
-                      CountProgress(edit.frame, edit.catalog),
+                      CountProgress(edit.frame),
                       edit.catalog.preamble_end,
                       edit.catalog.identity};
     const SaveWriteOutcome written = write_saved_catalog(job, sink);
@@ -94,28 +94,24 @@ bool write_new_catalog(const EditContext& edit, const std::string& source,
     return true;
 }
 
-// No catalog stays loaded: the index no longer describes a catalog on disk.
-void give_up_catalog(const EditContext& edit) {
-    platform::remove_file(edit.names.index.full_name);
-    edit.catalog.entry_count = 0;
-    edit.catalog.loaded = false;
-    StatusLine status(edit.frame);
-    status.clear_catalog_name();
-    status.show_entry_count(0);
-}
-
-// Builds the index again from the saved catalog; without success no catalog stays loaded.
-void rebuild_index(const EditContext& edit, Reporter& reporter) {
-    LoadedCatalog& catalog = edit.catalog;
+// Builds the index again from the saved catalog; without success no catalog stays loaded: the
+// index no longer describes a catalog on disk.
+CommandResult rebuild_index(const EditContext& edit, const TemplateTable& table,
+                            Reporter& reporter) {
     IndexRecord index;
-    const IndexBuildOutcome outcome = build_index(
-        {edit.names, catalog.table, index, reporter, CountProgress(edit.frame, catalog)});
+    const IndexBuildOutcome outcome =
+        build_index({edit.names, table, index, reporter, CountProgress(edit.frame)});
     index.close();
+    CommandResult result;
+    result.saved = CommandResult::Saved::Saved;
     if (outcome.result == kBuildDone) {
-        take_build(catalog, outcome);
-        return;
+        result.index = CommandResult::Index::Built;
+        result.built = outcome;
+        return result;
     }
-    give_up_catalog(edit);
+    platform::remove_file(edit.names.index.full_name);
+    result.index = CommandResult::Index::Dropped;
+    return result;
 }
 
 bool read_standard_template(const EditContext& edit, TemplateTable& table, Reporter& reporter) {
@@ -155,30 +151,31 @@ CommandResult save(const EditContext& edit, const Conversion* convert) {
         // stay as the configuration file has them.
         edit.names.catalog = source;
         edit.settings.same_time = same_time;
-        catalog.entry_count = catalog.entry_total;
         status.show_catalog_name(source.file_name);
-        status.show_entry_count(catalog.entry_count);
-        return CommandResult::Failed;
+        CommandResult failed = CommandResult::Failed;
+        failed.entry_count = catalog.entry_total; // the count the writing showed goes
+        return failed;
     }
-    // Only now does the configuration name the new catalog (and the standard template).
-    if (convert != nullptr) {
+    // Only now does the configuration name the new catalog (and the standard template, which
+    // the saved catalog is read with from now on).
+    if (convert != nullptr)
         edit.names.template_file = edit.names.conversion_template;
-        catalog.table = convert->standard;
-    }
     write_config(edit.names, edit.settings, reporter);
-    catalog.saved = true;
-    const long rejected = catalog.rejected;
+    const TemplateTable& table = convert != nullptr ? convert->standard : catalog.table;
+    CommandResult result;
     {
         const WaitWindow wait(edit.frame.screen, 4, 26,
                               "Rebuilding index file.\n      Please wait.");
-        rebuild_index(edit, reporter);
+        result = rebuild_index(edit, table, reporter);
     }
-    if (rejected > 0) {
-        reporter.notice(std::to_string(rejected) +
-                        " rejected entries are not in the saved catalog; see " +
-                        edit.names.reject.file_name);
+    if (convert != nullptr)
+        result.table = convert->standard;
+    if (catalog.rejected > 0) {
+        result.warning = std::to_string(catalog.rejected) +
+                         " rejected entries are not in the saved catalog; see " +
+                         edit.names.reject.file_name;
     }
-    return CommandResult::Done;
+    return result;
 }
 
 } // namespace

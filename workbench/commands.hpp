@@ -1,21 +1,16 @@
 #pragma once
 // The menu's commands, one function each. A command opens its own windows, reports its own
-// failures and tells the menu how it ended; it takes the parts of the session it works on.
+// failures and tells the menu how it ended and what it changed (CommandResult), which the menu
+// applies; it takes the parts of the session it works on.
 
-#include "kit/dialog_result.hpp"
+#include "workbench/command_result.hpp"
 #include "workbench/edit_context.hpp"
 #include "workbench/session.hpp"
 #include "workbench/view_context.hpp"
 
 namespace tarv::workbench {
 
-enum class CommandResult {
-    Done,      // the command did its work
-    Cancelled, // left with Esc; nothing changed
-    Failed,    // a failure, already reported to the user
-};
-
-// File menu.
+// File menu. Open builds the index of the catalog chosen; the menu puts up the save prompt first.
 CommandResult file_open(const EditContext& edit);
 CommandResult file_save(const EditContext& edit);
 CommandResult file_convert(const EditContext& edit);
@@ -27,12 +22,11 @@ CommandResult file_print_using(const EditContext& edit);
 void about(kit::Screen& screen);
 void dos_shell(kit::Screen& screen);
 
-// The save prompt, put up while the index holds changes the catalog file does not: Escaped
-// gives up the action that asked (Esc, or Y whose Save did not complete); Accepted when the
-// catalog has been saved (Y) or its changes given up (N).
-kit::DialogResult save_prompt(const EditContext& edit);
-// Exit: false when the save prompt was left with Esc (the program goes on).
-bool exit_requested(const EditContext& edit);
+// The save prompt, put up before Open and Exit while the index holds changes the catalog file
+// does not. Done when the catalog has been saved (Y: the Save's result) or its changes given up
+// (N: saved from now on); Cancelled gives up the action that asked (Esc, or Y whose Save did not
+// complete, with what that Save changed).
+CommandResult save_prompt(const EditContext& edit);
 
 // The Sort dialog (the index sorted by up to four keys) and Delete duplicates.
 CommandResult sort_catalog(const EditContext& edit, SortKeyFields& keys);

@@ -1,7 +1,7 @@
 #pragma once
-// The loaded catalog's entry count kept and shown on the status line while a long pass counts
-// entries (a scan, a save); the screen is brought up to date a few times a second, not for every
-// count.
+// The entry count shown on the status line while a long pass counts entries (a scan, a save);
+// the screen is brought up to date a few times a second, not for every count. The count the
+// pass ends with reaches the loaded catalog through the command's result.
 
 #include <chrono>
 
@@ -12,9 +12,8 @@ namespace tarv::workbench {
 
 class CountProgress {
 public:
-    CountProgress(Frame& frame, LoadedCatalog& catalog) : frame_(frame), catalog_(catalog) {}
+    explicit CountProgress(Frame& frame) : frame_(frame) {}
     void operator()(long count) {
-        catalog_.entry_count = count;
         StatusLine(frame_).show_entry_count(count);
         const auto now = std::chrono::steady_clock::now();
         if (now - last_ >= std::chrono::milliseconds(50)) {
@@ -25,7 +24,6 @@ public:
 
 private:
     Frame& frame_;
-    LoadedCatalog& catalog_;
     std::chrono::steady_clock::time_point last_{};
 };
 

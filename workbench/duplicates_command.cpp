@@ -2,6 +2,7 @@
 // library first, and every copy after the first dropped.
 
 #include <cstdio>
+#include <string>
 
 #include "kit/key_input.hpp"
 #include "platform/file_ops.hpp"
@@ -32,56 +33,54 @@ bool confirmed(kit::Screen& screen) {
     return key == kit::key::Enter;
 }
 
-void show_deleted(kit::Screen& screen, long deleted) {
+std::string deleted_text(long deleted) {
     char text[48];
     std::snprintf(text, sizeof text, "%ld entries deleted.", deleted);
-    show_notice(screen, text);
+    return text;
 }
 
 } // namespace
 
 CommandResult delete_duplicates(const EditContext& edit) {
-    LoadedCatalog& catalog = edit.catalog;
+    const LoadedCatalog& catalog = edit.catalog;
     if (!catalog.loaded)
         return CommandResult::Cancelled;
     kit::Screen& screen = edit.frame.screen;
-    const long count_before = catalog.entry_count;
     if (!confirmed(screen))
         return CommandResult::Cancelled;
-    const bool saved_before = catalog.saved;
+    // The new order alone is not offered for saving: only dropped entries are.
     if (!sort_index(edit, duplicate_sort_arguments()))
         return CommandResult::Failed;
-    // The new order alone is not offered for saving: only dropped entries are.
-    catalog.saved = saved_before;
+    CommandResult result;
+    result.index = CommandResult::Index::Reordered;
 
+    // The count on the status line goes down as copies are dropped.
     StatusLine status(edit.frame);
-    WorkbenchReporter reporter(edit.frame, &catalog);
+    long shown = catalog.entry_count;
+    WorkbenchReporter reporter(edit.frame, nullptr);
     const std::string& index = edit.names.index.full_name;
     const std::string& work = edit.names.work.full_name;
     const kit::WindowHandle w =
         open_message(screen, 3, 0, kit::border::Single, 0x2F, 0x2F, "Deleting Duplicates");
     draw_shadow(screen);
-    const DropOutcome dropped = write_without_duplicates(
-        index, work, reporter, [&] { status.show_entry_count(--catalog.entry_count); });
+    const DropOutcome dropped =
+        write_without_duplicates(index, work, reporter, [&] { status.show_entry_count(--shown); });
     if (dropped.result != DropResult::Done) {
         platform::remove_file(work);
         screen.close_window(w);
-        catalog.entry_count = count_before;
-        status.show_entry_count(count_before);
-        return CommandResult::Failed;
+        result.end = CommandResult::Failed;
+        result.entry_count = catalog.entry_count;
+        return result;
     }
     if (!put_in_place(work, index, reporter))
         fatal_error_exit(screen, "Unable to continue due to previous error.");
     screen.close_window(w);
+    result.index = CommandResult::Index::Replaced;
     if (dropped.deleted != 0)
-        catalog.saved = false;
-    catalog.entry_count = dropped.kept;
-    catalog.entry_total = dropped.kept;
-    status.show_entry_count(catalog.entry_count);
-    show_deleted(screen, dropped.deleted);
-    if (catalog.entry_count == 0)
-        catalog.loaded = false;
-    return CommandResult::Done;
+        result.saved = CommandResult::Saved::Unsaved;
+    result.entry_count = dropped.kept;
+    result.notice = deleted_text(dropped.deleted);
+    return result;
 }
 
 } // namespace tarv::workbench

@@ -18,17 +18,13 @@ CommandResult file_open(const EditContext& edit) {
     FileNames& names = edit.names;
     const Settings& settings = edit.settings;
     LoadedCatalog& catalog = edit.catalog;
-    if (save_prompt(edit) == kit::DialogResult::Escaped)
-        return CommandResult::Cancelled;
-    catalog.saved = true;
     char same_time = settings.same_time; // not asked when opening
     if (path_window(frame, " OPEN CATALOG ", PathMode::Open, names.catalog, same_time) ==
         kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
-    // The catalog loaded so far stays loaded, with its count, until another one is scanned.
-    catalog.entry_count = 0;
-    StatusLine status(frame);
-    status.clear_catalog_name();
+    // The catalog loaded so far stays loaded until another one is scanned; the status line
+    // follows the scan.
+    StatusLine(frame).clear_catalog_name();
     WorkbenchReporter reporter(frame, &catalog);
     // A configuration that cannot be written has been reported; the catalog opens all the same
     // and the settings stay in force for this run.
@@ -43,12 +39,13 @@ CommandResult file_open(const EditContext& edit) {
     IndexRecord index;
     const IndexBuildOutcome outcome = [&] {
         const WaitWindow wait(frame.screen, 4, 24, "Building index file.\n     Please wait.");
-        return build_index({names, catalog.table, index, reporter, CountProgress(frame, catalog)});
+        return build_index({names, catalog.table, index, reporter, CountProgress(frame)});
     }();
     index.close();
 
+    CommandResult result;
     if (outcome.result == kBuildDone) {
-        take_build(catalog, outcome);
+        result.built = outcome;
         // What stands behind a Ctrl-Z is not in the index, and a Save would not keep it.
         if (outcome.unread_after_mark)
             reporter.notice(text_behind_mark_message(*outcome.unread_after_mark));
@@ -57,16 +54,14 @@ CommandResult file_open(const EditContext& edit) {
     // catalog that could not be read has been reported as what it is.
     if (outcome.result == kBuildDone && outcome.entries == 0)
         error_popup(frame.screen, "No entries loaded. Catalog/template mismatch?");
-    if (outcome.result == kBuildDone && catalog.entry_total != 0) {
-        catalog.loaded = true;
-        status.show_catalog(catalog, names);
-        return CommandResult::Done;
+    if (outcome.result == kBuildDone && outcome.entries != 0) {
+        result.index = CommandResult::Index::Built;
+        return result;
     }
-    catalog.entry_count = 0;
-    catalog.loaded = false;
-    status.show_entry_count(0);
     platform::remove_file(names.index.full_name);
-    return CommandResult::Failed;
+    result.end = CommandResult::Failed;
+    result.index = CommandResult::Index::Dropped;
+    return result;
 }
 
 } // namespace tarv::workbench

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "common/template_reader.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/config_file.hpp"
@@ -9,7 +11,6 @@ namespace tarv::workbench {
 CommandResult file_template(const EditContext& edit) {
     Frame& frame = edit.frame;
     FileNames& names = edit.names;
-    LoadedCatalog& catalog = edit.catalog;
     const FileSpec before = names.template_file;
     if (template_path_window(frame, names.template_file) == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
@@ -27,9 +28,10 @@ CommandResult file_template(const EditContext& edit) {
         names.template_file = before;
         return CommandResult::Failed;
     }
-    catalog.table = table;
     write_config(names, edit.settings, reporter);
-    return CommandResult::Done;
+    CommandResult result;
+    result.table = std::move(table);
+    return result;
 }
 
 } // namespace tarv::workbench

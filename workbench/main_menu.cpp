@@ -15,44 +15,54 @@ using kit::menu_flag::ClosesAll;
 using kit::menu_flag::ClosesPullDown;
 using kit::menu_flag::OpensPullDown;
 
-using Operation = void (*)(Session&);
+using Operation = CommandResult (*)(Session&);
 
-// The commands as the menu runs them: each gets the parts of the session it works on.
+// The commands as the menu runs them: each gets the parts of the session it works on, and the
+// menu applies what it reports.
 ViewContext view_of(Session& s) {
     return {s.frame, s.names, s.catalog, s.settings, s.critical};
 }
 EditContext edit_of(Session& s) {
     return {s.frame, s.names, s.settings, s.catalog};
 }
-void run_open(Session& s) {
-    file_open(edit_of(s));
+// The save prompt before Open and Exit, applied at once: what a Save it ran changed holds even
+// when the action that asked is given up. True when that action goes on.
+bool save_prompt_passed(Session& s) {
+    const CommandResult asked = save_prompt(edit_of(s));
+    apply_result(s, asked);
+    return asked.end == CommandResult::Done;
 }
-void run_save(Session& s) {
-    file_save(edit_of(s));
+CommandResult run_open(Session& s) {
+    if (!save_prompt_passed(s))
+        return CommandResult::Cancelled;
+    return file_open(edit_of(s));
 }
-void run_convert(Session& s) {
-    file_convert(edit_of(s));
+CommandResult run_save(Session& s) {
+    return file_save(edit_of(s));
 }
-void run_template(Session& s) {
-    file_template(edit_of(s));
+CommandResult run_convert(Session& s) {
+    return file_convert(edit_of(s));
 }
-void run_print(Session& s) {
-    file_print(edit_of(s), s.critical);
+CommandResult run_template(Session& s) {
+    return file_template(edit_of(s));
 }
-void run_print_using(Session& s) {
-    file_print_using(edit_of(s));
+CommandResult run_print(Session& s) {
+    return file_print(edit_of(s), s.critical);
 }
-void run_sort(Session& s) {
-    sort_catalog(edit_of(s), s.sort_keys);
+CommandResult run_print_using(Session& s) {
+    return file_print_using(edit_of(s));
 }
-void run_duplicates(Session& s) {
-    delete_duplicates(edit_of(s));
+CommandResult run_sort(Session& s) {
+    return sort_catalog(edit_of(s), s.sort_keys);
+}
+CommandResult run_duplicates(Session& s) {
+    return delete_duplicates(edit_of(s));
 }
 
 // The Delete, Extract and Move commands, one instance per menu item.
 template <EditOperation operation, SelectionMode mode, Criterion criterion>
-void run_edit(Session& s) {
-    edit_entries(edit_of(s), s.prompts, s.critical, {operation, mode, criterion});
+CommandResult run_edit(Session& s) {
+    return edit_entries(edit_of(s), s.prompts, s.critical, {operation, mode, criterion});
 }
 constexpr auto kDel = EditOperation::Delete;
 constexpr auto kExt = EditOperation::Extract;
@@ -60,20 +70,21 @@ constexpr auto kMov = EditOperation::Move;
 constexpr auto kSelect = SelectionMode::Select;
 constexpr auto kMatching = SelectionMode::Matching;
 constexpr auto kNonMatching = SelectionMode::NonMatching;
-void run_about(Session& s) {
+CommandResult run_about(Session& s) {
     about(s.frame.screen);
+    return CommandResult::Done;
 }
-void run_browse(Session& s) {
-    view_browse(view_of(s));
+CommandResult run_browse(Session& s) {
+    return view_browse(view_of(s));
 }
-void run_search(Session& s) {
-    view_search(view_of(s), s.prompts);
+CommandResult run_search(Session& s) {
+    return view_search(view_of(s), s.prompts);
 }
-void run_newer(Session& s) {
-    view_newer(view_of(s), s.prompts);
+CommandResult run_newer(Session& s) {
+    return view_newer(view_of(s), s.prompts);
 }
-void run_older(Session& s) {
-    view_older(view_of(s), s.prompts);
+CommandResult run_older(Session& s) {
+    return view_older(view_of(s), s.prompts);
 }
 
 struct ItemRow {
@@ -195,12 +206,11 @@ kit::MenuItem make_item(Session& session, const ItemRow& row) {
     if (row.tag == kTagExit) {
         // Esc at the save prompt keeps the pull-down open; otherwise the program ends.
         item.action = [&session] {
-            return exit_requested(edit_of(session)) ? kit::ItemResult::Leave
-                                                    : kit::ItemResult::Stay;
+            return save_prompt_passed(session) ? kit::ItemResult::Leave : kit::ItemResult::Stay;
         };
     } else if (operation != nullptr) {
         item.action = [&session, operation] {
-            operation(session);
+            apply_result(session, operation(session));
             return kit::ItemResult::FollowFlags;
         };
     }

@@ -22,9 +22,9 @@ char read_answer(kit::Screen& screen) {
 
 } // namespace
 
-kit::DialogResult save_prompt(const EditContext& edit) {
+CommandResult save_prompt(const EditContext& edit) {
     if (edit.catalog.saved)
-        return kit::DialogResult::Accepted;
+        return CommandResult::Done;
     kit::Screen& screen = edit.frame.screen;
     const kit::WindowHandle w =
         open_message(screen, 3, 0, kit::border::Single, 0x71, 0x71,
@@ -33,16 +33,18 @@ kit::DialogResult save_prompt(const EditContext& edit) {
     const char answer = read_answer(screen);
     screen.close_window(w);
     if (answer == 0)
-        return kit::DialogResult::Escaped;
+        return CommandResult::Cancelled;
+    if (answer == 'N') {
+        CommandResult given_up;
+        given_up.saved = CommandResult::Saved::Saved;
+        return given_up;
+    }
     // Y counts only once the catalog is saved: a Save left with Esc or one that failed goes back
     // to the menu with the changes still loaded.
-    if (answer == 'Y' && file_save(edit) != CommandResult::Done)
-        return kit::DialogResult::Escaped;
-    return kit::DialogResult::Accepted;
-}
-
-bool exit_requested(const EditContext& edit) {
-    return save_prompt(edit) != kit::DialogResult::Escaped;
+    CommandResult saved = file_save(edit);
+    if (saved.end != CommandResult::Done)
+        saved.end = CommandResult::Cancelled;
+    return saved;
 }
 
 } // namespace tarv::workbench

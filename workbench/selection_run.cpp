@@ -53,7 +53,7 @@ public:
           removes_(setup.operation != EditOperation::Extract),
           appends_(setup.operation != EditOperation::Delete),
           moves_(setup.operation == EditOperation::Move),
-          saved_count_(setup.edit.catalog.entry_count) {}
+          count_before_(setup.edit.catalog.entry_count) {}
 
     CommandResult run();
 
@@ -74,6 +74,8 @@ private:
     CommandResult finish(bool abandoned);
     CommandResult finish_failed(const std::string& file);
     CommandResult error_end();
+    // A run that ends without changing the index: the count the status line showed goes.
+    CommandResult unchanged(CommandResult::End end) const;
     void begin_taking_all();
     // Where pages come from; as many lines as the view window holds now.
     CatalogSource source();
@@ -90,7 +92,7 @@ private:
     const bool removes_; // delete and move write a new index
     const bool appends_; // extract and move write to the destination
     const bool moves_;
-    const long saved_count_;
+    const long count_before_;
 
     IndexRecord index_;
     IndexRecord work_;
@@ -102,6 +104,12 @@ private:
     bool done_ = false;
     long taken_ = 0;
 };
+
+CommandResult SelectionRun::unchanged(CommandResult::End end) const {
+    CommandResult result = end;
+    result.entry_count = count_before_;
+    return result;
+}
 
 bool SelectionRun::open_files() {
     const FileNames& names = edit_.names;
@@ -241,9 +249,8 @@ SelectionRun::Step SelectionRun::apply() {
     if (answer_ == 'N')
         return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
     ++taken_;
-    --edit_.catalog.entry_count;
     if (removes_)
-        status_.show_entry_count(edit_.catalog.entry_count);
+        status_.show_entry_count(count_before_ - taken_);
     if (appends_) {
         EntryLines lines(catalog_, edit_.catalog.table);
         const AppendResult appended = append_entry(lines, index_.offset, *setup_.destination);
@@ -273,7 +280,6 @@ void SelectionRun::put_back_moved() {
 }
 
 CommandResult SelectionRun::finish(bool abandoned) {
-    LoadedCatalog& catalog = edit_.catalog;
     restore_help_text(frame_);
     screen_.close_window(window_);
     status_.clear_current_entry();
@@ -289,27 +295,22 @@ CommandResult SelectionRun::finish(bool abandoned) {
     if (abandoned || taken_ == 0) {
         platform::remove_file(edit_.names.work.full_name);
         taken_ = 0;
-        catalog.entry_count = saved_count_;
     } else if (removes_) {
         if (!work_written)
             return finish_failed(edit_.names.work.full_name);
         if (!put_in_place(edit_.names.work.full_name, edit_.names.index.full_name, reporter_))
             fatal_error_exit(screen_, "Unable to continue due to preceeding error.");
     }
-    if (!removes_)
-        catalog.entry_count = saved_count_;
-    status_.show_entry_count(catalog.entry_count);
-    catalog.entry_total = catalog.entry_count;
-    if (taken_ > 0 && removes_)
-        catalog.saved = false;
+    CommandResult result = unchanged(CommandResult::Done);
+    if (taken_ > 0 && removes_) {
+        result.index = CommandResult::Index::Replaced;
+        result.saved = CommandResult::Saved::Unsaved;
+        result.entry_count = count_before_ - taken_;
+    }
     char text[48];
     std::snprintf(text, sizeof text, "%sed %ld entries.", texts_.verb, taken_);
-    show_notice(screen_, text);
-    if (catalog.entry_count == 0) {
-        catalog.loaded = false;
-        catalog.saved = true;
-    }
-    return CommandResult::Done;
+    result.notice = text;
+    return result;
 }
 
 // A file that could not be written at the end of the run: the index stays as it was.
@@ -318,9 +319,7 @@ CommandResult SelectionRun::finish_failed(const std::string& file) {
     put_back_moved();
     if (removes_)
         platform::remove_file(edit_.names.work.full_name);
-    edit_.catalog.entry_count = saved_count_;
-    status_.show_entry_count(saved_count_);
-    return CommandResult::Failed;
+    return unchanged(CommandResult::Failed);
 }
 
 CommandResult SelectionRun::error_end() {
@@ -331,9 +330,7 @@ CommandResult SelectionRun::error_end() {
     screen_.close_window(window_);
     restore_help_text(frame_);
     status_.clear_current_entry();
-    edit_.catalog.entry_count = saved_count_;
-    status_.show_entry_count(saved_count_);
-    return CommandResult::Failed;
+    return unchanged(CommandResult::Failed);
 }
 
 } // namespace

@@ -49,10 +49,8 @@ bool sort_index(const EditContext& edit, const std::vector<std::string>& keys) {
     const SorterRun run = sort_under_window(edit, keys);
     const bool records_kept = index_shape(index) == before;
     const std::string failure = sort_failure_text(run, records_kept);
-    if (failure.empty()) {
-        edit.catalog.saved = false;
+    if (failure.empty())
         return true;
-    }
     // A sort that did not take place leaves the index as it was, whatever the sorter did to it.
     if (run.outcome != SorterOutcome::NotStarted || !records_kept) {
         if (!kept.put_back(reporter) && !records_kept)

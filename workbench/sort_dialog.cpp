@@ -59,7 +59,13 @@ CommandResult sort_catalog(const EditContext& edit, SortKeyFields& keys) {
     }
     const bool sorted = sort_index(edit, sort_arguments(keys));
     screen.close_window(w);
-    return sorted ? CommandResult::Done : CommandResult::Failed;
+    if (!sorted)
+        return CommandResult::Failed;
+    // The new order is a change Save keeps.
+    CommandResult result;
+    result.index = CommandResult::Index::Reordered;
+    result.saved = CommandResult::Saved::Unsaved;
+    return result;
 }
 
 } // namespace tarv::workbench

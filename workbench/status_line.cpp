@@ -23,8 +23,9 @@ void StatusLine::draw(const LoadedCatalog& catalog, const FileNames& names) {
                     std::string(static_cast<std::size_t>(frame_.cols), ' '));
     screen.print_in(frame_.background, row, (frame_.cols - static_cast<int>(kHelpText.size())) / 2,
                     kStatusAttr, kHelpText);
+    // The count as it stands on the line: the catalog's, or the one a pass in progress counts.
     frame_.entry_count_width = 0;
-    show_entry_count(catalog.entry_count);
+    show_entry_count(frame_.entry_count_shown);
     frame_.catalog_name_width = 0;
     show_catalog(catalog, names);
     const Frame::StatusNote& note = frame_.status_note;

@@ -12,7 +12,8 @@ public:
     explicit StatusLine(Frame& frame) : frame_(frame) {}
 
     // The whole last row anew at the frame's width: blanks, "F1 - HELP" centred, the entry
-    // count, the catalog's name, and over them the text a view put there, if any.
+    // count as the line showed it (a pass in progress may be counting), the catalog's name, and
+    // over them the text a view put there, if any.
     void draw(const LoadedCatalog& catalog, const FileNames& names);
     // Forgets the view's text (it has gone from the line, or the line is drawn afresh).
     void drop_note() { frame_.status_note = {}; }

@@ -326,40 +326,35 @@ TEST_F(SaveCommand, YAtTheSavePromptGoesBackToTheMenuWhenNothingWasSaved) {
     EXPECT_EQ(read_file(wb.dir / "LIB.CAT"), kCatalog);
 }
 
-// The save prompt on its own: nothing else changes an index yet.
+// The save prompt on its own, over a catalog said to hold changes: nothing else changes an
+// index yet.
 class SavePrompt : public ::testing::Test {
 protected:
-    kit::DialogResult ask(const std::string& keys) {
-        backend = std::make_unique<kit::TestBackend>("");
-        EXPECT_TRUE(backend->push(keys)) << backend->error();
-        kit::Screen screen(*backend);
-        workbench::Session session(screen);
-        session.names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
-        session.catalog.loaded = true;
-        session.catalog.saved = saved;
-        const kit::DialogResult result = workbench::save_prompt(
-            {session.frame, session.names, session.settings, session.catalog});
-        saved = session.catalog.saved;
-        return result;
+    workbench::CommandResult ask(const std::string& keys, bool saved = false) {
+        bench.session.catalog.loaded = true;
+        bench.session.catalog.saved = saved;
+        return bench.save_prompt(keys);
     }
-    TempDir dir;
-    bool saved = false;
-    std::unique_ptr<kit::TestBackend> backend;
+    CommandBench bench;
 };
 
 TEST_F(SavePrompt, AsksOnlyWithChangesAndGivesUpOnlyOnEsc) {
-    EXPECT_EQ(ask("#asked x N"), kit::DialogResult::Accepted);
-    EXPECT_THAT(row_at(*backend, "asked", 12),
+    using workbench::CommandResult;
+    // N gives the changes up: the catalog counts as saved from then on.
+    EXPECT_EQ(ask("#asked x N").end, CommandResult::Done);
+    EXPECT_THAT(row_at(bench.backend, "asked", 12),
                 Shows(HasSubstr("LIB.CAT not saved.  Save it now? (Y/N)")));
-    EXPECT_EQ(ask("Esc"), kit::DialogResult::Escaped);
+    EXPECT_TRUE(bench.session.catalog.saved);
+    EXPECT_EQ(ask("Esc").end, CommandResult::Cancelled);
+    EXPECT_FALSE(bench.session.catalog.saved);
     // Y runs Save, whose dialog is left here with Esc: nothing is saved, so the action that
     // asked is given up and the changes stay.
-    EXPECT_EQ(ask("y #dialog Esc"), kit::DialogResult::Escaped);
-    EXPECT_THAT(row_at(*backend, "dialog", 3), Shows(HasSubstr("SAVE CATALOG")));
-    EXPECT_FALSE(saved);
-    saved = true;
-    EXPECT_EQ(ask(""), kit::DialogResult::Accepted);
-    EXPECT_EQ(backend->steps_read(), 0u);
+    EXPECT_EQ(ask("y #dialog Esc").end, CommandResult::Cancelled);
+    EXPECT_THAT(row_at(bench.backend, "dialog", 3), Shows(HasSubstr("SAVE CATALOG")));
+    EXPECT_FALSE(bench.session.catalog.saved);
+    const std::size_t read = bench.backend.steps_read();
+    EXPECT_EQ(ask("", true).end, CommandResult::Done);
+    EXPECT_EQ(bench.backend.steps_read(), read);
 }
 
 } // namespace

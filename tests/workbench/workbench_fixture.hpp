@@ -1,20 +1,28 @@
 #pragma once
-// Runs the whole workbench on the kit's test back end, in a program directory of its own.
+// The workbench on the kit's test back end, in a program directory of its own: run whole
+// (WorkbenchRun), or one command at a time on a session (CommandBench).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/template_reader.hpp"
 #include "common/text.hpp"
 #include "kit/screen.hpp"
 #include "kit/test_backend.hpp"
 #include "support/marked_screens.hpp"
 #include "support/screen_checks.hpp"
 #include "support/temp_dir.hpp"
+#include "workbench/commands.hpp"
+#include "workbench/config_file.hpp"
+#include "workbench/edit_commands.hpp"
+#include "workbench/main_screen.hpp"
 #include "workbench/run.hpp"
+#include "workbench/workbench_reporter.hpp"
 
 namespace tarv::test {
 
@@ -65,6 +73,80 @@ public:
     std::optional<workbench::StartDirectories> dirs; // the test directory when not set
     std::unique_ptr<kit::TestBackend> backend;
     workbench::RunResult result;
+};
+
+// A session on the test back end whose commands are called directly, each on a script of keys,
+// and whose results are applied as the main menu applies them. The program directory holds the
+// standard template, which is the template in force, and LIB.CAT is the catalog Open offers.
+class CommandBench {
+public:
+    CommandBench() {
+        std::filesystem::copy_file(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL", dir / "TARVSTD.TPL");
+        workbench::FileNames& names = session.names;
+        names = workbench::name_files({dir.path() + "/", dir.path() + "/", std::nullopt});
+        workbench::WorkbenchReporter reporter(session.frame, nullptr);
+        EXPECT_EQ(workbench::read_config(names, session.settings, reporter), 0);
+        platform::TextReader stream;
+        EXPECT_TRUE(stream.open(names.template_file.full_name));
+        EXPECT_EQ(
+            read_template(stream, names.template_file.full_name, session.catalog.table, reporter),
+            0);
+        workbench::name_work_file(names);
+        names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
+        workbench::draw_background(session);
+    }
+    ~CommandBench() { screen.close_all(); }
+    CommandBench(const CommandBench&) = delete;
+    CommandBench& operator=(const CommandBench&) = delete;
+
+    using Command = std::function<workbench::CommandResult(workbench::Session&)>;
+    // Runs the command with the keys, applies its result; the result.
+    workbench::CommandResult run(const std::string& keys, const Command& command) {
+        if (!backend.push(keys))
+            ADD_FAILURE() << backend.error();
+        const workbench::CommandResult result = command(session);
+        workbench::apply_result(session, result);
+        return result;
+    }
+
+    workbench::EditContext edit() {
+        return {session.frame, session.names, session.settings, session.catalog};
+    }
+    workbench::CommandResult open(const std::string& keys) {
+        return run(keys, [this](workbench::Session&) { return workbench::file_open(edit()); });
+    }
+    workbench::CommandResult save(const std::string& keys) {
+        return run(keys, [this](workbench::Session&) { return workbench::file_save(edit()); });
+    }
+    workbench::CommandResult sort(const std::string& keys) {
+        return run(keys, [this](workbench::Session& s) {
+            return workbench::sort_catalog(edit(), s.sort_keys);
+        });
+    }
+    workbench::CommandResult delete_duplicates(const std::string& keys) {
+        return run(keys,
+                   [this](workbench::Session&) { return workbench::delete_duplicates(edit()); });
+    }
+    workbench::CommandResult edit_entries(const std::string& keys,
+                                          const workbench::EditCommand& command) {
+        return run(keys, [this, command](workbench::Session& s) {
+            return workbench::edit_entries(edit(), s.prompts, s.critical, command);
+        });
+    }
+    workbench::CommandResult save_prompt(const std::string& keys) {
+        return run(keys, [this](workbench::Session&) { return workbench::save_prompt(edit()); });
+    }
+
+    // The status line as the screen shows it now.
+    std::string status_line() {
+        screen.present();
+        return backend.trimmed(session.frame.rows - 1);
+    }
+
+    TempDir dir;
+    kit::TestBackend backend;
+    kit::Screen screen{backend};
+    workbench::Session session{screen};
 };
 
 } // namespace tarv::test

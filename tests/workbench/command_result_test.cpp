@@ -1,0 +1,221 @@
+// The commands called one by one on a session: what each reports, and the loaded catalog and the
+// status line once the main menu's way of applying it has taken the result.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/scoped_env.hpp"
+#include "workbench_fixture.hpp"
+
+namespace tarv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using workbench::CommandResult;
+using workbench::Criterion;
+using workbench::EditOperation;
+using workbench::SelectionMode;
+using Index = CommandResult::Index;
+using Saved = CommandResult::Saved;
+
+const std::string kOne =
+    "[71234,567]    Lib: 7\r\n"
+    "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93\r\n"
+    "\r\n"
+    "   Title: first file of the library\r\n";
+const std::string kTwo =
+    "[71234,567]    Lib: 7\r\n"
+    "TWO.ZIP/Bin     Bytes:    200, Count:    2, 08-Feb-93\r\n"
+    "\r\n"
+    "   Title: second file\r\n";
+const std::string kThree =
+    "[70000,100]    Lib:12\r\n"
+    "THREE.ZIP/Bin   Bytes:    300, Count:    3, 09-Feb-93\r\n"
+    "\r\n"
+    "   Title: third file\r\n";
+
+constexpr workbench::EditCommand kDeleteSelect{EditOperation::Delete, SelectionMode::Select,
+                                               Criterion::None};
+constexpr workbench::EditCommand kDeleteMatching{EditOperation::Delete, SelectionMode::Matching,
+                                                 Criterion::Search};
+constexpr workbench::EditCommand kExtractMatching{EditOperation::Extract, SelectionMode::Matching,
+                                                  Criterion::Search};
+
+class CommandResults : public ::testing::Test {
+protected:
+    CommandResults() {
+        write_file(bench.dir / "LIB.CAT", kOne + kTwo + kThree);
+        fs::copy_file(std::string(TARV_BIN_DIR) + "/recseq", bench.dir / "recseq");
+    }
+    // LIB.CAT opened: its three entries loaded, nothing to save.
+    void open_catalog() {
+        const CommandResult opened = bench.open("Enter");
+        ASSERT_EQ(opened.end, CommandResult::Done);
+        ASSERT_EQ(bench.session.catalog.entry_count, 3);
+    }
+    std::string index_file() const { return read_file(bench.session.names.index.full_name); }
+    const workbench::LoadedCatalog& catalog() const { return bench.session.catalog; }
+
+    CommandBench bench;
+};
+
+TEST_F(CommandResults, OpenLoadsSortLeavesTheNewOrderUnsavedAndSaveSavesIt) {
+    const CommandResult opened = bench.open("Enter");
+    EXPECT_EQ(opened.end, CommandResult::Done);
+    EXPECT_EQ(opened.index, Index::Built);
+    ASSERT_TRUE(opened.built.has_value());
+    EXPECT_EQ(opened.built->entries, 3);
+    EXPECT_TRUE(catalog().loaded);
+    EXPECT_TRUE(catalog().saved);
+    EXPECT_EQ(catalog().entry_total, 3);
+    EXPECT_THAT(bench.status_line(), AllOf(HasSubstr("LIB.CAT"), HasSubstr("     3 Entries")));
+
+    const CommandResult sorted = bench.sort("Enter");
+    EXPECT_EQ(sorted.end, CommandResult::Done);
+    EXPECT_EQ(sorted.index, Index::Reordered);
+    EXPECT_EQ(sorted.saved, Saved::Unsaved);
+    EXPECT_FALSE(sorted.entry_count.has_value());
+    EXPECT_FALSE(catalog().saved);
+    EXPECT_EQ(catalog().entry_count, 3);
+
+    const CommandResult saved = bench.save("Enter");
+    EXPECT_EQ(saved.end, CommandResult::Done);
+    EXPECT_EQ(saved.index, Index::Built);
+    EXPECT_EQ(saved.saved, Saved::Saved);
+    EXPECT_TRUE(catalog().saved);
+    EXPECT_TRUE(catalog().loaded);
+    EXPECT_EQ(read_file(bench.dir / "LIB.CAT"), kTwo + kOne + kThree);
+    EXPECT_THAT(bench.status_line(), AllOf(HasSubstr("LIB.CAT"), HasSubstr("     3 Entries")));
+}
+
+TEST_F(CommandResults, DeleteMatchingReportsTheNewCountWhichIsShownBeforeItsNotice) {
+    open_catalog();
+    const CommandResult deleted =
+        bench.edit_entries("'TWO' Enter y #notice Enter", kDeleteMatching);
+    EXPECT_EQ(deleted.end, CommandResult::Done);
+    EXPECT_EQ(deleted.index, Index::Replaced);
+    EXPECT_EQ(deleted.saved, Saved::Unsaved);
+    EXPECT_EQ(deleted.entry_count, 2);
+    EXPECT_EQ(deleted.notice, "Deleted 1 entries.");
+    EXPECT_THAT(row_at(bench.backend, "notice", 24), Shows(HasSubstr("     2 Entries")));
+    EXPECT_EQ(catalog().entry_count, 2);
+    EXPECT_EQ(catalog().entry_total, 2);
+    EXPECT_FALSE(catalog().saved);
+
+    // Save writes the two that are left.
+    EXPECT_EQ(bench.save("Enter").end, CommandResult::Done);
+    EXPECT_EQ(read_file(bench.dir / "LIB.CAT"), kOne + kThree);
+    EXPECT_TRUE(catalog().saved);
+}
+
+TEST_F(CommandResults, RunsThatTakeNothingFromTheIndexPutTheShownCountBack) {
+    open_catalog();
+    const std::string index = index_file();
+    const std::string out = "'" + bench.dir / "OUT.TXT" + "' Enter ";
+    struct Case {
+        const char* what;
+        std::string keys;
+        workbench::EditCommand command;
+        const char* notice;
+    };
+    const Case cases[] = {
+        // The count went down to 2 while the entry was taken; Esc gives it up.
+        {"delete: Esc after Y", "y Esc #notice Enter", kDeleteSelect, "Deleted 0 entries."},
+        {"extract all", "'ZIP' Enter " + out + "a #notice Enter", kExtractMatching,
+         "Extracted 3 entries."},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = bench.edit_entries(c.keys, c.command);
+        EXPECT_EQ(result.end, CommandResult::Done) << c.what;
+        EXPECT_EQ(result.index, Index::Unchanged) << c.what;
+        EXPECT_EQ(result.saved, Saved::Unchanged) << c.what;
+        EXPECT_EQ(result.entry_count, 3) << c.what;
+        EXPECT_EQ(result.notice, c.notice) << c.what;
+        EXPECT_THAT(row_at(bench.backend, "notice", 24), Shows(HasSubstr("     3 Entries")))
+            << c.what;
+        EXPECT_EQ(catalog().entry_count, 3) << c.what;
+        EXPECT_TRUE(catalog().saved) << c.what;
+        EXPECT_EQ(index_file(), index) << c.what;
+    }
+    EXPECT_EQ(read_file(bench.dir / "OUT.TXT"), kOne + kTwo + kThree);
+}
+
+TEST_F(CommandResults, DeletingEveryEntryLeavesNoCatalogButItsNameOnTheLine) {
+    open_catalog();
+    const CommandResult deleted = bench.edit_entries("'ZIP' Enter a Enter", kDeleteMatching);
+    EXPECT_EQ(deleted.index, Index::Replaced);
+    EXPECT_EQ(deleted.entry_count, 0);
+    EXPECT_FALSE(catalog().loaded);
+    EXPECT_TRUE(catalog().saved); // nothing a Save could write
+    EXPECT_THAT(bench.status_line(), AllOf(HasSubstr("LIB.CAT"), HasSubstr("     0 Entries")));
+}
+
+TEST_F(CommandResults, EscAndFailuresChangeNothing) {
+    open_catalog();
+    ASSERT_EQ(bench.sort("Enter").saved, Saved::Unsaved);
+    const std::string index = index_file();
+    const std::string line = bench.status_line();
+    struct Case {
+        const char* what;
+        std::function<CommandResult()> run;
+        CommandResult::End end;
+    };
+    const Case cases[] = {
+        {"open", [&] { return bench.open("Esc"); }, CommandResult::Cancelled},
+        {"save", [&] { return bench.save("Esc"); }, CommandResult::Cancelled},
+        {"sort", [&] { return bench.sort("Esc"); }, CommandResult::Cancelled},
+        {"delete duplicates", [&] { return bench.delete_duplicates("Esc"); },
+         CommandResult::Cancelled},
+        {"delete matching", [&] { return bench.edit_entries("Esc", kDeleteMatching); },
+         CommandResult::Cancelled},
+        {"extract: Esc at the destination",
+         [&] { return bench.edit_entries("'ZIP' Enter Esc", kExtractMatching); },
+         CommandResult::Cancelled},
+        {"sort without a sorter",
+         [&] {
+             fs::remove(bench.dir / "recseq");
+             ScopedEnv path("PATH", bench.dir.path());
+             return bench.sort("Enter Enter");
+         },
+         CommandResult::Failed},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = c.run();
+        EXPECT_EQ(result.end, c.end) << c.what;
+        EXPECT_EQ(result.index, Index::Unchanged) << c.what;
+        EXPECT_EQ(result.saved, Saved::Unchanged) << c.what;
+        EXPECT_FALSE(result.entry_count.has_value()) << c.what;
+        EXPECT_FALSE(result.built.has_value()) << c.what;
+        EXPECT_TRUE(result.notice.empty() && result.warning.empty()) << c.what;
+        EXPECT_TRUE(catalog().loaded) << c.what;
+        EXPECT_FALSE(catalog().saved) << c.what;
+        EXPECT_EQ(catalog().entry_count, 3) << c.what;
+        EXPECT_EQ(index_file(), index) << c.what;
+        EXPECT_EQ(bench.status_line(), line) << c.what;
+    }
+    EXPECT_TRUE(ever_showed(bench.backend, "Unable to start RECSEQ. Index not sorted."));
+    EXPECT_EQ(read_file(bench.dir / "LIB.CAT"), kOne + kTwo + kThree);
+}
+
+TEST_F(CommandResults, AnOpenThatFindsNoEntriesDropsTheLoadedCatalog) {
+    open_catalog();
+    write_file(bench.dir / "EMPTY.CAT", "no entries here\r\n");
+    bench.session.names.catalog = FileSpec::from_full_name(bench.dir / "EMPTY.CAT");
+    const CommandResult opened = bench.open("Enter Enter");
+    EXPECT_EQ(opened.end, CommandResult::Failed);
+    EXPECT_EQ(opened.index, Index::Dropped);
+    EXPECT_TRUE(ever_showed(bench.backend, "No entries loaded. Catalog/template mismatch?"));
+    EXPECT_FALSE(catalog().loaded);
+    EXPECT_EQ(catalog().entry_count, 0);
+    EXPECT_THAT(bench.status_line(), AllOf(Not(HasSubstr("CAT")), HasSubstr("     0 Entries")));
+    EXPECT_FALSE(fs::exists(bench.session.names.index.full_name));
+}
+
+} // namespace
+} // namespace tarv::test
