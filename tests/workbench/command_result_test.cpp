@@ -217,5 +217,31 @@ TEST_F(CommandResults, AnOpenThatFindsNoEntriesDropsTheLoadedCatalog) {
     EXPECT_FALSE(fs::exists(bench.session.names.index.full_name));
 }
 
+TEST_F(CommandResults, TheTemplateReadIsTheOneTheNextOpenUses) {
+    // A template whose second marker no line of LIB.CAT has; and one that cannot be read.
+    std::string other = read_file(bench.dir / "TARVSTD.TPL");
+    other.replace(other.find("-Lib:,S"), 7, "-Lob:,S");
+    write_file(bench.dir / "OTHER.TPL", other);
+    write_file(bench.dir / "BAD.TPL", "-[,1\r\n");
+    const auto read_template = [&](const std::string& name, const std::string& then) {
+        return bench.run("Down Esc Ctrl-Y '" + name + "' Enter " + then, [&](workbench::Session&) {
+            return workbench::file_template(bench.edit());
+        });
+    };
+
+    const CommandResult faulty = read_template("BAD.TPL", "Enter");
+    EXPECT_EQ(faulty.end, CommandResult::Failed);
+    EXPECT_TRUE(ever_showed(bench.backend, "Missing or zero value in template."));
+    EXPECT_FALSE(faulty.table.has_value());
+    EXPECT_EQ(bench.session.names.template_file.file_name, "TARVSTD.TPL");
+    EXPECT_EQ(bench.open("Enter").index, Index::Built);
+
+    const CommandResult read = read_template("OTHER.TPL", "");
+    EXPECT_EQ(read.end, CommandResult::Done);
+    EXPECT_TRUE(read.table.has_value());
+    EXPECT_EQ(bench.open("Enter Enter").index, Index::Dropped); // no entry has the new marker
+    EXPECT_TRUE(ever_showed(bench.backend, "No entries loaded. Catalog/template mismatch?"));
+}
+
 } // namespace
 } // namespace tarv::test

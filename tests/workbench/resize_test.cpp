@@ -144,6 +144,22 @@ TEST_F(Resize, DeleteQuestionRedrawsItsPageAndPromptAndGoesOn) {
     EXPECT_THAT(wb.row("second", 28), Shows(""));
 }
 
+TEST_F(Resize, TheStatusLineKeepsTheCountARunShowsAtTheNewSize) {
+    // Delete shows the entries left as it goes; Extract leaves them all in the index.
+    struct Case {
+        std::string keys;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"D S y", "     2 Entries"},
+        {"E S '" + wb.dir / "OUT.TXT" + "' Enter y", "     3 Entries"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wb.run("Alt-O Enter " + c.keys + " Resize(30,100) #grown Esc Enter Alt-X"), 0);
+        EXPECT_THAT(wb.row("grown", 29), Shows(HasSubstr(c.count))) << c.keys;
+    }
+}
+
 TEST_F(Resize, TooSmallInADialogShowsTheNoticeAndTheDialogGoesOnAfterwards) {
     // "TITLE: TH" finds only the third entry; "TH" alone, or with the x typed while the notice
     // showed, would find another or none.
