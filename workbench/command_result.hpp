@@ -41,7 +41,8 @@ struct CommandResult {
     // The entries in the index now; shown on the status line. Also set, to the count before,
     // when a command that showed a changing count ends without changing the index.
     std::optional<long> entry_count;
-    // What the scan of the catalog found, for Index::Built.
+    // What a scan that read the catalog through found (Index::Built, or Dropped when it found
+    // no entries).
     std::optional<IndexBuildOutcome> built;
     // The template the catalog is read with from now on (File Template, Convert).
     std::optional<TemplateTable> table;
