@@ -107,11 +107,11 @@ void give_up_catalog(const EditContext& edit) {
 // Builds the index again from the saved catalog; without success no catalog stays loaded.
 void rebuild_index(const EditContext& edit, Reporter& reporter) {
     LoadedCatalog& catalog = edit.catalog;
-    IndexRecord index;
+    IndexFile index;
     const IndexBuildOutcome outcome = build_index(
         {edit.names, catalog.table, index, reporter, CountProgress(edit.frame, catalog)});
     index.close();
-    if (outcome.result == kBuildDone) {
+    if (outcome.result == BuildResult::Done) {
         take_build(catalog, outcome);
         return;
     }
@@ -125,7 +125,7 @@ bool read_standard_template(const EditContext& edit, TemplateTable& table, Repor
         reporter.file_error(name, FileVerb::Open);
         return false;
     }
-    return read_template(stream, name, table, reporter) == 0;
+    return read_template(stream, name, table, reporter) == TemplateRead::Complete;
 }
 
 // Save, plain or converting. Done when the new catalog is in place (even when the index could

@@ -60,11 +60,11 @@ void port_pick_list(kit::Screen& screen, kit::Form& form, std::string& port) {
         if (ports[i] == port)
             first = static_cast<int>(i);
     }
-    const int chosen = kit::pick_list(
+    const kit::PickResult chosen = kit::pick_list(
         screen, list_layout({8, 38, 14, 46, kit::border::Single, 0x71, 0x70}), ports, first);
-    if (chosen < 0)
+    if (!chosen.index)
         return;
-    port = ports[static_cast<std::size_t>(chosen)];
+    port = ports[*chosen.index];
     form.set_field_text(form.current_field(), port);
 }
 

@@ -39,7 +39,7 @@ bool read_start_template(FileNames& names, TemplateTable& table, Reporter& repor
             reporter.file_error(name, FileVerb::Open);
             return false;
         }
-    } else if (read_template(stream, name, table, reporter) == 0) {
+    } else if (read_template(stream, name, table, reporter) == TemplateRead::Complete) {
         return true;
     } else if (standard) {
         return false;
@@ -62,7 +62,7 @@ int start_up(Session& session, const StartOptions& options) {
     FileNames& names = session.names;
     names = name_files(options.dirs);
     WorkbenchReporter reporter(session.frame, nullptr);
-    if (read_config(names, session.settings, reporter) != 0)
+    if (read_config(names, session.settings, reporter) == ConfigRead::Failed)
         return 1;
     if (!read_start_template(names, session.catalog.table, reporter))
         return 1;

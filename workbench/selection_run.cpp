@@ -92,8 +92,9 @@ private:
     const bool moves_;
     const long saved_count_;
 
-    IndexRecord index_;
-    IndexRecord work_;
+    IndexFile index_;
+    IndexFile work_;
+    IndexRecord record_; // the record last read
     platform::TextReader catalog_;
     EntryPage page_;
     kit::WindowHandle window_ = 0; // the view window, or the message window after A
@@ -105,11 +106,12 @@ private:
 
 bool SelectionRun::open_files() {
     const FileNames& names = edit_.names;
-    if (index_.open(names.index.full_name, IndexRecord::Mode::Read, reporter_) != 0)
+    if (index_.open(names.index.full_name, IndexFile::Mode::Read, reporter_) != IndexOpen::Opened)
         return false;
     if (!open_indexed_catalog(catalog_, names.catalog.full_name, edit_.catalog.identity, reporter_))
         return false;
-    return !removes_ || work_.open(names.work.full_name, IndexRecord::Mode::Write, reporter_) == 0;
+    return !removes_ ||
+           work_.open(names.work.full_name, IndexFile::Mode::Write, reporter_) == IndexOpen::Opened;
 }
 
 CommandResult SelectionRun::run() {
@@ -138,10 +140,11 @@ CommandResult SelectionRun::run() {
 
 SelectionRun::Step SelectionRun::loop() {
     for (long number = 1;; ++number) {
-        const int read = read_next_record(index_, edit_.names.index.full_name, reporter_);
-        if (read == kRecordReadError)
+        const RecordRead read =
+            read_next_record(index_, record_, edit_.names.index.full_name, reporter_);
+        if (read == RecordRead::ReadError)
             return Step::ErrorEnd;
-        if (read != kRecordRead)
+        if (read != RecordRead::Read)
             return Step::Finish;
         const Step step = take_record(number);
         if (step != Step::Next)
@@ -154,10 +157,10 @@ SelectionRun::Step SelectionRun::take_record(long number) {
         answer_ = 'N';
         return apply();
     }
-    const int fetched = fetch_page(source(), index_, setup_.selection, page_, reporter_);
-    if (fetched == kPageReadError)
+    const PageFetch fetched = fetch_page(source(), record_, setup_.selection, page_, reporter_);
+    if (fetched == PageFetch::ReadError)
         return Step::ErrorEnd;
-    if (fetched != kQualifies) {
+    if (fetched != PageFetch::Qualifies) {
         if (removes_ && !keep_record())
             return Step::WriteFailure;
         return Step::Next;
@@ -184,7 +187,7 @@ CatalogSource SelectionRun::source() {
 void SelectionRun::redraw_page() {
     if (asking_ == 0)
         return;
-    show_entry_again(frame_, source(), index_.offset, asking_);
+    show_entry_again(frame_, source(), record_.offset, asking_);
 }
 
 SelectionRun::Ask SelectionRun::ask(long number) {
@@ -234,7 +237,7 @@ void SelectionRun::begin_taking_all() {
 }
 
 bool SelectionRun::keep_record() {
-    return write_kept_record(work_, index_.record_text);
+    return write_kept_record(work_, record_) == IndexWrite::Written;
 }
 
 SelectionRun::Step SelectionRun::apply() {
@@ -246,7 +249,7 @@ SelectionRun::Step SelectionRun::apply() {
         status_.show_entry_count(edit_.catalog.entry_count);
     if (appends_) {
         EntryLines lines(catalog_, edit_.catalog.table);
-        const AppendResult appended = append_entry(lines, index_.offset, *setup_.destination);
+        const AppendResult appended = append_entry(lines, record_.offset, *setup_.destination);
         if (appended == AppendResult::ReadFailed) {
             reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
             return Step::ErrorEnd;
@@ -279,7 +282,7 @@ CommandResult SelectionRun::finish(bool abandoned) {
     status_.clear_current_entry();
     if (abandoned)
         put_back_moved();
-    const bool work_written = !removes_ || work_.close() == 0;
+    const bool work_written = !removes_ || work_.close() == IndexClose::Closed;
     // The appended entries count only once the destination has taken them: a Move whose
     // destination fails at its close keeps its entries in the index, and not in the destination.
     const bool appended = !appends_ || setup_.destination->close();

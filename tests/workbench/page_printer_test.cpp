@@ -16,7 +16,7 @@ TEST(PagePrinter, SendsTheRowsAndAFormFeed) {
     int prompts = 0;
     CriticalError critical([&prompts] {
         ++prompts;
-        return 'A';
+        return PrinterChoice::Abort;
     });
     test::RecordingReporter reporter;
     print_page(kPage, "LPT1", critical, reporter);
@@ -32,13 +32,13 @@ TEST(PagePrinter, AbortStopsAFailingPrint) {
     int prompts = 0;
     CriticalError critical([&prompts] {
         ++prompts;
-        return 'A';
+        return PrinterChoice::Abort;
     });
     test::RecordingReporter reporter;
     print_page(kPage, "LPT1", critical, reporter);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(critical.installed());
-    EXPECT_EQ(critical.answer(), 0);
+    EXPECT_EQ(critical.answer(), std::nullopt);
 }
 
 TEST(PagePrinter, RetryWritesAgain) {
@@ -47,7 +47,7 @@ TEST(PagePrinter, RetryWritesAgain) {
     CriticalError critical([&answers] {
         const char c = answers.front();
         answers.erase(0, 1);
-        return c;
+        return c == 'R' ? PrinterChoice::Retry : PrinterChoice::Abort;
     });
     test::RecordingReporter reporter;
     print_page(kPage, "LPT1", critical, reporter);
@@ -57,7 +57,7 @@ TEST(PagePrinter, RetryWritesAgain) {
 
 TEST(PagePrinter, PortThatCannotBeOpened) {
     test::ScopedEnv device("TARVEN_COM3", "/no/such/dir/com3");
-    CriticalError critical([] { return 'A'; });
+    CriticalError critical([] { return PrinterChoice::Abort; });
     test::RecordingReporter reporter;
     print_page(kPage, "COM3", critical, reporter);
     ASSERT_EQ(reporter.notices.size(), 1u);
