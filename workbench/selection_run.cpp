@@ -60,6 +60,9 @@ public:
 private:
     enum class Step { Next, Finish, Abandon, WriteFailure, ErrorEnd };
     enum class Ask { Apply, Abandon, Done };
+    // What is done with the entry in hand: taken (Y), left (N), or taken with every later one
+    // that qualifies, without asking (A).
+    enum class Answer { Take, Leave, TakeAll };
 
     bool open_files();
     Step loop();
@@ -99,7 +102,7 @@ private:
     EntryPage page_;
     kit::WindowHandle window_ = 0; // the view window, or the message window after A
     long asking_ = 0;              // the number of the entry on the page
-    char answer_ = 'N';
+    Answer answer_ = Answer::Leave;
     bool done_ = false;
     long taken_ = 0;
 };
@@ -154,7 +157,7 @@ SelectionRun::Step SelectionRun::loop() {
 
 SelectionRun::Step SelectionRun::take_record(long number) {
     if (done_) {
-        answer_ = 'N';
+        answer_ = Answer::Leave;
         return apply();
     }
     const PageFetch fetched = fetch_page(source(), record_, setup_.selection, page_, reporter_);
@@ -165,14 +168,14 @@ SelectionRun::Step SelectionRun::take_record(long number) {
             return Step::WriteFailure;
         return Step::Next;
     }
-    if (answer_ == 'A')
+    if (answer_ == Answer::TakeAll)
         return apply();
     switch (ask(number)) {
     case Ask::Abandon:
         return Step::Abandon;
     case Ask::Done:
         done_ = true;
-        answer_ = 'N';
+        answer_ = Answer::Leave;
         break;
     case Ask::Apply:
         break;
@@ -213,7 +216,7 @@ SelectionRun::Ask SelectionRun::ask(long number) {
         if (letter == 'P')
             print_page(page_.lines, edit_.settings.port, setup_.critical, reporter_);
         if (letter == 'Y' || letter == 'N') {
-            answer_ = letter;
+            answer_ = letter == 'Y' ? Answer::Take : Answer::Leave;
             return Ask::Apply;
         }
     }
@@ -233,7 +236,7 @@ void SelectionRun::begin_taking_all() {
     window_ = open_message(screen_, 3, 0, kit::border::Single, 0x2F, 0x2F, text);
     draw_shadow(screen_);
     screen_.present();
-    answer_ = 'A';
+    answer_ = Answer::TakeAll;
 }
 
 bool SelectionRun::keep_record() {
@@ -241,7 +244,7 @@ bool SelectionRun::keep_record() {
 }
 
 SelectionRun::Step SelectionRun::apply() {
-    if (answer_ == 'N')
+    if (answer_ == Answer::Leave)
         return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
     ++taken_;
     --edit_.catalog.entry_count;
