@@ -1,10 +1,11 @@
 #pragma once
-// The index file: one fixed-width record per indexed entry, 60 characters and a line end.
+// One record of the index file: a fixed-width line per indexed entry, 60 characters and a line
+// end (the file itself is IndexFile's, common/index_file.hpp).
 //   1-6 name, 7-9 extension, 10-21 uploader, 22-23 library, 24-26 type, 27-35 size,
 //   36-41 count, 42-49 date yyyymmdd, 50-60 the entry's byte offset in the catalog.
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
