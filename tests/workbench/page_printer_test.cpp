@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "kit/test_backend.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
+#include "workbench/critical_error_prompt.hpp"
 #include "workbench/page_printer.hpp"
 
 namespace tarv::workbench {
@@ -63,6 +65,25 @@ TEST(PagePrinter, PortThatCannotBeOpened) {
     ASSERT_EQ(reporter.notices.size(), 1u);
     EXPECT_EQ(reporter.notices[0], "Error opening COM3");
     EXPECT_FALSE(critical.installed());
+}
+
+TEST(CriticalErrorPrompt, OnlyAAndRAnswerInEitherCase) {
+    struct Case {
+        const char* keys;
+        PrinterChoice answer;
+    };
+    const Case cases[] = {
+        {"'a'", PrinterChoice::Abort},
+        {"'R'", PrinterChoice::Retry},
+        {"'x' Enter Esc 'r'", PrinterChoice::Retry}, // other keys are ignored
+        {"'y'", PrinterChoice::Abort},               // the input ends: nobody can retry
+    };
+    for (const Case& c : cases) {
+        kit::TestBackend backend(c.keys);
+        kit::Screen screen(backend);
+        EXPECT_EQ(critical_error_prompt(screen, "LPT1"), c.answer) << c.keys;
+        EXPECT_EQ(screen.window_count(), 0u) << c.keys;
+    }
 }
 
 } // namespace
