@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/index_file.hpp"
 #include "common/index_record.hpp"
 #include "common/template_reader.hpp"
 #include "workbench/file_names.hpp"
@@ -24,7 +25,8 @@ public:
 // Reads the template file into the table; false when it cannot be read.
 inline bool load_template(const char* file, TemplateTable& table, Reporter& reporter) {
     platform::TextReader stream;
-    return stream.open(file) && read_template(stream, file, table, reporter) == 0;
+    return stream.open(file) &&
+           read_template(stream, file, table, reporter) == TemplateRead::Complete;
 }
 
 inline workbench::FileNames catalog_files(const char* catalog, const std::string& work_dir) {
@@ -36,9 +38,10 @@ inline workbench::FileNames catalog_files(const char* catalog, const std::string
 }
 
 // Opens the built index for reading and the catalog its records point into.
-inline bool open_index_and_catalog(const workbench::FileNames& names, IndexRecord& index,
+inline bool open_index_and_catalog(const workbench::FileNames& names, IndexFile& index,
                                    platform::TextReader& catalog, Reporter& reporter) {
-    return index.open(names.index.full_name, IndexRecord::Mode::Read, reporter) == 0 &&
+    return index.open(names.index.full_name, IndexFile::Mode::Read, reporter) ==
+               IndexOpen::Opened &&
            catalog.open(names.catalog.full_name);
 }
 

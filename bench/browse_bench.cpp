@@ -40,10 +40,11 @@ int main(int argc, char** argv) {
     if (!bench::load_template(argv[2], table, reporter))
         return 1;
     const FileNames names = bench::catalog_files(argv[1], argv[3]);
-    IndexRecord index;
+    IndexFile index;
+    IndexRecord record;
     const IndexBuildOutcome built = build_index({names, table, index, reporter});
     index.close();
-    if (built.result != kBuildDone || built.entries < 2)
+    if (built.result != BuildResult::Done || built.entries < 2)
         return 1;
     platform::TextReader catalog;
     if (!bench::open_index_and_catalog(names, index, catalog, reporter))
@@ -60,9 +61,9 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         for (Step& step : steps) {
             const Clock::time_point start = Clock::now();
-            if (read_record_number(index, step.record, names.index.full_name, reporter) !=
-                    kRecordRead ||
-                fetch_page(source, index, all, page, reporter) != kQualifies)
+            if (read_record_number(index, record, step.record, names.index.full_name, reporter) !=
+                    RecordRead::Read ||
+                fetch_page(source, record, all, page, reporter) != PageFetch::Qualifies)
                 return 1;
             step.ms.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
         return 1;
     const FileNames names = bench::catalog_files(argv[1], argv[3]);
 
-    IndexRecord index;
+    IndexFile index;
+
+    IndexRecord record;
     Clock::time_point start = Clock::now();
     const IndexBuildOutcome built = build_index({names, table, index, reporter});
     index.close();
@@ -54,9 +56,9 @@ int main(int argc, char** argv) {
     const CatalogSource source{catalog, names.catalog.full_name, table, 22};
     long records = 0, matches = 0;
     start = Clock::now();
-    while (read_next_record(index, names.index.full_name, reporter) == kRecordRead) {
+    while (read_next_record(index, record, names.index.full_name, reporter) == RecordRead::Read) {
         ++records;
-        if (fetch_page(source, index, selection, page, reporter) == kQualifies)
+        if (fetch_page(source, record, selection, page, reporter) == PageFetch::Qualifies)
             ++matches;
     }
     const double search = seconds_since(start);

@@ -9,9 +9,6 @@ namespace tarv {
 
 namespace {
 
-// Characters of one record line taken by a read, its line end included.
-constexpr std::size_t kReadMax = 254;
-
 // One column of a record: its text, its width and on which side it is padded with blanks.
 struct Column {
     std::string_view text;
@@ -65,48 +62,6 @@ void put_offset(char* at, std::uint64_t offset) {
 
 } // namespace
 
-int IndexRecord::open(const std::string& file, Mode mode, Reporter& reporter) {
-    close();
-    const bool opened = mode == Mode::Read ? reader_.open(file) : writer_.open(file);
-    if (!opened) {
-        reporter.file_error(file, FileVerb::Open);
-        return 1;
-    }
-    read_failed_ = false;
-    return 0;
-}
-
-int IndexRecord::close() {
-    reader_.close();
-    if (writer_.is_open() && !writer_.close())
-        return -1;
-    return 0;
-}
-
-bool IndexRecord::read_next() {
-    platform::TextLine line;
-    // One character of the limit is kept for the line end.
-    const platform::ReadStatus status = reader_.read_line(line, kReadMax - 1);
-    if (status != platform::ReadStatus::Line) {
-        read_failed_ = status == platform::ReadStatus::Error;
-        return false;
-    }
-    record_text.assign(line.text);
-    if (line.has_end)
-        record_text.push_back('\n');
-    cut();
-    return true;
-}
-
-void IndexRecord::rewind() {
-    seek(0);
-}
-
-bool IndexRecord::seek(std::uint64_t position) {
-    read_failed_ = false;
-    return reader_.seek(position);
-}
-
 std::string IndexRecord::format() const {
     std::string out;
     format_into(out);
@@ -145,22 +100,15 @@ void IndexRecord::format_into(std::string& out) const {
     format_record(out, {name, extension, uploader, library, type, size, count, date, offset});
 }
 
-int IndexRecord::format_and_write() {
-    format_into(record_text);
-    if (record_text.size() != kIndexRecordLength)
-        return kRecordWrongLength;
-    // The record holds no line end of its own: it goes out as it is, then CR LF.
-    if (!writer_.is_open() || !writer_.write_raw(record_text) || !writer_.write_raw("\r\n"))
-        return -1;
-    return static_cast<int>(record_text.size() + 1);
-}
-
-bool IndexRecord::write_formatted(std::string_view records) {
-    return writer_.is_open() && writer_.write_raw(records);
-}
-
 void IndexRecord::set_from_text(std::string_view text) {
     record_text.assign(text);
+    cut();
+}
+
+void IndexRecord::set_from_line(std::string_view text, bool has_end) {
+    record_text.assign(text);
+    if (has_end)
+        record_text.push_back('\n');
     cut();
 }
 

@@ -1,20 +1,17 @@
 #pragma once
-// The index file: one fixed-width record per indexed entry, 60 characters and a line end.
+// One record of the index file: a fixed-width line per indexed entry, 60 characters and a line
+// end (the file itself is IndexFile's, common/index_file.hpp).
 //   1-6 name, 7-9 extension, 10-21 uploader, 22-23 library, 24-26 type, 27-35 size,
 //   36-41 count, 42-49 date yyyymmdd, 50-60 the entry's byte offset in the catalog.
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "common/reporter.hpp"
-#include "platform/text_stream.hpp"
 
 namespace tarv {
 
 inline constexpr std::size_t kIndexRecordLength = 60;
-inline constexpr int kRecordWrongLength = 255;
 
 // The eight field texts and the offset of one record, as views (for formatting without copies).
 struct RecordFields {
@@ -33,39 +30,19 @@ struct RecordFields {
 // (and the library's leading ones) are dropped. 60 characters when every field fits.
 void format_record(std::string& out, const RecordFields& fields);
 
+// One index record as a value: its text and the fields cut from it. Reading and writing the
+// index file is IndexFile's work.
 class IndexRecord {
 public:
-    enum class Mode { Read, Write };
-
-    // Closes a stream that is open, then opens `name`. 0 on success; on failure reports the
-    // file-error message ("open") and returns 1.
-    int open(const std::string& name, Mode mode, Reporter& reporter);
-    // 0, or non-zero when buffered writes were lost.
-    int close();
-    bool is_open() const { return reader_.is_open() || writer_.is_open(); }
-
-    // Reads the next line (at most 254 characters, line end included) and cuts it.
-    bool read_next();
-    bool at_end() const { return reader_.at_end(); }
-    // True when the last read_next failed on a read error (not at the end of the file).
-    bool read_failed() const { return read_failed_; }
-    void rewind();
-    // Byte positions in the index file being read: where the next read starts, a move there,
-    // and the file's size.
-    std::uint64_t tell() const { return reader_.tell(); }
-    bool seek(std::uint64_t position);
-    std::optional<std::uint64_t> file_size() const { return reader_.size(); }
-
     // The record text formatted from the fields; 60 characters when every field fits.
     std::string format() const;
     void format_into(std::string& out) const;
-    // Writes the formatted record and a line end: the characters written, -1 when the write
-    // failed, or kRecordWrongLength (nothing written) when the text is not 60 characters.
-    int format_and_write();
-    // Writes records formatted already, each with its line end; false when the write failed.
-    bool write_formatted(std::string_view records);
 
+    // Takes the text (a line of the index, its line end included or not) and cuts it into the
+    // fields; a short line gives the fields it reaches and empty ones behind its end.
     void set_from_text(std::string_view text);
+    // The same for a line as the index file delivers it: its text, then "\n" when it ended.
+    void set_from_line(std::string_view text, bool has_end);
     // Compares `length` characters from 0-based column `start` with another record's text.
     int compare_columns(std::string_view other, std::size_t length, std::size_t start) const;
     std::size_t length() const { return record_text.size(); }
@@ -84,10 +61,6 @@ public:
 
 private:
     void cut();
-
-    platform::TextReader reader_;
-    platform::TextWriter writer_;
-    bool read_failed_ = false;
 };
 
 } // namespace tarv

@@ -61,17 +61,17 @@ bool complete(const TemplateTable& table) {
     return true;
 }
 
-int give_up(platform::TextReader& stream, Reporter& reporter, std::string_view message) {
+TemplateRead give_up(platform::TextReader& stream, Reporter& reporter, std::string_view message) {
     reporter.notice(message);
     reporter.catalog_given_up();
     stream.close();
-    return 1;
+    return TemplateRead::Malformed;
 }
 
 } // namespace
 
-int read_template(platform::TextReader& stream, std::string_view name, TemplateTable& table,
-                  Reporter& reporter) {
+TemplateRead read_template(platform::TextReader& stream, std::string_view name,
+                           TemplateTable& table, Reporter& reporter) {
     table = TemplateTable{};
     std::size_t marker_count = 0;
     platform::TextLine line;
@@ -82,7 +82,7 @@ int read_template(platform::TextReader& stream, std::string_view name, TemplateT
         if (status == platform::ReadStatus::Error) {
             reporter.file_error(name, FileVerb::Read);
             stream.close();
-            return 1;
+            return TemplateRead::ReadError;
         }
         const std::string_view text = line.text;
         if (text.empty() || text.front() == ' ')
@@ -101,7 +101,7 @@ int read_template(platform::TextReader& stream, std::string_view name, TemplateT
     if (!complete(table))
         return give_up(stream, reporter, kMissingValue);
     stream.close();
-    return 0;
+    return TemplateRead::Complete;
 }
 
 } // namespace tarv

@@ -17,7 +17,8 @@ struct Loaded {
 Loaded read_back(const FileNames& start) {
     Loaded out{start, {}};
     tarv::fuzz::QuietReporter reporter;
-    tarv::fuzz::require(read_config(out.names, out.settings, reporter) == 0, "the file is read");
+    tarv::fuzz::require(read_config(out.names, out.settings, reporter) == ConfigRead::Read,
+                        "the file is read");
     return out;
 }
 
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Loaded first = read_back(start);
     fuzz::QuietReporter reporter;
-    fuzz::require(write_config(first.names, first.settings, reporter) == 0, "the file is written");
+    fuzz::require(write_config(first.names, first.settings, reporter) == ConfigWrite::Written,
+                  "the file is written");
     require_same(first, read_back(start));
     return 0;
 }

@@ -83,7 +83,8 @@ inline const TemplateTable& standard_template() {
         platform::TextReader in;
         require(in.open(TARV_SOURCE_DIR "/data/TARVSTD.TPL"), "standard template opened");
         QuietReporter reporter;
-        require(read_template(in, "TARVSTD.TPL", t, reporter) == 0, "standard template read");
+        require(read_template(in, "TARVSTD.TPL", t, reporter) == TemplateRead::Complete,
+                "standard template read");
         return t;
     }();
     return table;

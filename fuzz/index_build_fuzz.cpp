@@ -41,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(dir / "TARVEN.REJ");
     fuzz::write_file(dir / "LIB.CAT", catalog);
 
-    IndexRecord index;
+    IndexFile index;
     fuzz::QuietReporter reporter;
     long last_shown = -1;
     const IndexBuildOutcome outcome = build_index(
         {names, fuzz::standard_template(), index, reporter, [&](long n) { last_shown = n; }});
     index.close();
-    fuzz::require(outcome.result == kBuildDone, "the build succeeds");
+    fuzz::require(outcome.result == BuildResult::Done, "the build succeeds");
     fuzz::require(last_shown == outcome.entries, "the last count shown is the index's");
 
     // Found = indexed + rejected: each entry found gives an index record or a reject header.
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const IndexBuildOutcome chunked =
         build_index({names, fuzz::standard_template(), index, reporter, [](long) {}, plan});
     index.close();
-    fuzz::require(chunked.result == kBuildDone, "the build in chunks succeeds");
+    fuzz::require(chunked.result == BuildResult::Done, "the build in chunks succeeds");
     fuzz::require(chunked.entries == outcome.entries && chunked.rejected == outcome.rejected,
                   "the build in chunks counts the same");
     fuzz::require(fuzz::read_file(dir / "TARVIX.$") == records, "the same index in chunks");

@@ -41,12 +41,12 @@ FileNames names_for(const std::string& catalog) {
 Scan scan(const std::string& catalog, std::string_view text) {
     const fuzz::ScratchDir& dir = fuzz::scratch();
     fuzz::write_file(dir / catalog, text);
-    IndexRecord index;
+    IndexFile index;
     fuzz::QuietReporter reporter;
     const IndexBuildOutcome outcome =
         build_index({names_for(catalog), fuzz::standard_template(), index, reporter});
     index.close();
-    fuzz::require(outcome.result == kBuildDone, "the build succeeds");
+    fuzz::require(outcome.result == BuildResult::Done, "the build succeeds");
     Scan out;
     out.preamble_end = outcome.first_entry.value_or(0);
     const std::string file = fuzz::read_file(dir / "TARVIX.$");

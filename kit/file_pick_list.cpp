@@ -54,10 +54,10 @@ FilePickResult file_pick_list(Screen& screen, const std::string& mask,
         if (here.title.empty())
             here.title = " " + (prefix.empty() ? std::string(".") : prefix) + pattern + " ";
         const std::size_t first_file = shown.size() > 1 ? 1 : 0;
-        const int chosen = pick_list(screen, here, shown, static_cast<int>(first_file));
-        if (chosen < 0)
+        const PickResult chosen = pick_list(screen, here, shown, static_cast<int>(first_file));
+        if (!chosen.index)
             return {FilePickStatus::Escape, {}};
-        const auto i = static_cast<std::size_t>(chosen);
+        const std::size_t i = *chosen.index;
         if (!is_dir[i])
             return {FilePickStatus::Picked, prefix + names[i]};
         prefix = enter_directory(prefix, names[i]);

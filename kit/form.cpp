@@ -25,13 +25,13 @@ int Form::add_field(const FieldDef& layout) {
     return static_cast<int>(fields_.size()) - 1;
 }
 
-int Form::field_at(int row, int col) const {
+std::optional<int> Form::field_at(int row, int col) const {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const auto& s = fields_[i].layout;
         if (s.row == row && col >= s.col && col < s.col + static_cast<int>(fields_[i].mask.size()))
             return static_cast<int>(i);
     }
-    return -1;
+    return std::nullopt;
 }
 
 void Form::store(Field& f) {
@@ -291,9 +291,8 @@ Form::Outcome Form::handle(const Event& event) {
             return Outcome::Continue;
         const int row = event.row - w->screen_row(0);
         const int col = event.col - w->screen_col(0);
-        const int field = field_at(row, col);
-        if (field >= 0)
-            move_to(field, col - fields_[static_cast<std::size_t>(field)].layout.col);
+        if (const std::optional<int> field = field_at(row, col))
+            move_to(*field, col - fields_[static_cast<std::size_t>(*field)].layout.col);
         return Outcome::Continue;
     }
     if (event.type != Event::Type::KeyPress)

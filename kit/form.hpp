@@ -17,6 +17,7 @@
 #include "kit/screen.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,8 +72,8 @@ public:
     Screen& screen() { return screen_; }
     int current_field() const { return current_; }
     int field_count() const { return static_cast<int>(fields_.size()); }
-    // The field at a row and column of the window, or -1.
-    int field_at(int row, int col) const;
+    // The field at a row and column of the window, if any.
+    std::optional<int> field_at(int row, int col) const;
     // A field's current text (blank-padded to at least its width).
     const std::string& field_text(int field) const {
         return fields_.at(static_cast<std::size_t>(field)).text;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -151,9 +152,8 @@ private:
         for (;;) {
             const Event event = screen_.next_event();
             if (event.type == Event::Type::Click) {
-                const int hit = reference_at(event.row, event.col);
-                if (hit >= 0) {
-                    selected_ = hit;
+                if (const std::optional<int> hit = reference_at(event.row, event.col)) {
+                    selected_ = *hit;
                     return Step::Follow;
                 }
                 continue;
@@ -236,7 +236,8 @@ private:
         return best;
     }
 
-    int reference_at(int screen_row, int screen_col) const {
+    // The cross-reference at a screen position, if any.
+    std::optional<int> reference_at(int screen_row, int screen_col) const {
         const int row = screen_row - window_.screen_row(0);
         const int col = screen_col - window_.screen_col(0);
         for (std::size_t i = 0; i < references_.size(); ++i) {
@@ -245,7 +246,7 @@ private:
                 col < ref.col + static_cast<int>(ref.name.size()))
                 return static_cast<int>(i);
         }
-        return -1;
+        return std::nullopt;
     }
 
     Screen& screen_;

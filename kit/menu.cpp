@@ -1,6 +1,7 @@
 #include "kit/menu.hpp"
 
 #include <cctype>
+#include <optional>
 
 namespace tarv::kit {
 namespace {
@@ -119,10 +120,11 @@ private:
                 level.menu.items[static_cast<std::size_t>(level.selected)].help);
     }
 
-    int item_at(const Level& level, int screen_row, int screen_col) const {
+    // The selectable item at a screen position, if any.
+    std::optional<int> item_at(const Level& level, int screen_row, int screen_col) const {
         const Window* w = screen_.window(level.window);
         if (w == nullptr)
-            return -1;
+            return std::nullopt;
         const int row = screen_row - w->screen_row(0);
         const int col = screen_col - w->screen_col(0);
         for (std::size_t i = 0; i < level.menu.items.size(); ++i) {
@@ -131,19 +133,20 @@ private:
             if (item.row == row && col >= item.col && col < item.col + cells && selectable(item))
                 return static_cast<int>(i);
         }
-        return -1;
+        return std::nullopt;
     }
 
-    int hot_letter_item(const Menu& menu, Key k) const {
+    // The selectable item whose hot letter the key types, if any.
+    std::optional<int> hot_letter_item(const Menu& menu, Key k) const {
         const std::uint8_t ch = key_char(k);
         if (ch < 0x20 || ch >= 0x7F)
-            return -1;
+            return std::nullopt;
         const int wanted = std::toupper(ch);
         for (std::size_t i = 0; i < menu.items.size(); ++i)
             if (selectable(menu.items[i]) && menu.items[i].hot != 0 &&
                 std::toupper(static_cast<unsigned char>(menu.items[i].hot)) == wanted)
                 return static_cast<int>(i);
-        return -1;
+        return std::nullopt;
     }
 
     static MenuItem* find_hot_key(Menu& menu, Key k) {
@@ -250,14 +253,12 @@ private:
             const Event ev = screen_.next_event();
             Outcome out;
             if (ev.type == Event::Type::Click) {
-                const int hit = item_at(level, ev.row, ev.col);
-                if (hit >= 0) {
-                    level.selected = hit;
+                if (const std::optional<int> hit = item_at(level, ev.row, ev.col)) {
+                    level.selected = *hit;
                     out = choose(level);
                 } else if (level.parent != nullptr) {
-                    const int on_bar = item_at(*level.parent, ev.row, ev.col);
-                    if (on_bar >= 0)
-                        return {Exit::ClickedBar, 0, on_bar};
+                    if (const std::optional<int> on_bar = item_at(*level.parent, ev.row, ev.col))
+                        return {Exit::ClickedBar, 0, *on_bar};
                     return {Exit::Closed, 0};
                 }
             } else if (ev.type == Event::Type::KeyPress) {
@@ -279,8 +280,8 @@ private:
                         step(level.menu, k == key::Home ? -1 : 0, k == key::Home ? 1 : -1);
                 } else if (k == key::Enter || (bar && k == key::Down)) {
                     out = choose(level);
-                } else if (const int hit = hot_letter_item(level.menu, k); hit >= 0) {
-                    level.selected = hit;
+                } else if (const std::optional<int> hit = hot_letter_item(level.menu, k)) {
+                    level.selected = *hit;
                     out = choose(level);
                 }
             }

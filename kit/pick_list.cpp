@@ -21,16 +21,15 @@ public:
         rows_ = std::max(1, window_.inside_rows());
     }
 
-    int run(int first) {
+    PickResult run(int first) {
         const int count = static_cast<int>(entries_.size());
         selected_ = std::clamp(first, 0, count - 1);
         for (;;) {
             draw();
             const Event ev = screen_.next_event();
             if (ev.type == Event::Type::Click) {
-                const int hit = entry_at(ev.row, ev.col);
-                if (hit >= 0)
-                    return hit;
+                if (const std::optional<std::size_t> hit = entry_at(ev.row, ev.col))
+                    return {hit};
                 continue;
             }
             if (ev.type != Event::Type::KeyPress)
@@ -38,9 +37,9 @@ public:
             switch (ev.key) {
             case key::EndOfInput:
             case key::Esc:
-                return -1;
+                return {};
             case key::Enter:
-                return selected_;
+                return {static_cast<std::size_t>(selected_)};
             case key::Left:
                 move(-1);
                 break;
@@ -113,13 +112,16 @@ private:
                           window_.screen_col((selected_ % columns_) * cell_));
     }
 
-    int entry_at(int screen_row, int screen_col) const {
+    // The entry shown at a screen position, if any.
+    std::optional<std::size_t> entry_at(int screen_row, int screen_col) const {
         const int r = screen_row - window_.screen_row(0);
         const int c = screen_col - window_.screen_col(0);
         if (r < 0 || r >= rows_ || c < 0 || c >= columns_ * cell_)
-            return -1;
-        const int i = (top_ + r) * columns_ + c / cell_;
-        return i < static_cast<int>(entries_.size()) ? i : -1;
+            return std::nullopt;
+        const auto i = static_cast<std::size_t>((top_ + r) * columns_ + c / cell_);
+        if (i >= entries_.size())
+            return std::nullopt;
+        return i;
     }
 
     Screen& screen_;
@@ -135,19 +137,19 @@ private:
 
 } // namespace
 
-int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries,
-              int first) {
+PickResult pick_list(Screen& screen, const PickListLayout& layout,
+                     const std::vector<std::string>& entries, int first) {
     if (entries.empty())
-        return -1;
+        return {};
     const WindowHandle handle = screen.open_window(layout.window);
     if (handle == 0)
-        return -1;
+        return {};
     if (!layout.title.empty())
         screen.set_title(layout.title, TitlePlace{}, layout.window.border_attr);
     if (layout.on_open)
         layout.on_open(screen);
     const ScreenStateGuard keep(screen);
-    int chosen = -1;
+    PickResult chosen;
     if (Window* w = screen.window(handle))
         chosen = PickList(screen, layout, entries, *w).run(first);
     screen.close_window(handle);

@@ -7,7 +7,9 @@
 
 #include "kit/screen.hpp"
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,15 @@ struct PickListLayout {
     std::string title;                    // centred on the top border when not empty
 };
 
-// The index of the entry chosen, or -1 after Esc (or when the input ended, or the window could
-// not be opened). `first` is the entry highlighted first.
-int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<std::string>& entries,
-              int first = 0);
+// How a pick list was left.
+struct PickResult {
+    // The index of the entry chosen; nothing after Esc, when the input ended, or when there was
+    // nothing to pick from or the window could not be opened.
+    std::optional<std::size_t> index;
+};
+
+// `first` is the entry highlighted first.
+PickResult pick_list(Screen& screen, const PickListLayout& layout,
+                     const std::vector<std::string>& entries, int first = 0);
 
 } // namespace tarv::kit

@@ -42,7 +42,7 @@ int load_template(TemplateTable& table, ConsoleReporter& reporter) {
         reporter.file_error(spec.full_name, FileVerb::Open);
         return kStatusFileError;
     }
-    if (read_template(stream, spec.full_name, table, reporter) != 0)
+    if (read_template(stream, spec.full_name, table, reporter) != TemplateRead::Complete)
         return reporter.had_file_error() ? kStatusFileError : kStatusBadTemplate;
     return kStatusDone;
 }

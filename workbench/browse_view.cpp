@@ -72,7 +72,7 @@ public:
     BrowseView(const ViewContext& view, platform::TextReader& catalog, Selection selection)
         : view_(view), frame_(view.frame), catalog_(catalog), status_(view.frame),
           reporter_(view.frame, nullptr), selection_(std::move(selection)) {}
-    void run(IndexRecord& index);
+    void run(IndexFile& index);
     // After a resize: the entry last shown, read again for the new page size.
     void redraw();
 
@@ -96,6 +96,7 @@ private:
     StatusLine status_;
     WorkbenchReporter reporter_;
     Selection selection_;
+    IndexRecord record_; // the record last read
     EntryPage page_;
     long current_ = 1;
     bool forward_ = true;
@@ -177,7 +178,7 @@ BrowseView::Step BrowseView::wait_on_page() {
     }
 }
 
-void BrowseView::run(IndexRecord& index) {
+void BrowseView::run(IndexFile& index) {
     last_poll_ = std::chrono::steady_clock::now();
     status(kKeysLine);
     if (selection_.on)
@@ -186,11 +187,12 @@ void BrowseView::run(IndexRecord& index) {
     for (;;) {
         if (poll_keys() == Step::Leave)
             return;
-        const int read = forward_ ? read_next_record(index, index_name, reporter_)
-                                  : read_record_number(index, current_, index_name, reporter_);
-        if (read == kRecordReadError)
+        const RecordRead read =
+            forward_ ? read_next_record(index, record_, index_name, reporter_)
+                     : read_record_number(index, record_, current_, index_name, reporter_);
+        if (read == RecordRead::ReadError)
             return;
-        if (read != kRecordRead) {
+        if (read != RecordRead::Read) {
             if (last_shown_ == 0) {
                 // Nothing has qualified since the view opened.
                 if (selection_.on) {
@@ -204,15 +206,15 @@ void BrowseView::run(IndexRecord& index) {
             forward_ = false;
             continue;
         }
-        const int fetched = fetch_page(source(), index, selection_, page_, reporter_);
-        if (fetched == kPageReadError)
+        const PageFetch fetched = fetch_page(source(), record_, selection_, page_, reporter_);
+        if (fetched == PageFetch::ReadError)
             return;
-        if (fetched == kQualifies) {
+        if (fetched == PageFetch::Qualifies) {
             show_entry_page(frame_, page_, current_);
             if (selection_.on)
                 status(kKeysLine);
             last_shown_ = current_;
-            shown_offset_ = index.offset;
+            shown_offset_ = record_.offset;
             if (wait_on_page() == Step::Leave)
                 return;
         }
@@ -226,8 +228,9 @@ void browse_view(const ViewContext& view, Selection selection) {
     Frame& frame = view.frame;
     kit::Screen& screen = frame.screen;
     WorkbenchReporter reporter(frame, nullptr);
-    IndexRecord index;
-    if (index.open(view.names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
+    IndexFile index;
+    if (index.open(view.names.index.full_name, IndexFile::Mode::Read, reporter) !=
+        IndexOpen::Opened)
         return;
     platform::TextReader catalog;
     if (!open_indexed_catalog(catalog, view.names.catalog.full_name, view.catalog.identity,

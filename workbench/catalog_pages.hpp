@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/index_file.hpp"
 #include "common/index_record.hpp"
 #include "common/reporter.hpp"
 #include "common/template_table.hpp"
@@ -44,7 +45,8 @@ public:
 private:
     CatalogPagesSource source_;
     Reporter& reporter_;
-    IndexRecord index_;
+    IndexFile index_;
+    IndexRecord record_;
     platform::TextReader catalog_;
     EntryPage page_;
 };

@@ -6,7 +6,7 @@ namespace tarv::workbench {
 
 bool PagedPrinter::put(std::string_view text) {
     port_.write(text);
-    if (critical_.answer() == 'A')
+    if (critical_.answer() == PrinterChoice::Abort)
         return false;
     critical_.clear_answer();
     return true;

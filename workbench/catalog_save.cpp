@@ -98,13 +98,13 @@ bool write_new_catalog(const EditContext& edit, const std::string& source,
 // index no longer describes a catalog on disk.
 CommandResult rebuild_index(const EditContext& edit, const TemplateTable& table,
                             Reporter& reporter) {
-    IndexRecord index;
+    IndexFile index;
     const IndexBuildOutcome outcome =
         build_index({edit.names, table, index, reporter, CountProgress(edit.frame)});
     index.close();
     CommandResult result;
     result.saved = CommandResult::Saved::Saved;
-    if (outcome.result == kBuildDone) {
+    if (outcome.result == BuildResult::Done) {
         result.index = CommandResult::Index::Built;
         result.built = outcome;
         return result;
@@ -121,7 +121,7 @@ bool read_standard_template(const EditContext& edit, TemplateTable& table, Repor
         reporter.file_error(name, FileVerb::Open);
         return false;
     }
-    return read_template(stream, name, table, reporter) == 0;
+    return read_template(stream, name, table, reporter) == TemplateRead::Complete;
 }
 
 // Save, plain or converting. Done when the new catalog is in place (even when the index could

@@ -96,11 +96,11 @@ void apply_line(Target& target, std::string_view line) {
 
 } // namespace
 
-int read_config(FileNames& names, Settings& settings, Reporter& reporter) {
+ConfigRead read_config(FileNames& names, Settings& settings, Reporter& reporter) {
     platform::TextReader in;
     if (!in.open(names.config.full_name)) {
         settings.port = "LPT1";
-        return 0;
+        return ConfigRead::Missing;
     }
     Target target{names, settings};
     platform::TextLine piece;
@@ -109,12 +109,12 @@ int read_config(FileNames& names, Settings& settings, Reporter& reporter) {
         const platform::ReadStatus status = in.read_line(piece, kConfigPieceMax);
         if (status == platform::ReadStatus::Error) {
             reporter.file_error(names.config.full_name, FileVerb::Read);
-            return 1;
+            return ConfigRead::Failed;
         }
         if (status == platform::ReadStatus::End) {
             if (!line.empty())
                 apply_line(target, clean_line(std::string_view(line)));
-            return 0;
+            return ConfigRead::Read;
         }
         line.append(piece.text);
         if (piece.has_end || in.at_end()) {
@@ -124,13 +124,13 @@ int read_config(FileNames& names, Settings& settings, Reporter& reporter) {
     }
 }
 
-int write_config(const FileNames& names, const Settings& settings, Reporter& reporter) {
+ConfigWrite write_config(const FileNames& names, const Settings& settings, Reporter& reporter) {
     // The new file takes the old one's place in one step: a crash or a full disk leaves the
     // old settings, never a truncated file.
     platform::ReplacementFile out;
     if (out.open(names.config.full_name) != platform::ReplaceError::None) {
         reporter.notice("Unable to write " + names.config.full_name + ". Config not saved.");
-        return 1;
+        return ConfigWrite::NotOpened;
     }
     const std::string lines[] = {
         "PATH=" + names.catalog.full_name + "\n",
@@ -147,9 +147,9 @@ int write_config(const FileNames& names, const Settings& settings, Reporter& rep
         written = written && out.write(text);
     if (!written || out.commit() != platform::ReplaceError::None) {
         reporter.file_error(names.config.full_name, FileVerb::Write);
-        return 1;
+        return ConfigWrite::WriteError;
     }
-    return 0;
+    return ConfigWrite::Written;
 }
 
 } // namespace tarv::workbench

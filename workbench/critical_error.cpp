@@ -8,7 +8,7 @@ void CriticalError::install() {
     if (installed_)
         return;
     platform::set_critical_error_handler([this] { return on_device_error(); });
-    answer_ = 0;
+    answer_.reset();
     installed_ = true;
 }
 
@@ -16,20 +16,20 @@ void CriticalError::remove() {
     if (!installed_)
         return;
     platform::set_critical_error_handler({});
-    answer_ = 0;
+    answer_.reset();
     installed_ = false;
 }
 
 bool CriticalError::on_device_error() {
     // An earlier failure of this run was answered Abort and not yet cleared: fail without
     // asking.
-    if (answer_ != 0)
+    if (answer_)
         return false;
-    answer_ = prompt_();
-    if (answer_ != 'R')
+    if (prompt_() == PrinterChoice::Abort) {
+        answer_ = PrinterChoice::Abort;
         return false;
+    }
     // A retry that fails again asks again: only Abort stops the print.
-    answer_ = 0;
     return true;
 }
 

@@ -4,13 +4,17 @@
 // fails too); Abort is kept until the print clears it, so later writes of the run fail at once.
 
 #include <functional>
+#include <optional>
 
 namespace tarv::workbench {
 
+// What the user answered to a failing printer.
+enum class PrinterChoice { Abort, Retry };
+
 class CriticalError {
 public:
-    // Asks the user; returns 'A' or 'R'.
-    using Prompt = std::function<char()>;
+    // Asks the user.
+    using Prompt = std::function<PrinterChoice()>;
 
     explicit CriticalError(Prompt prompt) : prompt_(std::move(prompt)) {}
     ~CriticalError() { remove(); }
@@ -21,8 +25,9 @@ public:
     void remove();
     bool installed() const { return installed_; }
 
-    char answer() const { return answer_; }
-    void clear_answer() { answer_ = 0; }
+    // The answer kept from a failure of this run (only Abort is kept); nothing when none is.
+    std::optional<PrinterChoice> answer() const { return answer_; }
+    void clear_answer() { answer_.reset(); }
 
 private:
     // Called by the printer stream on a failed write: true retries.
@@ -30,7 +35,7 @@ private:
 
     Prompt prompt_;
     bool installed_ = false;
-    char answer_ = 0;
+    std::optional<PrinterChoice> answer_;
 };
 
 } // namespace tarv::workbench

@@ -1,27 +1,44 @@
 #include "workbench/critical_error_prompt.hpp"
 
+#include <optional>
+
 #include "kit/message_window.hpp"
 
 namespace tarv::workbench {
 
-char critical_error_prompt(kit::Screen& screen, const std::string& port) {
+namespace {
+
+// The keys that answer, in upper case.
+struct ChoiceKey {
+    char letter;
+    PrinterChoice choice;
+};
+constexpr ChoiceKey kChoiceKeys[] = {{'A', PrinterChoice::Abort}, {'R', PrinterChoice::Retry}};
+
+// The answer a key gives, if any.
+std::optional<PrinterChoice> choice_of(kit::Key key) {
+    if (key == kit::key::EndOfInput)
+        return PrinterChoice::Abort;
+    const char c = static_cast<char>(kit::key_char(key) & ~0x20);
+    for (const ChoiceKey& k : kChoiceKeys) {
+        if (k.letter == c)
+            return k.choice;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+PrinterChoice critical_error_prompt(kit::Screen& screen, const std::string& port) {
     const kit::WindowHandle w = kit::message_window(screen, {4, 0, kit::border::Single, 0x4F, 0x4F},
                                                     port + " error. Not online? Out of paper?");
     screen.shadow(0x07);
     screen.print_centred(1, 0x4F, "A-Abort  R-Retry");
-    char answer = 0;
-    while (answer == 0) {
-        const kit::Key key = screen.raw_key();
-        if (key == kit::key::EndOfInput) {
-            answer = 'A';
-            break;
-        }
-        const char c = static_cast<char>(kit::key_char(key) & ~0x20);
-        if (c == 'A' || c == 'R')
-            answer = c;
-    }
+    std::optional<PrinterChoice> answer;
+    while (!answer)
+        answer = choice_of(screen.raw_key());
     screen.close_window(w);
-    return answer;
+    return *answer;
 }
 
 } // namespace tarv::workbench

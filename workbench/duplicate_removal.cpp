@@ -1,5 +1,6 @@
 #include "workbench/duplicate_removal.hpp"
 
+#include "common/index_file.hpp"
 #include "common/index_record.hpp"
 #include "workbench/index_reader.hpp"
 
@@ -18,36 +19,37 @@ bool same_file(const IndexRecord& record, const std::string& previous) {
 DropOutcome write_without_duplicates(const std::string& index_name, const std::string& work_name,
                                      Reporter& reporter, const std::function<void()>& on_drop) {
     DropOutcome outcome;
-    IndexRecord index;
-    IndexRecord work;
-    if (index.open(index_name, IndexRecord::Mode::Read, reporter) != 0 ||
-        work.open(work_name, IndexRecord::Mode::Write, reporter) != 0) {
+    IndexFile index;
+    IndexFile work;
+    if (index.open(index_name, IndexFile::Mode::Read, reporter) != IndexOpen::Opened ||
+        work.open(work_name, IndexFile::Mode::Write, reporter) != IndexOpen::Opened) {
         outcome.result = DropResult::Failed;
         return outcome;
     }
+    IndexRecord record;
     std::string previous;
     for (;;) {
-        const int read = read_next_record(index, index_name, reporter);
-        if (read == kRecordReadError) {
+        const RecordRead read = read_next_record(index, record, index_name, reporter);
+        if (read == RecordRead::ReadError) {
             outcome.result = DropResult::Failed;
             return outcome;
         }
-        if (read != kRecordRead)
+        if (read != RecordRead::Read)
             break;
-        if (same_file(index, previous)) {
+        if (same_file(record, previous)) {
             ++outcome.deleted;
             on_drop();
             continue;
         }
-        previous = index.record_text;
-        if (!write_kept_record(work, index.record_text)) {
+        previous = record.record_text;
+        if (write_kept_record(work, record) != IndexWrite::Written) {
             reporter.file_error(work_name, FileVerb::Write);
             outcome.result = DropResult::Failed;
             return outcome;
         }
         ++outcome.kept;
     }
-    if (work.close() != 0) {
+    if (work.close() != IndexClose::Closed) {
         reporter.file_error(work_name, FileVerb::Write);
         outcome.result = DropResult::Failed;
     }

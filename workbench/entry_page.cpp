@@ -80,8 +80,8 @@ void join_search_text(const EntryPage& page, std::string& search_text) {
 
 } // namespace
 
-int fetch_page(const CatalogSource& source, const IndexRecord& record, const Selection& selection,
-               EntryPage& page, Reporter& reporter) {
+PageFetch fetch_page(const CatalogSource& source, const IndexRecord& record,
+                     const Selection& selection, EntryPage& page, Reporter& reporter) {
     // The page's strings are reused from entry to entry: no allocation once they are grown.
     std::size_t used = 0;
     page.search_text.clear();
@@ -89,7 +89,7 @@ int fetch_page(const CatalogSource& source, const IndexRecord& record, const Sel
         page.lines.clear();
         page.continued.clear();
         reporter.file_error(source.catalog_name, FileVerb::Read);
-        return kPageReadError;
+        return PageFetch::ReadError;
     }
     platform::TextLine line;
     while (used < source.page_rows) {
@@ -100,7 +100,7 @@ int fetch_page(const CatalogSource& source, const IndexRecord& record, const Sel
             page.lines.resize(used);
             page.continued.resize(used);
             reporter.file_error(source.catalog_name, FileVerb::Read);
-            return kPageReadError;
+            return PageFetch::ReadError;
         }
         const std::string_view text = clean_line(line.text);
         // A later piece of a long line never begins the next entry.
@@ -120,7 +120,7 @@ int fetch_page(const CatalogSource& source, const IndexRecord& record, const Sel
     page.continued.resize(used);
     if (searches(selection))
         join_search_text(page, page.search_text);
-    return qualifies(selection, record, page) ? kQualifies : kDoesNotQualify;
+    return qualifies(selection, record, page) ? PageFetch::Qualifies : PageFetch::DoesNotQualify;
 }
 
 bool qualifies(const Selection& selection, const IndexRecord& record, const EntryPage& page) {

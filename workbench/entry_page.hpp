@@ -13,7 +13,11 @@
 
 namespace tarv::workbench {
 
-enum PageFetch : int { kQualifies = 0, kDoesNotQualify = 1, kPageReadError = 16 };
+enum class PageFetch {
+    Qualifies,
+    DoesNotQualify,
+    ReadError, // reported with the catalog's name
+};
 
 struct EntryPage {
     // The entry's first lines, cleaned (no line ends, no trailing blanks); at most the page
@@ -37,8 +41,8 @@ struct CatalogSource {
 
 // Reads the entry at the record's offset into the page and tests it. A read error is reported
 // with the catalog's name.
-int fetch_page(const CatalogSource& source, const IndexRecord& record, const Selection& selection,
-               EntryPage& page, Reporter& reporter);
+PageFetch fetch_page(const CatalogSource& source, const IndexRecord& record,
+                     const Selection& selection, EntryPage& page, Reporter& reporter);
 
 // The selection test on a fetched page.
 bool qualifies(const Selection& selection, const IndexRecord& record, const EntryPage& page);

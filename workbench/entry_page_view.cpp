@@ -93,7 +93,7 @@ bool show_entry_again(Frame& frame, const CatalogSource& source, std::int64_t of
     at.offset = offset;
     EntryPage page;
     QuietReporter quiet;
-    if (fetch_page(source, at, Selection{}, page, quiet) != kQualifies)
+    if (fetch_page(source, at, Selection{}, page, quiet) != PageFetch::Qualifies)
         return false;
     show_entry_page(frame, page, number);
     return true;

@@ -36,7 +36,7 @@ CommandResult file_open(const EditContext& edit) {
         catalog.index_guard.arm(platform::resolve_name(names.index.full_name));
     }
 
-    IndexRecord index;
+    IndexFile index;
     const IndexBuildOutcome outcome = [&] {
         const WaitWindow wait(frame.screen, 4, 24, "Building index file.\n     Please wait.");
         return build_index({names, catalog.table, index, reporter, CountProgress(frame)});
@@ -44,7 +44,7 @@ CommandResult file_open(const EditContext& edit) {
     index.close();
 
     CommandResult result;
-    if (outcome.result == kBuildDone) {
+    if (outcome.result == BuildResult::Done) {
         result.built = outcome;
         // What stands behind a Ctrl-Z is not in the index, and a Save would not keep it.
         if (outcome.unread_after_mark)
@@ -52,9 +52,9 @@ CommandResult file_open(const EditContext& edit) {
     }
     // Only a scan that read the catalog through and found nothing points at the template; a
     // catalog that could not be read has been reported as what it is.
-    if (outcome.result == kBuildDone && outcome.entries == 0)
+    if (outcome.result == BuildResult::Done && outcome.entries == 0)
         error_popup(frame.screen, "No entries loaded. Catalog/template mismatch?");
-    if (outcome.result == kBuildDone && outcome.entries != 0) {
+    if (outcome.result == BuildResult::Done && outcome.entries != 0) {
         result.index = CommandResult::Index::Built;
         return result;
     }

@@ -1,5 +1,6 @@
 #include "workbench/file_pick.hpp"
 
+#include <optional>
 #include <string>
 
 #include "common/text.hpp"
@@ -32,11 +33,11 @@ std::string directory_mask(std::string path, PickKind kind) {
 } // namespace
 
 void file_pick_list(Frame& frame, kit::Form& form, PickKind kind, FileSpec& target) {
-    const int path_field = form.field_at(
+    const std::optional<int> path_field = form.field_at(
         kPathFieldRow, kind == PickKind::Templates ? kTemplatePathFieldColumn : kPathFieldColumn);
-    if (path_field < 0)
+    if (!path_field)
         return;
-    const std::string mask = directory_mask(form.field_text(path_field), kind);
+    const std::string mask = directory_mask(form.field_text(*path_field), kind);
     const kit::FilePickResult picked = kit::file_pick_list(
         frame.screen, mask,
         list_layout({8, 5, frame.rows - 1 - 3, frame.cols - 7, kit::border::Single, 0x71, 0x70}));
@@ -50,7 +51,7 @@ void file_pick_list(Frame& frame, kit::Form& form, PickKind kind, FileSpec& targ
     const std::size_t cut = target.full_name.find_last_of("\\/:");
     const std::size_t split = cut == std::string::npos ? 0 : cut + 1;
     form.set_field_text(form.current_field(), target.full_name.substr(split));
-    form.set_field_text(path_field, target.full_name.substr(0, split));
+    form.set_field_text(*path_field, target.full_name.substr(0, split));
 }
 
 void port_pick_list(kit::Screen& screen, kit::Form& form, std::string& port) {
@@ -60,11 +61,11 @@ void port_pick_list(kit::Screen& screen, kit::Form& form, std::string& port) {
         if (ports[i] == port)
             first = static_cast<int>(i);
     }
-    const int chosen = kit::pick_list(
+    const kit::PickResult chosen = kit::pick_list(
         screen, list_layout({8, 38, 14, 46, kit::border::Single, 0x71, 0x70}), ports, first);
-    if (chosen < 0)
+    if (!chosen.index)
         return;
-    port = ports[static_cast<std::size_t>(chosen)];
+    port = ports[*chosen.index];
     form.set_field_text(form.current_field(), port);
 }
 

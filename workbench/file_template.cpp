@@ -24,7 +24,8 @@ CommandResult file_template(const EditContext& edit) {
         names.template_file = before;
         return CommandResult::Failed;
     }
-    if (read_template(stream, names.template_file.full_name, table, reporter) != 0) {
+    if (read_template(stream, names.template_file.full_name, table, reporter) !=
+        TemplateRead::Complete) {
         names.template_file = before;
         return CommandResult::Failed;
     }

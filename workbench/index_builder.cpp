@@ -137,7 +137,7 @@ public:
             ++outcome_.rejected;
             if (part.reject_unreadable && i + 1 == part.rejects.size()) {
                 rejects_.catalog_unreadable(build_.names.catalog.full_name, build_.reporter);
-                return fail(kBuildWriteFailed);
+                return fail(BuildResult::WriteFailed);
             }
             const RejectSource source{catalog_fd_, build_.names.catalog.full_name,
                                       platform::local_time_now()};
@@ -147,7 +147,7 @@ public:
                             .substr(rejected.bytes_at, rejected.span.stop - rejected.span.start);
             }
             if (!rejects_.append(rejected.span, source, build_.reporter, bytes))
-                return fail(kBuildWriteFailed);
+                return fail(BuildResult::WriteFailed);
         }
         return write_records(part, written, part.records.size() / kRecordBytes);
     }
@@ -155,9 +155,9 @@ public:
     std::optional<std::uint64_t> text_end() const { return text_end_; }
 
     // Closes the reject file: the build result.
-    int finish(int result) {
-        if (!rejects_.close(build_.reporter) && result == kBuildDone)
-            return kBuildWriteFailed;
+    BuildResult finish(BuildResult result) {
+        if (!rejects_.close(build_.reporter) && result == BuildResult::Done)
+            return BuildResult::WriteFailed;
         return result;
     }
 
@@ -167,9 +167,9 @@ private:
             return true;
         const std::string_view records =
             std::string_view(part.records).substr(from * kRecordBytes, (to - from) * kRecordBytes);
-        if (!build_.index.write_formatted(records)) {
+        if (build_.index.write_formatted(records) != IndexWrite::Written) {
             build_.reporter.file_error(build_.names.index.full_name, FileVerb::Write);
-            return fail(kBuildWriteFailed);
+            return fail(BuildResult::WriteFailed);
         }
         const long before = outcome_.entries;
         outcome_.entries += static_cast<long>(to - from);
@@ -179,7 +179,7 @@ private:
         return true;
     }
 
-    bool fail(int result) {
+    bool fail(BuildResult result) {
         outcome_.result = result;
         return false;
     }
@@ -192,8 +192,8 @@ private:
 };
 
 // Reads the catalog to its end into the index and the reject file; the build result.
-int scan_catalog(const IndexBuild& build, platform::TextReader& catalog,
-                 IndexBuildOutcome& outcome) {
+BuildResult scan_catalog(const IndexBuild& build, platform::TextReader& catalog,
+                         IndexBuildOutcome& outcome) {
     ChunkWriter writer(build, catalog.fd(), outcome);
     const PassResult pass = scan_in_chunks<ChunkIndex>(
         catalog.fd(), build.table, build.plan,
@@ -203,20 +203,20 @@ int scan_catalog(const IndexBuild& build, platform::TextReader& catalog,
         [&](const ChunkIndex& part) { return writer.take(part); });
     if (pass == PassResult::ReadFailed) {
         build.reporter.file_error(build.names.catalog.full_name, FileVerb::Read);
-        return writer.finish(kBuildFileFailed);
+        return writer.finish(BuildResult::FileFailed);
     }
     if (pass == PassResult::Done && writer.text_end())
         outcome.unread_after_mark = mark_with_text_behind(catalog.fd(), *writer.text_end());
-    return writer.finish(pass == PassResult::Done ? kBuildDone : outcome.result);
+    return writer.finish(pass == PassResult::Done ? BuildResult::Done : outcome.result);
 }
 
 } // namespace
 
 IndexBuildOutcome build_index(const IndexBuild& build) {
     IndexBuildOutcome outcome;
-    if (build.index.open(build.names.index.full_name, IndexRecord::Mode::Write, build.reporter) !=
-        0) {
-        outcome.result = kBuildFileFailed;
+    if (build.index.open(build.names.index.full_name, IndexFile::Mode::Write, build.reporter) !=
+        IndexOpen::Opened) {
+        outcome.result = BuildResult::FileFailed;
         return outcome;
     }
     platform::TextReader catalog;
@@ -225,23 +225,23 @@ IndexBuildOutcome build_index(const IndexBuild& build) {
         break;
     case platform::TextReader::OpenResult::Failed:
         build.reporter.file_error(build.names.catalog.full_name, FileVerb::Open);
-        outcome.result = kBuildFileFailed;
+        outcome.result = BuildResult::FileFailed;
         return outcome;
     case platform::TextReader::OpenResult::NotRegular:
         // A FIFO would never end its text, nor would /dev/zero.
         build.reporter.file_message(not_regular_file_message(build.names.catalog.full_name));
-        outcome.result = kBuildFileFailed;
+        outcome.result = BuildResult::FileFailed;
         return outcome;
     }
     outcome.catalog_time = platform::file_time(catalog.fd());
     outcome.catalog_identity = platform::file_identity(catalog.fd());
     build.show_entry_count(0);
     outcome.result = scan_catalog(build, catalog, outcome);
-    if (outcome.result == kBuildDone && build.index.close() != 0) {
+    if (outcome.result == BuildResult::Done && build.index.close() != IndexClose::Closed) {
         build.reporter.file_error(build.names.index.full_name, FileVerb::Write);
-        outcome.result = kBuildWriteFailed;
+        outcome.result = BuildResult::WriteFailed;
     }
-    if (outcome.result != kBuildDone)
+    if (outcome.result != BuildResult::Done)
         return outcome;
     build.show_entry_count(outcome.entries);
     if (outcome.rejected != 0) {

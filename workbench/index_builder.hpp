@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "common/chunked_scan.hpp"
-#include "common/index_record.hpp"
+#include "common/index_file.hpp"
 #include "common/reporter.hpp"
 #include "common/template_table.hpp"
 #include "platform/file_identity.hpp"
@@ -16,12 +16,17 @@
 
 namespace tarv::workbench {
 
-enum BuildResult : int { kBuildDone = 0, kBuildFileFailed = 1, kBuildWriteFailed = 2 };
+// How a build ended; every failure has been reported.
+enum class BuildResult {
+    Done,
+    FileFailed,  // the index or the catalog could not be opened, or the catalog not read
+    WriteFailed, // the index or the reject file could not be written
+};
 
 struct IndexBuild {
     const FileNames& names;
     const TemplateTable& table;
-    IndexRecord& index;
+    IndexFile& index;
     Reporter& reporter;
     // Shows the entry count on the status line (at the start, every 50 entries, at the end).
     std::function<void(long)> show_entry_count = [](long) {};
@@ -30,7 +35,7 @@ struct IndexBuild {
 };
 
 struct IndexBuildOutcome {
-    int result = kBuildDone;
+    BuildResult result = BuildResult::Done;
     long entries = 0;  // index records written
     long rejected = 0; // entries copied to the reject file
     std::optional<platform::FileTime> catalog_time;

@@ -11,7 +11,7 @@ namespace {
 // Writes and tells whether printing goes on: not after the user chose Abort.
 bool write_on(platform::PrinterStream& printer, std::string_view text, CriticalError& critical) {
     printer.write(text);
-    return critical.answer() != 'A';
+    return critical.answer() != PrinterChoice::Abort;
 }
 
 } // namespace

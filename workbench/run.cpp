@@ -39,7 +39,7 @@ bool read_start_template(FileNames& names, TemplateTable& table, Reporter& repor
             reporter.file_error(name, FileVerb::Open);
             return false;
         }
-    } else if (read_template(stream, name, table, reporter) == 0) {
+    } else if (read_template(stream, name, table, reporter) == TemplateRead::Complete) {
         return true;
     } else if (standard) {
         return false;
@@ -51,8 +51,12 @@ bool read_start_template(FileNames& names, TemplateTable& table, Reporter& repor
     return read_start_template(names, table, reporter);
 }
 
-// Steps that name the files, read the configuration and the template. 0, or the status 1.
-int start_up(Session& session, const StartOptions& options) {
+// How start-up ended: ready for the main loop, or stopped (the program ends with status 1)
+// after a configuration or a template that could not be read, which has been reported.
+enum class StartUp { Ready, Stopped };
+
+// Steps that name the files, read the configuration and the template.
+StartUp start_up(Session& session, const StartOptions& options) {
     kit::Screen& screen = session.frame.screen;
     screen.set_text_attr(0x07);
     screen.clear_plain();
@@ -62,10 +66,10 @@ int start_up(Session& session, const StartOptions& options) {
     FileNames& names = session.names;
     names = name_files(options.dirs);
     WorkbenchReporter reporter(session.frame, nullptr);
-    if (read_config(names, session.settings, reporter) != 0)
-        return 1;
+    if (read_config(names, session.settings, reporter) == ConfigRead::Failed)
+        return StartUp::Stopped;
     if (!read_start_template(names, session.catalog.table, reporter))
-        return 1;
+        return StartUp::Stopped;
     name_work_file(names);
     platform::remove_file(names.work.full_name);
     session.help.path = names.help.full_name;
@@ -73,7 +77,7 @@ int start_up(Session& session, const StartOptions& options) {
     kit::define_help(screen, session.help);
     session.help_defined = true;
     session.catalog.entry_count = 0;
-    return 0;
+    return StartUp::Ready;
 }
 
 // The main loop: draws the screen and runs the menus until the program is to end.
@@ -142,9 +146,10 @@ RunResult run_workbench(kit::Screen& screen, const StartOptions& options) {
     const ResizeHookInstalled hook(session);
     RunResult result;
     try {
-        result.status = start_up(session, options);
-        if (result.status == 0)
+        if (start_up(session, options) == StartUp::Ready)
             main_loop(session);
+        else
+            result.status = 1;
     } catch (const FatalExit& fatal) {
         result.status = 16;
         result.fatal_message = fatal.message;

@@ -8,15 +8,27 @@ namespace tarv::workbench {
 
 namespace {
 
-// Y, N or Esc, upper-cased; other keys are ignored.
-char read_answer(kit::Screen& screen) {
+enum class SaveAnswer { Yes, No, Escaped };
+
+// The keys that answer, as key_letter gives them (upper case).
+struct AnswerKey {
+    char letter;
+    SaveAnswer answer;
+};
+const AnswerKey kAnswerKeys[] = {
+    {'Y', SaveAnswer::Yes},
+    {'N', SaveAnswer::No},
+    {kit::key_letter(kit::key::Esc), SaveAnswer::Escaped},
+};
+
+// Y, N or Esc, in either case; other keys are ignored.
+SaveAnswer read_answer(kit::Screen& screen) {
     for (;;) {
-        const kit::Key key = kit::wait_key_value(screen);
-        const char letter = kit::key_letter(key);
-        if (letter == kit::key_letter(kit::key::Esc))
-            return 0;
-        if (letter == 'Y' || letter == 'N')
-            return letter;
+        const char letter = kit::key_letter(kit::wait_key_value(screen));
+        for (const AnswerKey& k : kAnswerKeys) {
+            if (k.letter == letter)
+                return k.answer;
+        }
     }
 }
 
@@ -30,11 +42,11 @@ CommandResult save_prompt(const EditContext& edit) {
         open_message(screen, 3, 0, kit::border::Single, 0x71, 0x71,
                      edit.names.catalog.file_name + " not saved.  Save it now? (Y/N)");
     draw_shadow(screen);
-    const char answer = read_answer(screen);
+    const SaveAnswer answer = read_answer(screen);
     screen.close_window(w);
-    if (answer == 0)
+    if (answer == SaveAnswer::Escaped)
         return CommandResult::Cancelled;
-    if (answer == 'N') {
+    if (answer == SaveAnswer::No) {
         CommandResult given_up;
         given_up.saved = CommandResult::Saved::Saved;
         return given_up;

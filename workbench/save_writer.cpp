@@ -209,8 +209,8 @@ SaveWriteOutcome write_saved_catalog(const SaveJob& job, ByteSink& sink) {
         outcome.result = SaveWrite::Failed;
         return outcome;
     }
-    IndexRecord index;
-    if (index.open(job.index_name, IndexRecord::Mode::Read, job.reporter) != 0) {
+    IndexFile index;
+    if (index.open(job.index_name, IndexFile::Mode::Read, job.reporter) != IndexOpen::Opened) {
         outcome.result = SaveWrite::Failed;
         return outcome;
     }
@@ -220,15 +220,16 @@ SaveWriteOutcome write_saved_catalog(const SaveJob& job, ByteSink& sink) {
         outcome.result = SaveWrite::Failed;
         return outcome;
     }
+    IndexRecord record;
     for (;;) {
-        const int read = read_next_record(index, job.index_name, job.reporter);
-        if (read == kRecordReadError) {
+        const RecordRead read = read_next_record(index, record, job.index_name, job.reporter);
+        if (read == RecordRead::ReadError) {
             outcome.result = SaveWrite::ReadError;
             return outcome;
         }
-        if (read != kRecordRead)
+        if (read != RecordRead::Read)
             break;
-        if (!copier.copy(index)) {
+        if (!copier.copy(record)) {
             outcome.result = SaveWrite::Failed;
             return outcome;
         }

@@ -60,6 +60,9 @@ public:
 private:
     enum class Step { Next, Finish, Abandon, WriteFailure, ErrorEnd };
     enum class Ask { Apply, Abandon, Done };
+    // What is done with the entry in hand: taken (Y), left (N), or taken with every later one
+    // that qualifies, without asking (A).
+    enum class Answer { Take, Leave, TakeAll };
 
     bool open_files();
     Step loop();
@@ -94,13 +97,14 @@ private:
     const bool moves_;
     const long count_before_;
 
-    IndexRecord index_;
-    IndexRecord work_;
+    IndexFile index_;
+    IndexFile work_;
+    IndexRecord record_; // the record last read
     platform::TextReader catalog_;
     EntryPage page_;
     kit::WindowHandle window_ = 0; // the view window, or the message window after A
     long asking_ = 0;              // the number of the entry on the page
-    char answer_ = 'N';
+    Answer answer_ = Answer::Leave;
     bool done_ = false;
     long taken_ = 0;
 };
@@ -113,11 +117,12 @@ CommandResult SelectionRun::unchanged(CommandResult::End end) const {
 
 bool SelectionRun::open_files() {
     const FileNames& names = edit_.names;
-    if (index_.open(names.index.full_name, IndexRecord::Mode::Read, reporter_) != 0)
+    if (index_.open(names.index.full_name, IndexFile::Mode::Read, reporter_) != IndexOpen::Opened)
         return false;
     if (!open_indexed_catalog(catalog_, names.catalog.full_name, edit_.catalog.identity, reporter_))
         return false;
-    return !removes_ || work_.open(names.work.full_name, IndexRecord::Mode::Write, reporter_) == 0;
+    return !removes_ ||
+           work_.open(names.work.full_name, IndexFile::Mode::Write, reporter_) == IndexOpen::Opened;
 }
 
 CommandResult SelectionRun::run() {
@@ -146,10 +151,11 @@ CommandResult SelectionRun::run() {
 
 SelectionRun::Step SelectionRun::loop() {
     for (long number = 1;; ++number) {
-        const int read = read_next_record(index_, edit_.names.index.full_name, reporter_);
-        if (read == kRecordReadError)
+        const RecordRead read =
+            read_next_record(index_, record_, edit_.names.index.full_name, reporter_);
+        if (read == RecordRead::ReadError)
             return Step::ErrorEnd;
-        if (read != kRecordRead)
+        if (read != RecordRead::Read)
             return Step::Finish;
         const Step step = take_record(number);
         if (step != Step::Next)
@@ -159,25 +165,25 @@ SelectionRun::Step SelectionRun::loop() {
 
 SelectionRun::Step SelectionRun::take_record(long number) {
     if (done_) {
-        answer_ = 'N';
+        answer_ = Answer::Leave;
         return apply();
     }
-    const int fetched = fetch_page(source(), index_, setup_.selection, page_, reporter_);
-    if (fetched == kPageReadError)
+    const PageFetch fetched = fetch_page(source(), record_, setup_.selection, page_, reporter_);
+    if (fetched == PageFetch::ReadError)
         return Step::ErrorEnd;
-    if (fetched != kQualifies) {
+    if (fetched != PageFetch::Qualifies) {
         if (removes_ && !keep_record())
             return Step::WriteFailure;
         return Step::Next;
     }
-    if (answer_ == 'A')
+    if (answer_ == Answer::TakeAll)
         return apply();
     switch (ask(number)) {
     case Ask::Abandon:
         return Step::Abandon;
     case Ask::Done:
         done_ = true;
-        answer_ = 'N';
+        answer_ = Answer::Leave;
         break;
     case Ask::Apply:
         break;
@@ -192,7 +198,7 @@ CatalogSource SelectionRun::source() {
 void SelectionRun::redraw_page() {
     if (asking_ == 0)
         return;
-    show_entry_again(frame_, source(), index_.offset, asking_);
+    show_entry_again(frame_, source(), record_.offset, asking_);
 }
 
 SelectionRun::Ask SelectionRun::ask(long number) {
@@ -218,7 +224,7 @@ SelectionRun::Ask SelectionRun::ask(long number) {
         if (letter == 'P')
             print_page(page_.lines, edit_.settings.port, setup_.critical, reporter_);
         if (letter == 'Y' || letter == 'N') {
-            answer_ = letter;
+            answer_ = letter == 'Y' ? Answer::Take : Answer::Leave;
             return Ask::Apply;
         }
     }
@@ -238,22 +244,22 @@ void SelectionRun::begin_taking_all() {
     window_ = open_message(screen_, 3, 0, kit::border::Single, 0x2F, 0x2F, text);
     draw_shadow(screen_);
     screen_.present();
-    answer_ = 'A';
+    answer_ = Answer::TakeAll;
 }
 
 bool SelectionRun::keep_record() {
-    return write_kept_record(work_, index_.record_text);
+    return write_kept_record(work_, record_) == IndexWrite::Written;
 }
 
 SelectionRun::Step SelectionRun::apply() {
-    if (answer_ == 'N')
+    if (answer_ == Answer::Leave)
         return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
     ++taken_;
     if (removes_)
         status_.show_entry_count(count_before_ - taken_);
     if (appends_) {
         EntryLines lines(catalog_, edit_.catalog.table);
-        const AppendResult appended = append_entry(lines, index_.offset, *setup_.destination);
+        const AppendResult appended = append_entry(lines, record_.offset, *setup_.destination);
         if (appended == AppendResult::ReadFailed) {
             reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
             return Step::ErrorEnd;
@@ -285,7 +291,7 @@ CommandResult SelectionRun::finish(bool abandoned) {
     status_.clear_current_entry();
     if (abandoned)
         put_back_moved();
-    const bool work_written = !removes_ || work_.close() == 0;
+    const bool work_written = !removes_ || work_.close() == IndexClose::Closed;
     // The appended entries count only once the destination has taken them: a Move whose
     // destination fails at its close keeps its entries in the index, and not in the destination.
     const bool appended = !appends_ || setup_.destination->close();

@@ -1,5 +1,7 @@
 #include "common/index_record.hpp"
 
+#include "common/index_file.hpp"
+
 #include <string>
 #include <vector>
 
@@ -41,25 +43,27 @@ TEST_F(IndexRecordTest, FormatsTheFixedColumns) {
 
 TEST_F(IndexRecordTest, WrittenRecordReadsBackTheSameFields) {
     const std::string file = dir / "TARVIX.$";
-    IndexRecord out;
-    ASSERT_EQ(out.open(file, IndexRecord::Mode::Write, reporter), 0);
-    fill(out);
-    EXPECT_EQ(out.format_and_write(), 61);
-    out.name = "A";
-    out.extension = "";
-    out.library = "";
-    out.offset = 0;
-    EXPECT_EQ(out.format_and_write(), 61);
-    EXPECT_EQ(out.close(), 0);
+    IndexFile out;
+    ASSERT_EQ(out.open(file, IndexFile::Mode::Write, reporter), IndexOpen::Opened);
+    IndexRecord record;
+    fill(record);
+    EXPECT_EQ(out.write(record), IndexWrite::Written);
+    record.name = "A";
+    record.extension = "";
+    record.library = "";
+    record.offset = 0;
+    EXPECT_EQ(out.write(record), IndexWrite::Written);
+    EXPECT_EQ(out.close(), IndexClose::Closed);
     EXPECT_FALSE(out.is_open());
 
     const std::string bytes = test::read_file(file);
     ASSERT_EQ(bytes.size(), 124u);
     EXPECT_EQ(bytes.substr(60, 2), "\r\n");
 
+    IndexFile index;
+    ASSERT_EQ(index.open(file, IndexFile::Mode::Read, reporter), IndexOpen::Opened);
     IndexRecord in;
-    ASSERT_EQ(in.open(file, IndexRecord::Mode::Read, reporter), 0);
-    ASSERT_TRUE(in.read_next());
+    ASSERT_EQ(index.read_next(in), IndexRead::Record);
     EXPECT_EQ(in.length(), 61u);
     EXPECT_EQ(in.record_text.back(), '\n');
     EXPECT_EQ(in.name, "TOOLS");
@@ -73,17 +77,16 @@ TEST_F(IndexRecordTest, WrittenRecordReadsBackTheSameFields) {
     EXPECT_EQ(in.offset_text, "12345678901");
     EXPECT_EQ(in.offset, 12345678901);
 
-    ASSERT_TRUE(in.read_next());
+    ASSERT_EQ(index.read_next(in), IndexRead::Record);
     EXPECT_EQ(in.name, "A");
     EXPECT_EQ(in.extension, "");
     EXPECT_EQ(in.library, "  ");
     EXPECT_EQ(in.offset, 0);
-    EXPECT_FALSE(in.read_next());
-    EXPECT_TRUE(in.at_end());
-    EXPECT_FALSE(in.read_failed());
+    EXPECT_EQ(index.read_next(in), IndexRead::End);
+    EXPECT_TRUE(index.at_end());
 
-    in.rewind();
-    ASSERT_TRUE(in.read_next());
+    EXPECT_EQ(index.rewind(), IndexSeek::Moved);
+    ASSERT_EQ(index.read_next(in), IndexRead::Record);
     EXPECT_EQ(in.name, "TOOLS");
     EXPECT_TRUE(reporter.file_errors.empty());
 }
@@ -100,15 +103,16 @@ TEST_F(IndexRecordTest, TooLongRecordIsNotWritten) {
     };
     for (const Case& c : cases) {
         const std::string file = dir / "LONG.$";
+        IndexFile out;
+        ASSERT_EQ(out.open(file, IndexFile::Mode::Write, reporter), IndexOpen::Opened);
         IndexRecord record;
-        ASSERT_EQ(record.open(file, IndexRecord::Mode::Write, reporter), 0);
         fill(record);
         record.name = c.name;
         record.size = c.size;
         record.count = c.count;
-        EXPECT_EQ(record.format_and_write(), kRecordWrongLength) << c.what;
-        EXPECT_EQ(record.length(), 61u) << c.what;
-        EXPECT_EQ(record.close(), 0);
+        EXPECT_EQ(record.format().size(), 61u) << c.what;
+        EXPECT_EQ(out.write(record), IndexWrite::WrongLength) << c.what;
+        EXPECT_EQ(out.close(), IndexClose::Closed);
         EXPECT_EQ(test::read_file(file), "") << c.what;
     }
 }
@@ -144,14 +148,47 @@ TEST_F(IndexRecordTest, CompareColumns) {
 }
 
 TEST_F(IndexRecordTest, OpenFailureIsReported) {
-    IndexRecord record;
+    IndexFile index;
     const std::string missing = dir / "NO/SUCH/DIR/TARVIX.$";
-    EXPECT_EQ(record.open(missing, IndexRecord::Mode::Read, reporter), 1);
-    EXPECT_EQ(record.open(missing, IndexRecord::Mode::Write, reporter), 1);
-    EXPECT_FALSE(record.is_open());
+    EXPECT_EQ(index.open(missing, IndexFile::Mode::Read, reporter), IndexOpen::Failed);
+    EXPECT_EQ(index.open(missing, IndexFile::Mode::Write, reporter), IndexOpen::Failed);
+    EXPECT_FALSE(index.is_open());
     EXPECT_EQ(reporter.file_errors,
               (std::vector<std::string>{"ERROR opening " + missing, "ERROR opening " + missing}));
-    EXPECT_FALSE(record.read_next());
+    IndexRecord record;
+    EXPECT_NE(index.read_next(record), IndexRead::Record);
+    fill(record);
+    EXPECT_EQ(index.write(record), IndexWrite::Failed);
+}
+
+TEST_F(IndexRecordTest, TheFileClosesItselfWithEveryRecordWritten) {
+    const std::string file = dir / "TARVIX.$";
+    IndexRecord record;
+    fill(record);
+    {
+        IndexFile out;
+        ASSERT_EQ(out.open(file, IndexFile::Mode::Write, reporter), IndexOpen::Opened);
+        ASSERT_EQ(out.write(record), IndexWrite::Written);
+        ASSERT_EQ(out.write_formatted(record.format() + "\r\n"), IndexWrite::Written);
+    }
+    const std::string line = record.format() + "\r\n";
+    EXPECT_EQ(test::read_file(file), line + line);
+}
+
+TEST_F(IndexRecordTest, ReadAndWriteFailuresAreTold) {
+    // The process's own memory opens, but reading at offset 0 fails.
+    IndexFile index;
+    if (index.open("/proc/self/mem", IndexFile::Mode::Read, reporter) != IndexOpen::Opened)
+        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
+    IndexRecord record;
+    EXPECT_EQ(index.read_next(record), IndexRead::Failed);
+
+    IndexFile full;
+    ASSERT_EQ(full.open("/dev/full", IndexFile::Mode::Write, reporter), IndexOpen::Opened);
+    fill(record);
+    full.write(record); // may only be buffered
+    EXPECT_EQ(full.close(), IndexClose::WritesLost);
+    EXPECT_TRUE(reporter.file_errors.empty());
 }
 
 } // namespace

@@ -22,11 +22,11 @@ constexpr const char* kFields =
 class TemplateReaderTest : public ::testing::Test {
 protected:
     // Writes the template text to a file and reads it into `table`.
-    int read(const std::string& text) {
+    TemplateRead read(const std::string& text) {
         const std::string name = test::write_file(dir / "T.TPL", text);
         platform::TextReader stream;
         EXPECT_TRUE(stream.open(name));
-        const int result = read_template(stream, "T.TPL", table, reporter);
+        const TemplateRead result = read_template(stream, "T.TPL", table, reporter);
         EXPECT_FALSE(stream.is_open());
         return result;
     }
@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(TemplateReaderTest, ReadsMarkersAndFields) {
-    ASSERT_EQ(read(" a comment line\n-[,1\n-Lib:,S\n" + std::string(kFields)), 0);
+    ASSERT_EQ(read(" a comment line\n-[,1\n-Lib:,S\n" + std::string(kFields)),
+              TemplateRead::Complete);
     EXPECT_EQ(table.markers[0].text, "[");
     EXPECT_EQ(table.markers[0].position, 1);
     EXPECT_EQ(table.markers[1].text, "Lib:");
@@ -67,7 +68,7 @@ TEST_F(TemplateReaderTest, MarkerLines) {
         {"", {{"", 0}, {"", 0}}},
     };
     for (const MarkerCase& c : cases) {
-        ASSERT_EQ(read(c.marker_lines + kFields), 0) << c.marker_lines;
+        ASSERT_EQ(read(c.marker_lines + kFields), TemplateRead::Complete) << c.marker_lines;
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(table.markers[i].text, c.expected[i].text) << c.marker_lines;
             EXPECT_EQ(table.markers[i].position, c.expected[i].position) << c.marker_lines;
@@ -76,8 +77,8 @@ TEST_F(TemplateReaderTest, MarkerLines) {
 }
 
 TEST_F(TemplateReaderTest, OneMarkerTemplateAfterATwoMarkerOneClearsTheSecond) {
-    ASSERT_EQ(read("-[,1\n-Lib:,S\n" + std::string(kFields)), 0);
-    ASSERT_EQ(read("-Lib:,S\n" + std::string(kFields)), 0);
+    ASSERT_EQ(read("-[,1\n-Lib:,S\n" + std::string(kFields)), TemplateRead::Complete);
+    ASSERT_EQ(read("-Lib:,S\n" + std::string(kFields)), TemplateRead::Complete);
     EXPECT_EQ(table.markers[0].text, "Lib:");
     EXPECT_EQ(table.markers[1].text, "");
     EXPECT_EQ(table.markers[1].position, 0);
@@ -89,7 +90,7 @@ TEST_F(TemplateReaderTest, FieldLines) {
                    "BYTES=2,70000,9,extra\n" // large numbers stay; the rest is ignored
                    "COUNT= 2 ,3x,4\n"
                    "id=9,9,9\n"),
-              0);
+              TemplateRead::Complete);
     const FieldLocation& name = table.field(Field::Name);
     EXPECT_EQ(name.line, 1);
     EXPECT_EQ(name.column, 2);
@@ -104,7 +105,7 @@ TEST_F(TemplateReaderTest, FieldLines) {
 TEST_F(TemplateReaderTest, LastLineWithoutLineEndIsRead) {
     std::string text = kFields;
     text.pop_back();
-    EXPECT_EQ(read("-[,1\r\n" + text), 0);
+    EXPECT_EQ(read("-[,1\r\n" + text), TemplateRead::Complete);
     EXPECT_EQ(table.field(Field::Date).width, 20);
     EXPECT_TRUE(reporter.notices.empty());
 }
@@ -112,7 +113,7 @@ TEST_F(TemplateReaderTest, LastLineWithoutLineEndIsRead) {
 TEST_F(TemplateReaderTest, LongLinesAreReadInPiecesOf80) {
     // The piece after the first 80 characters of a comment is a line of its own.
     const std::string comment = " " + std::string(79, 'c') + "DATE=2,45,21\n";
-    ASSERT_EQ(read(std::string(kFields) + comment), 0);
+    ASSERT_EQ(read(std::string(kFields) + comment), TemplateRead::Complete);
     EXPECT_EQ(table.field(Field::Date).width, 21);
 }
 
@@ -137,7 +138,7 @@ TEST_F(TemplateReaderTest, FaultyTemplatesAreRefused) {
     };
     for (const BadCase& c : cases) {
         reporter = {};
-        EXPECT_EQ(read(c.text), 1) << c.text;
+        EXPECT_EQ(read(c.text), TemplateRead::Malformed) << c.text;
         EXPECT_EQ(reporter.notices, std::vector<std::string>{c.notice}) << c.text;
         EXPECT_EQ(reporter.given_up, 1) << c.text;
         EXPECT_TRUE(reporter.file_errors.empty());
@@ -149,7 +150,7 @@ TEST_F(TemplateReaderTest, ReadErrorIsAFileError) {
     platform::TextReader stream;
     if (!stream.open("/proc/self/mem"))
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
-    EXPECT_EQ(read_template(stream, "C:\\TPL\\T.TPL", table, reporter), 1);
+    EXPECT_EQ(read_template(stream, "C:\\TPL\\T.TPL", table, reporter), TemplateRead::ReadError);
     EXPECT_EQ(reporter.file_errors, std::vector<std::string>{"ERROR reading C:\\TPL\\T.TPL"});
     EXPECT_TRUE(reporter.notices.empty());
     EXPECT_EQ(reporter.given_up, 0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace tarv::kit {
@@ -25,20 +26,20 @@ TEST(PickList, KeysAndClicksChooseEntries) {
     struct Case {
         const char* keys;
         int first;
-        int chosen;
+        std::optional<std::size_t> chosen;
     };
     const Case cases[] = {
-        {"Enter", 2, 2},        {"Down Enter", 0, 1},
-        {"End Enter", 0, 4},    {"Home Enter", 3, 0},
-        {"Up Enter", 0, 0},     {"Down Down Down Down Down Down Enter", 0, 4},
-        {"'c' Enter", 0, 2},    {"'c' 'c' Enter", 0, 3},
-        {"Esc", 1, -1},         {"", 1, -1},
-        {"Click(10,40)", 0, 1}, {"Click(13,40)", 0, 4},
+        {"Enter", 2, 2},          {"Down Enter", 0, 1},
+        {"End Enter", 0, 4},      {"Home Enter", 3, 0},
+        {"Up Enter", 0, 0},       {"Down Down Down Down Down Down Enter", 0, 4},
+        {"'c' Enter", 0, 2},      {"'c' 'c' Enter", 0, 3},
+        {"Esc", 1, std::nullopt}, {"", 1, std::nullopt},
+        {"Click(10,40)", 0, 1},   {"Click(13,40)", 0, 4},
     };
     for (const auto& c : cases) {
         TestBackend backend(c.keys);
         Screen screen(backend);
-        EXPECT_EQ(pick_list(screen, port_window(), kPorts, c.first), c.chosen) << c.keys;
+        EXPECT_EQ(pick_list(screen, port_window(), kPorts, c.first).index, c.chosen) << c.keys;
         EXPECT_EQ(screen.window_count(), 0u);
     }
 }
@@ -62,9 +63,9 @@ TEST(PickList, ManyEntriesGoInColumnsAndScroll) {
     // Inside 4 rows x 20 columns: entries 6 wide, 3 per row, 12 on the window.
     TestBackend backend("PgDn PgDn #after-pgdn Down Enter");
     Screen screen(backend);
-    const int chosen =
+    const PickResult chosen =
         pick_list(screen, {{0, 0, 5, 21, border::Single, 7, 7}, 0x4F, {}, {}}, names, 0);
-    EXPECT_EQ(chosen, 27);
+    EXPECT_EQ(chosen.index, 27u);
     const Grid after_pgdn = screen_at(backend, "after-pgdn");
     EXPECT_EQ(after_pgdn.row_bytes(4).substr(1, 18), " F124  F125  F126 ");
 }

@@ -14,7 +14,7 @@ inline bool load_standard_template(TemplateTable& table) {
     platform::TextReader tpl;
     RecordingReporter reporter;
     return tpl.open(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL") &&
-           read_template(tpl, "TARVSTD.TPL", table, reporter) == 0;
+           read_template(tpl, "TARVSTD.TPL", table, reporter) == TemplateRead::Complete;
 }
 
 } // namespace tarv::test

@@ -18,7 +18,7 @@ protected:
         test::write_file(dir / "home/.keep", "");
     }
     std::string shown(const std::string& name) const { return upper(dir / name); }
-    int read(const std::string& text) {
+    ConfigRead read(const std::string& text) {
         test::write_file(dir / "home/TARVEN.CFG", text);
         return read_config(names, settings, reporter);
     }
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(ConfigFile, MissingFileGivesTheDefaults) {
-    EXPECT_EQ(read_config(names, settings, reporter), 0);
+    EXPECT_EQ(read_config(names, settings, reporter), ConfigRead::Missing);
     EXPECT_EQ(names.catalog.full_name, shown("home/TARVEN.CAT"));
     EXPECT_EQ(names.catalog.file_name, "TARVEN.CAT");
     EXPECT_EQ(names.template_file.full_name, shown("bin/TARVSTD.TPL"));
@@ -48,10 +48,10 @@ TEST_F(ConfigFile, WithoutACatalogNamedThePathWindowsStartWhereTheWorkbenchWasSt
     names = name_files(
         {dir.path() + "/bin/", dir.path() + "/home/", std::nullopt, dir.path() + "/catalogs/"});
     for (const char* text : {"", "LINES=66\r\n"}) {
-        EXPECT_EQ(read(text), 0);
+        EXPECT_EQ(read(text), ConfigRead::Read);
         EXPECT_EQ(names.catalog.full_name, shown("catalogs/TARVEN.CAT")) << text;
     }
-    EXPECT_EQ(read("PATH=/srv/LIB.CAT\r\n"), 0);
+    EXPECT_EQ(read("PATH=/srv/LIB.CAT\r\n"), ConfigRead::Read);
     EXPECT_EQ(names.catalog.full_name, "/SRV/LIB.CAT");
 }
 
@@ -65,7 +65,7 @@ TEST_F(ConfigFile, ReadsEveryKeyInAnyCase) {
                    "DEST=out\\found.cat\r\n"
                    "SAMETIME=n\r\n"
                    "COLOR=blue\r\n"),
-              0);
+              ConfigRead::Read);
     EXPECT_EQ(names.catalog.full_name, "C:\\CAT\\LIB1.CAT");
     EXPECT_EQ(names.catalog.file_name, "LIB1.CAT");
     EXPECT_EQ(names.index.full_name, "/VAR/TMP/TARVIX.$");
@@ -92,7 +92,7 @@ TEST_F(ConfigFile, ValueEdgeCases) {
     };
     for (const Case& c : cases) {
         settings = Settings{};
-        EXPECT_EQ(read(std::string(c.line) + "\r\n"), 0);
+        EXPECT_EQ(read(std::string(c.line) + "\r\n"), ConfigRead::Read);
         EXPECT_EQ(settings.port, c.port) << c.line;
         EXPECT_EQ(settings.lines_per_page, c.lines) << c.line;
         EXPECT_EQ(settings.lines_text, c.lines_text) << c.line;
@@ -100,13 +100,13 @@ TEST_F(ConfigFile, ValueEdgeCases) {
 }
 
 TEST_F(ConfigFile, LastLineWithoutLineEndIsRead) {
-    EXPECT_EQ(read("PORT=COM3\r\nLINES=55"), 0);
+    EXPECT_EQ(read("PORT=COM3\r\nLINES=55"), ConfigRead::Read);
     EXPECT_EQ(settings.port, "COM3");
     EXPECT_EQ(settings.lines_per_page, 55);
 }
 
 TEST_F(ConfigFile, EmptySameTimeKeepsTheSetting) {
-    EXPECT_EQ(read("SAMETIME=\r\n"), 0);
+    EXPECT_EQ(read("SAMETIME=\r\n"), ConfigRead::Read);
     EXPECT_EQ(settings.same_time, 'Y');
 }
 
@@ -116,7 +116,7 @@ TEST_F(ConfigFile, WritesAllEightLinesAndReadsThemBack) {
     settings.lines_per_page = 66;
     settings.port = "COM1";
     names.destination = FileSpec::from_full_name("found.cat");
-    ASSERT_EQ(write_config(names, settings, reporter), 0);
+    ASSERT_EQ(write_config(names, settings, reporter), ConfigWrite::Written);
     EXPECT_EQ(test::read_file(dir / "home/TARVEN.CFG"),
               "PATH=" + shown("home/TARVEN.CAT") + "\r\n" + "TEMP=" + shown("home/") + "\r\n" +
                   "TPL=" + shown("bin/TARVSTD.TPL") + "\r\n" +
@@ -124,7 +124,7 @@ TEST_F(ConfigFile, WritesAllEightLinesAndReadsThemBack) {
                   "SAMETIME=Y\r\n");
     FileNames again = name_files({dir.path() + "/bin/", dir.path() + "/home/", "/elsewhere"});
     Settings read_back;
-    EXPECT_EQ(read_config(again, read_back, reporter), 0);
+    EXPECT_EQ(read_config(again, read_back, reporter), ConfigRead::Read);
     EXPECT_EQ(again.index.full_name, shown("home/TARVIX.$")); // TEMP= wins over the environment
     EXPECT_EQ(read_back.print_command, "Lp -d Office %s");
     EXPECT_EQ(read_back.lines_per_page, 66);
@@ -132,43 +132,44 @@ TEST_F(ConfigFile, WritesAllEightLinesAndReadsThemBack) {
 
 TEST_F(ConfigFile, LongNamesSurviveAndAnEmptyTemplateIsTheStandardOne) {
     const std::string deep = "/" + std::string(150, 'D') + "/CATALOG-WORKBENCH/";
-    EXPECT_EQ(read("PATH=" + deep + "LIB.CAT\r\nTPL=" + deep + "OWN.TPL\r\nLINES=58"), 0);
+    EXPECT_EQ(read("PATH=" + deep + "LIB.CAT\r\nTPL=" + deep + "OWN.TPL\r\nLINES=58"),
+              ConfigRead::Read);
     EXPECT_EQ(names.catalog.full_name, deep + "LIB.CAT");
     EXPECT_EQ(names.template_file.full_name, deep + "OWN.TPL");
     EXPECT_EQ(settings.lines_per_page, 58);
-    ASSERT_EQ(write_config(names, settings, reporter), 0);
+    ASSERT_EQ(write_config(names, settings, reporter), ConfigWrite::Written);
     FileNames again = name_files({dir.path() + "/bin/", dir.path() + "/home/", std::nullopt});
-    EXPECT_EQ(read_config(again, settings, reporter), 0);
+    EXPECT_EQ(read_config(again, settings, reporter), ConfigRead::Read);
     EXPECT_EQ(again.catalog.full_name, deep + "LIB.CAT");
     EXPECT_EQ(again.template_file.full_name, deep + "OWN.TPL");
 
-    EXPECT_EQ(read("TPL=\r\n"), 0);
+    EXPECT_EQ(read("TPL=\r\n"), ConfigRead::Read);
     EXPECT_EQ(names.template_file.full_name, shown("bin/TARVSTD.TPL"));
 }
 
 TEST_F(ConfigFile, OddValuesReadBackAsTheyWereTaken) {
     // A TEMP of a lone colon (no drive) and a port cut to four characters that end in a blank.
-    EXPECT_EQ(read("TEMP=:\r\nPORT=Cnt PATH=x\r\n"), 0);
+    EXPECT_EQ(read("TEMP=:\r\nPORT=Cnt PATH=x\r\n"), ConfigRead::Read);
     const std::string index = names.index.full_name;
     const std::string port = settings.port;
     EXPECT_EQ(port, "CNT");
-    ASSERT_EQ(write_config(names, settings, reporter), 0);
+    ASSERT_EQ(write_config(names, settings, reporter), ConfigWrite::Written);
     FileNames again = name_files({dir.path() + "/bin/", dir.path() + "/home/", std::nullopt});
     Settings read_back;
-    EXPECT_EQ(read_config(again, read_back, reporter), 0);
+    EXPECT_EQ(read_config(again, read_back, reporter), ConfigRead::Read);
     EXPECT_EQ(again.index.full_name, index);
     EXPECT_EQ(read_back.port, port);
 }
 
 TEST_F(ConfigFile, WriteFailuresAreReported) {
     names.config = FileSpec::from_full_name(dir / "no/such/dir/TARVEN.CFG");
-    EXPECT_EQ(write_config(names, settings, reporter), 1);
+    EXPECT_EQ(write_config(names, settings, reporter), ConfigWrite::NotOpened);
     ASSERT_EQ(reporter.notices.size(), 1u);
     EXPECT_EQ(reporter.notices[0],
               "Unable to write " + shown("no/such/dir/TARVEN.CFG") + ". Config not saved.");
 
     names.config = FileSpec::from_full_name("/dev/full");
-    EXPECT_EQ(write_config(names, settings, reporter), 1);
+    EXPECT_EQ(write_config(names, settings, reporter), ConfigWrite::WriteError);
     ASSERT_EQ(reporter.file_errors.size(), 1u);
     EXPECT_EQ(reporter.file_errors[0], "ERROR writing /DEV/FULL. Disk full?");
 }
@@ -182,7 +183,7 @@ TEST_F(ConfigFile, AFullDiskKeepsTheOldFile) {
     test::write_file(disk / "FILLER", std::string(3 * 4096, 'f')); // one page is left
     names.config = FileSpec::from_full_name(disk / "TARVEN.CFG");
     names.catalog = FileSpec::from_full_name("/" + std::string(5000, 'c') + "/LIB.CAT");
-    EXPECT_EQ(write_config(names, settings, reporter), 1);
+    EXPECT_EQ(write_config(names, settings, reporter), ConfigWrite::WriteError);
     ASSERT_EQ(reporter.file_errors.size(), 1u);
     EXPECT_EQ(reporter.file_errors[0],
               "ERROR writing " + upper(disk / "TARVEN.CFG") + ". Disk full?");
@@ -191,7 +192,7 @@ TEST_F(ConfigFile, AFullDiskKeepsTheOldFile) {
 
 TEST_F(ConfigFile, UnreadableFileIsAReadError) {
     names.config = FileSpec::from_full_name("/proc/self/mem");
-    EXPECT_EQ(read_config(names, settings, reporter), 1);
+    EXPECT_EQ(read_config(names, settings, reporter), ConfigRead::Failed);
     ASSERT_EQ(reporter.file_errors.size(), 1u);
     EXPECT_EQ(reporter.file_errors[0], "ERROR reading /PROC/SELF/MEM");
 }

@@ -196,7 +196,7 @@ TEST(EntryPageSearch, RandomCatalogsAgreeWithThePlainModel) {
     ASSERT_TRUE(tpl.open(std::string(TARV_BIN_DIR) + "/TARVSTD.TPL"));
     TemplateTable table;
     test::RecordingReporter reporter;
-    ASSERT_EQ(read_template(tpl, "TARVSTD.TPL", table, reporter), 0);
+    ASSERT_EQ(read_template(tpl, "TARVSTD.TPL", table, reporter), TemplateRead::Complete);
     const std::size_t page_sizes[] = {1, 2, 5, 17, 21, 22, 23, 30};
 
     for (std::uint32_t seed = 1; seed <= 24; ++seed) {
@@ -205,10 +205,12 @@ TEST(EntryPageSearch, RandomCatalogsAgreeWithThePlainModel) {
         const std::string bytes = random.make(40);
         test::write_file(dir / "LIB.CAT", bytes);
         const FileNames names = test::catalog_names(dir.path());
-        IndexRecord index;
+        IndexFile index;
+        IndexRecord record;
         ASSERT_GT(build_index({names, table, index, reporter}).entries, 0);
         index.close();
-        ASSERT_EQ(index.open(names.index.full_name, IndexRecord::Mode::Read, reporter), 0);
+        ASSERT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+                  IndexOpen::Opened);
         platform::TextReader catalog;
         ASSERT_TRUE(catalog.open(names.catalog.full_name));
         const auto lines = plain_lines(bytes);
@@ -218,8 +220,9 @@ TEST(EntryPageSearch, RandomCatalogsAgreeWithThePlainModel) {
         Selection selection;
         selection.on = true;
         EntryPage page;
-        while (read_next_record(index, names.index.full_name, reporter) == kRecordRead) {
-            const auto offset = static_cast<std::size_t>(index.offset);
+        while (read_next_record(index, record, names.index.full_name, reporter) ==
+               RecordRead::Read) {
+            const auto offset = static_cast<std::size_t>(record.offset);
             const PlainPage expected = plain_page(lines, offset, rows, table);
             const PlainPage beyond = plain_page(lines, offset, rows + 40, table);
             for (const std::string& needle : needles(random, expected, beyond)) {
@@ -228,8 +231,8 @@ TEST(EntryPageSearch, RandomCatalogsAgreeWithThePlainModel) {
                 selection.mode =
                     random.below(2) ? SelectionMode::Matching : SelectionMode::NonMatching;
                 const bool wanted = holds == (selection.mode == SelectionMode::Matching);
-                ASSERT_EQ(fetch_page(source, index, selection, page, reporter),
-                          wanted ? kQualifies : kDoesNotQualify)
+                ASSERT_EQ(fetch_page(source, record, selection, page, reporter),
+                          wanted ? PageFetch::Qualifies : PageFetch::DoesNotQualify)
                     << "seed " << seed << ", \"" << needle << "\" in \"" << expected.search_text
                     << '"';
                 ASSERT_EQ(page.lines, expected.lines) << "seed " << seed << " at " << offset;

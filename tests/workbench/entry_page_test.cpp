@@ -38,20 +38,23 @@ protected:
         EXPECT_TRUE(test::load_standard_template(table));
         EXPECT_EQ(build_index({names, table, index, reporter}).entries, 3);
         index.close();
-        EXPECT_EQ(index.open(names.index.full_name, IndexRecord::Mode::Read, reporter), 0);
+        EXPECT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+                  IndexOpen::Opened);
         EXPECT_TRUE(catalog.open(names.catalog.full_name));
     }
     // Fetches entry n with a page of `rows` lines.
-    int fetch(long n, std::size_t rows = 22) {
-        EXPECT_EQ(read_record_number(index, n, names.index.full_name, reporter), kRecordRead);
-        return fetch_page({catalog, names.catalog.full_name, table, rows}, index, selection, page,
+    PageFetch fetch(long n, std::size_t rows = 22) {
+        EXPECT_EQ(read_record_number(index, record, n, names.index.full_name, reporter),
+                  RecordRead::Read);
+        return fetch_page({catalog, names.catalog.full_name, table, rows}, record, selection, page,
                           reporter);
     }
 
     test::TempDir dir;
     FileNames names;
     TemplateTable table;
-    IndexRecord index;
+    IndexFile index;
+    IndexRecord record;
     platform::TextReader catalog;
     test::RecordingReporter reporter;
     Selection selection;
@@ -59,16 +62,16 @@ protected:
 };
 
 TEST_F(EntryPageTest, PageEndsBeforeTheNextEntryAndAtThePageSize) {
-    EXPECT_EQ(fetch(1), kQualifies);
+    EXPECT_EQ(fetch(1), PageFetch::Qualifies);
     EXPECT_EQ(page.lines,
               (std::vector<std::string>{"[71234,567]    Lib: 7",
                                         "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93", "",
                                         "   Title: first file of the library",
                                         "   A small tool for", "      archive handling."}));
-    EXPECT_EQ(fetch(2, 5), kQualifies);
+    EXPECT_EQ(fetch(2, 5), PageFetch::Qualifies);
     EXPECT_EQ(page.lines.size(), 5u);
     EXPECT_EQ(page.lines.back(), "   line 5");
-    EXPECT_EQ(fetch(3), kQualifies);
+    EXPECT_EQ(fetch(3), PageFetch::Qualifies);
     EXPECT_EQ(page.lines.back(), "   Title: third file");
 }
 
@@ -78,16 +81,17 @@ TEST_F(EntryPageTest, SearchIsCaseBlindAndSpansLineBreaks) {
         const char* search;
         SelectionMode mode;
         long entry;
-        int expected;
+        PageFetch expected;
     };
     const Case cases[] = {
-        {"FOR ARCHIVE", SelectionMode::Matching, 1, kQualifies},
-        {"FOR ARCHIVE", SelectionMode::Matching, 2, kDoesNotQualify},
-        {"FOR ARCHIVE", SelectionMode::NonMatching, 1, kDoesNotQualify},
-        {"FOR ARCHIVE", SelectionMode::NonMatching, 2, kQualifies},
-        {"", SelectionMode::Matching, 3, kQualifies},
-        {"LINE 8", SelectionMode::Matching, 2, kQualifies},
-        {"THIRD", SelectionMode::Matching, 2, kDoesNotQualify}, // the next entry is not searched
+        {"FOR ARCHIVE", SelectionMode::Matching, 1, PageFetch::Qualifies},
+        {"FOR ARCHIVE", SelectionMode::Matching, 2, PageFetch::DoesNotQualify},
+        {"FOR ARCHIVE", SelectionMode::NonMatching, 1, PageFetch::DoesNotQualify},
+        {"FOR ARCHIVE", SelectionMode::NonMatching, 2, PageFetch::Qualifies},
+        {"", SelectionMode::Matching, 3, PageFetch::Qualifies},
+        {"LINE 8", SelectionMode::Matching, 2, PageFetch::Qualifies},
+        {"THIRD", SelectionMode::Matching, 2,
+         PageFetch::DoesNotQualify}, // the next entry is not searched
     };
     for (const Case& c : cases) {
         selection.search = c.search;
@@ -95,7 +99,7 @@ TEST_F(EntryPageTest, SearchIsCaseBlindAndSpansLineBreaks) {
         EXPECT_EQ(fetch(c.entry), c.expected) << c.search << " in entry " << c.entry;
     }
     selection.search = "LINE 8";
-    EXPECT_EQ(fetch(2, 6), kDoesNotQualify); // beyond the page: not searched
+    EXPECT_EQ(fetch(2, 6), PageFetch::DoesNotQualify); // beyond the page: not searched
 }
 
 TEST_F(EntryPageTest, NewerAndOlderNeverTakeTheLimitItself) {
@@ -104,11 +108,12 @@ TEST_F(EntryPageTest, NewerAndOlderNeverTakeTheLimitItself) {
     struct Case {
         bool newer;
         long entry;
-        int expected;
+        PageFetch expected;
     };
-    const Case cases[] = {{true, 1, kDoesNotQualify},  {true, 2, kDoesNotQualify},
-                          {true, 3, kQualifies},       {false, 1, kQualifies},
-                          {false, 2, kDoesNotQualify}, {false, 3, kDoesNotQualify}};
+    const Case cases[] = {
+        {true, 1, PageFetch::DoesNotQualify},  {true, 2, PageFetch::DoesNotQualify},
+        {true, 3, PageFetch::Qualifies},       {false, 1, PageFetch::Qualifies},
+        {false, 2, PageFetch::DoesNotQualify}, {false, 3, PageFetch::DoesNotQualify}};
     for (const Case& c : cases) {
         selection.newer = c.newer;
         selection.older = !c.newer;
@@ -125,15 +130,18 @@ TEST(DateLimit, TwoDigitYearsAreWindowed) {
 }
 
 TEST_F(EntryPageTest, RecordNumbers) {
-    EXPECT_EQ(read_record_number(index, 0, names.index.full_name, reporter), kRecordBadNumber);
-    EXPECT_EQ(read_record_number(index, 4, names.index.full_name, reporter), kRecordEnd);
+    EXPECT_EQ(read_record_number(index, record, 0, names.index.full_name, reporter),
+              RecordRead::BadNumber);
+    EXPECT_EQ(read_record_number(index, record, 4, names.index.full_name, reporter),
+              RecordRead::End);
     for (long n : {3L, 1L, 2L}) {
-        ASSERT_EQ(read_record_number(index, n, names.index.full_name, reporter), kRecordRead);
-        EXPECT_EQ(index.name, n == 1 ? "ONE" : n == 2 ? "TWO" : "THREE");
+        ASSERT_EQ(read_record_number(index, record, n, names.index.full_name, reporter),
+                  RecordRead::Read);
+        EXPECT_EQ(record.name, n == 1 ? "ONE" : n == 2 ? "TWO" : "THREE");
     }
-    EXPECT_EQ(read_next_record(index, names.index.full_name, reporter), kRecordRead);
-    EXPECT_EQ(index.name, "THREE");
-    EXPECT_EQ(read_next_record(index, names.index.full_name, reporter), kRecordEnd);
+    EXPECT_EQ(read_next_record(index, record, names.index.full_name, reporter), RecordRead::Read);
+    EXPECT_EQ(record.name, "THREE");
+    EXPECT_EQ(read_next_record(index, record, names.index.full_name, reporter), RecordRead::End);
 }
 
 TEST_F(EntryPageTest, DamagedIndexIsCountedFromTheStart) {
@@ -141,10 +149,13 @@ TEST_F(EntryPageTest, DamagedIndexIsCountedFromTheStart) {
     std::string records = test::read_file(dir / "TARVIX.$");
     records.erase(10, 1); // the first record is one byte short
     test::write_file(dir / "TARVIX.$", records);
-    ASSERT_EQ(index.open(names.index.full_name, IndexRecord::Mode::Read, reporter), 0);
-    ASSERT_EQ(read_record_number(index, 3, names.index.full_name, reporter), kRecordRead);
-    EXPECT_EQ(index.name, "THREE");
-    EXPECT_EQ(read_record_number(index, 4, names.index.full_name, reporter), kRecordEnd);
+    ASSERT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+              IndexOpen::Opened);
+    ASSERT_EQ(read_record_number(index, record, 3, names.index.full_name, reporter),
+              RecordRead::Read);
+    EXPECT_EQ(record.name, "THREE");
+    EXPECT_EQ(read_record_number(index, record, 4, names.index.full_name, reporter),
+              RecordRead::End);
 }
 
 } // namespace

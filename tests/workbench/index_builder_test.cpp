@@ -61,7 +61,7 @@ protected:
     test::TempDir dir;
     FileNames names;
     TemplateTable table;
-    IndexRecord index;
+    IndexFile index;
     test::RecordingReporter reporter;
     std::vector<long> shown;
     ChunkPlan plan;
@@ -71,7 +71,7 @@ TEST_F(IndexBuilder, WritesOneRecordPerEntryWithItsOffset) {
     const std::string first = entry("71234,567", "TOOLS.ZIP/Bin", "34567", "07-Feb-93(15-Feb-93)");
     const std::string second = entry("70000,100", "README/Txt", "210", "05-Mar-01");
     const IndexBuildOutcome outcome = build("Captured\r\n\r\n" + first + second);
-    EXPECT_EQ(outcome.result, kBuildDone);
+    EXPECT_EQ(outcome.result, BuildResult::Done);
     EXPECT_EQ(outcome.entries, 2);
     EXPECT_EQ(outcome.rejected, 0);
     EXPECT_TRUE(outcome.catalog_time.has_value());
@@ -95,7 +95,7 @@ TEST_F(IndexBuilder, RejectedEntriesGoToTheRejectFileAsTheyStand) {
     for (const std::string& e : bad)
         catalog += e;
     const IndexBuildOutcome outcome = build(catalog + good);
-    EXPECT_EQ(outcome.result, kBuildDone);
+    EXPECT_EQ(outcome.result, BuildResult::Done);
     EXPECT_EQ(outcome.entries, 1);
     EXPECT_EQ(outcome.rejected, 4);
     EXPECT_EQ(index_file().substr(0, 9), "GOOD  ZIP");
@@ -157,7 +157,7 @@ TEST_F(IndexBuilder, RejectedLastLineWithoutLineEndStillEndsItsLine) {
 
 TEST_F(IndexBuilder, TemplateMismatchFindsNothing) {
     const IndexBuildOutcome outcome = build("just text\r\nand more text\r\n");
-    EXPECT_EQ(outcome.result, kBuildDone);
+    EXPECT_EQ(outcome.result, BuildResult::Done);
     EXPECT_EQ(outcome.entries, 0);
     EXPECT_EQ(index_file(), "");
 }
@@ -192,14 +192,14 @@ TEST_F(IndexBuilder, IsTheSameForEveryChunkPlan) {
             return Built{outcome, index_file(), reject_file_unstamped(), shown};
         };
         const Built whole = run({0, 1});
-        ASSERT_EQ(whole.outcome.result, kBuildDone);
+        ASSERT_EQ(whole.outcome.result, BuildResult::Done);
         rejected += whole.outcome.rejected;
         for (const unsigned threads : {1U, 4U}) {
             const ChunkPlan chunks{chunk(random), threads};
             const Built chunked = run(chunks);
             SCOPED_TRACE("round " + std::to_string(round) + ", chunks of " +
                          std::to_string(chunks.chunk_bytes) + " on " + std::to_string(threads));
-            EXPECT_EQ(chunked.outcome.result, kBuildDone);
+            EXPECT_EQ(chunked.outcome.result, BuildResult::Done);
             EXPECT_EQ(chunked.outcome.entries, whole.outcome.entries);
             EXPECT_EQ(chunked.outcome.rejected, whole.outcome.rejected);
             EXPECT_EQ(chunked.index, whole.index);
@@ -248,7 +248,7 @@ TEST_F(IndexBuilder, AnEndOfFileMarkWithTextBehindItIsNamed) {
         for (const ChunkPlan& chunks : {ChunkPlan{0, 1}, ChunkPlan{64, 4}}) {
             plan = chunks;
             const IndexBuildOutcome outcome = build(c.catalog);
-            EXPECT_EQ(outcome.result, kBuildDone) << c.what;
+            EXPECT_EQ(outcome.result, BuildResult::Done) << c.what;
             EXPECT_EQ(outcome.entries, c.entries) << c.what;
             EXPECT_EQ(outcome.unread_after_mark, c.mark)
                 << c.what << ", chunks of " << chunks.chunk_bytes;
@@ -259,19 +259,19 @@ TEST_F(IndexBuilder, AnEndOfFileMarkWithTextBehindItIsNamed) {
 TEST_F(IndexBuilder, FileFailures) {
     names.catalog = FileSpec::from_full_name(dir / "MISSING.CAT");
     IndexBuildOutcome outcome = build_index({names, table, index, reporter});
-    EXPECT_EQ(outcome.result, kBuildFileFailed);
+    EXPECT_EQ(outcome.result, BuildResult::FileFailed);
     EXPECT_EQ(reporter.file_errors.back(), "ERROR opening " + upper(dir / "MISSING.CAT"));
 
     names.index = FileSpec::from_full_name(dir / "NO/DIR/TARVIX.$");
     outcome = build_index({names, table, index, reporter});
-    EXPECT_EQ(outcome.result, kBuildFileFailed);
+    EXPECT_EQ(outcome.result, BuildResult::FileFailed);
     EXPECT_EQ(reporter.file_errors.back(), "ERROR opening " + upper(dir / "NO/DIR/TARVIX.$"));
 
     names.index = FileSpec::from_full_name("/dev/full");
     names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
     test::write_file(dir / "LIB.CAT", entry("71234,567", "A.ZIP/Bin", "1", "07-Feb-93"));
     outcome = build_index({names, table, index, reporter});
-    EXPECT_EQ(outcome.result, kBuildWriteFailed);
+    EXPECT_EQ(outcome.result, BuildResult::WriteFailed);
     EXPECT_EQ(reporter.file_errors.back(), "ERROR writing /DEV/FULL. Disk full?");
 }
 

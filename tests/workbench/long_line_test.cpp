@@ -76,7 +76,8 @@ protected:
     test::TempDir dir;
     FileNames names;
     TemplateTable table;
-    IndexRecord index;
+    IndexFile index;
+    IndexRecord record;
     test::RecordingReporter reporter;
 };
 
@@ -87,7 +88,7 @@ TEST_F(LongLines, NoFalseEntryAndNothingRejected) {
         SCOPED_TRACE(testing::PrintToString(eol));
         const std::string first = long_entry("71234,567", eol);
         const IndexBuildOutcome outcome = build(first + second_entry(eol));
-        EXPECT_EQ(outcome.result, kBuildDone);
+        EXPECT_EQ(outcome.result, BuildResult::Done);
         EXPECT_EQ(outcome.entries, 2);
         EXPECT_EQ(outcome.rejected, 0);
         EXPECT_TRUE(reporter.notices.empty());
@@ -129,13 +130,15 @@ TEST_F(LongLines, EntryReadersTakeTheWholeEntry) {
             bytes += line.raw;
         EXPECT_EQ(bytes, first);
 
-        ASSERT_EQ(index.open(names.index.full_name, IndexRecord::Mode::Read, reporter), 0);
-        ASSERT_EQ(read_next_record(index, names.index.full_name, reporter), kRecordRead);
+        ASSERT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+                  IndexOpen::Opened);
+        ASSERT_EQ(read_next_record(index, record, names.index.full_name, reporter),
+                  RecordRead::Read);
         EntryPage page;
         const Selection none;
         ASSERT_EQ(
-            fetch_page({catalog, names.catalog.full_name, table, 30}, index, none, page, reporter),
-            kQualifies);
+            fetch_page({catalog, names.catalog.full_name, table, 30}, record, none, page, reporter),
+            PageFetch::Qualifies);
         ASSERT_EQ(page.lines.size(), 11u);
         EXPECT_EQ(page.lines[4].size(), kCatalogLineMax); // the page keeps rows of 99
         EXPECT_EQ(page.lines[5], kFirstLine + " here");
@@ -151,8 +154,9 @@ TEST_F(LongLines, SearchFindsWordsAcrossTheCut) {
     ASSERT_EQ(build(long_entry("71234,567", eol) + second_entry(eol)).entries, 2);
     platform::TextReader catalog;
     ASSERT_TRUE(catalog.open(names.catalog.full_name));
-    ASSERT_EQ(index.open(names.index.full_name, IndexRecord::Mode::Read, reporter), 0);
-    ASSERT_EQ(read_next_record(index, names.index.full_name, reporter), kRecordRead);
+    ASSERT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+              IndexOpen::Opened);
+    ASSERT_EQ(read_next_record(index, record, names.index.full_name, reporter), RecordRead::Read);
     struct Case {
         const char* search;
         bool found;
@@ -173,9 +177,9 @@ TEST_F(LongLines, SearchFindsWordsAcrossTheCut) {
     selection.mode = SelectionMode::Matching;
     for (const Case& c : cases) {
         selection.search = c.search;
-        EXPECT_EQ(fetch_page({catalog, names.catalog.full_name, table, 30}, index, selection, page,
+        EXPECT_EQ(fetch_page({catalog, names.catalog.full_name, table, 30}, record, selection, page,
                              reporter),
-                  c.found ? kQualifies : kDoesNotQualify)
+                  c.found ? PageFetch::Qualifies : PageFetch::DoesNotQualify)
             << c.search << " in " << page.search_text;
     }
 }

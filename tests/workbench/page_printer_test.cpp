@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "kit/test_backend.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
+#include "workbench/critical_error_prompt.hpp"
 #include "workbench/page_printer.hpp"
 
 namespace tarv::workbench {
@@ -16,7 +18,7 @@ TEST(PagePrinter, SendsTheRowsAndAFormFeed) {
     int prompts = 0;
     CriticalError critical([&prompts] {
         ++prompts;
-        return 'A';
+        return PrinterChoice::Abort;
     });
     test::RecordingReporter reporter;
     print_page(kPage, "LPT1", critical, reporter);
@@ -32,13 +34,13 @@ TEST(PagePrinter, AbortStopsAFailingPrint) {
     int prompts = 0;
     CriticalError critical([&prompts] {
         ++prompts;
-        return 'A';
+        return PrinterChoice::Abort;
     });
     test::RecordingReporter reporter;
     print_page(kPage, "LPT1", critical, reporter);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(critical.installed());
-    EXPECT_EQ(critical.answer(), 0);
+    EXPECT_EQ(critical.answer(), std::nullopt);
 }
 
 TEST(PagePrinter, RetryWritesAgain) {
@@ -47,7 +49,7 @@ TEST(PagePrinter, RetryWritesAgain) {
     CriticalError critical([&answers] {
         const char c = answers.front();
         answers.erase(0, 1);
-        return c;
+        return c == 'R' ? PrinterChoice::Retry : PrinterChoice::Abort;
     });
     test::RecordingReporter reporter;
     print_page(kPage, "LPT1", critical, reporter);
@@ -57,12 +59,31 @@ TEST(PagePrinter, RetryWritesAgain) {
 
 TEST(PagePrinter, PortThatCannotBeOpened) {
     test::ScopedEnv device("TARVEN_COM3", "/no/such/dir/com3");
-    CriticalError critical([] { return 'A'; });
+    CriticalError critical([] { return PrinterChoice::Abort; });
     test::RecordingReporter reporter;
     print_page(kPage, "COM3", critical, reporter);
     ASSERT_EQ(reporter.notices.size(), 1u);
     EXPECT_EQ(reporter.notices[0], "Error opening COM3");
     EXPECT_FALSE(critical.installed());
+}
+
+TEST(CriticalErrorPrompt, OnlyAAndRAnswerInEitherCase) {
+    struct Case {
+        const char* keys;
+        PrinterChoice answer;
+    };
+    const Case cases[] = {
+        {"'a'", PrinterChoice::Abort},
+        {"'R'", PrinterChoice::Retry},
+        {"'x' Enter Esc 'r'", PrinterChoice::Retry}, // other keys are ignored
+        {"'y'", PrinterChoice::Abort},               // the input ends: nobody can retry
+    };
+    for (const Case& c : cases) {
+        kit::TestBackend backend(c.keys);
+        kit::Screen screen(backend);
+        EXPECT_EQ(critical_error_prompt(screen, "LPT1"), c.answer) << c.keys;
+        EXPECT_EQ(screen.window_count(), 0u) << c.keys;
+    }
 }
 
 } // namespace

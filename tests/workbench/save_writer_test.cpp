@@ -60,14 +60,14 @@ protected:
         platform::TextReader tpl;
         EXPECT_TRUE(tpl.open(path));
         TemplateTable table;
-        EXPECT_EQ(read_template(tpl, path, table, reporter), 0);
+        EXPECT_EQ(read_template(tpl, path, table, reporter), TemplateRead::Complete);
         return table;
     }
     // Builds the index of a catalog; its records, each with its line end.
     std::vector<std::string> index_catalog(const std::string& text, const TemplateTable& table) {
         test::write_file(dir / "LIB.CAT", text);
-        IndexRecord index;
-        EXPECT_EQ(build_index({names, table, index, reporter}).result, kBuildDone);
+        IndexFile index;
+        EXPECT_EQ(build_index({names, table, index, reporter}).result, BuildResult::Done);
         index.close();
         const std::string file = test::read_file(dir / "TARVIX.$");
         std::vector<std::string> records;
@@ -93,9 +93,9 @@ protected:
     // Builds the index as File/Open does, keeping where the first entry starts.
     std::vector<std::string> open_catalog(const std::string& text, const TemplateTable& table) {
         test::write_file(dir / "LIB.CAT", text);
-        IndexRecord index;
+        IndexFile index;
         const IndexBuildOutcome built = build_index({names, table, index, reporter});
-        EXPECT_EQ(built.result, kBuildDone);
+        EXPECT_EQ(built.result, BuildResult::Done);
         index.close();
         preamble_end = built.first_entry.value_or(0);
         return index_catalog(text, table);

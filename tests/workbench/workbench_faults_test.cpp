@@ -67,7 +67,7 @@ TEST_F(WorkbenchFaults, TheConfigurationIsTheOldOneOrTheWholeNewOne) {
     };
     std::string clean;
     const test::FaultCounts counts = test::count_operations([&] {
-        ASSERT_EQ(rewrite(), 0);
+        ASSERT_EQ(rewrite(), ConfigWrite::Written);
         clean = test::read_file(dir / "home/TARVEN.CFG");
     });
     ASSERT_GE(counts.at(FaultOp::Write), 1u);
@@ -77,16 +77,16 @@ TEST_F(WorkbenchFaults, TheConfigurationIsTheOldOneOrTheWholeNewOne) {
     for (const platform::Fault& fault : test::every_fault(counts)) {
         SCOPED_TRACE(test::describe(fault, counts));
         const platform::FaultPlan plan(fault);
-        const int result = rewrite();
+        const ConfigWrite result = rewrite();
         EXPECT_TRUE(plan.fired());
         // Harmless: the flush of the directory (best effort) and the close of a file already
         // flushed and in place.
         if (fault.op == FaultOp::DirSync || fault.op == FaultOp::Close) {
-            EXPECT_EQ(result, 0);
+            EXPECT_EQ(result, ConfigWrite::Written);
             EXPECT_TRUE(reporter.file_errors.empty());
             EXPECT_EQ(test::read_file(dir / "home/TARVEN.CFG"), clean);
         } else {
-            EXPECT_EQ(result, 1);
+            EXPECT_EQ(result, ConfigWrite::WriteError);
             EXPECT_EQ(reporter.file_errors, std::vector<std::string>{message});
             EXPECT_EQ(test::read_file(dir / "home/TARVEN.CFG"), kOldConfig);
         }
@@ -131,7 +131,7 @@ TEST_F(WorkbenchFaults, AFailedIndexBuildIsReportedAndTheRejectFileKeepsWholeEnt
         const auto build = [&] {
             test::write_file(dir / "home/TARVEN.REJ", kOldRejects);
             reporter = {};
-            IndexRecord index;
+            IndexFile index;
             const IndexBuildOutcome outcome = build_index({names, table, index, reporter});
             index.close();
             return outcome;
@@ -139,7 +139,7 @@ TEST_F(WorkbenchFaults, AFailedIndexBuildIsReportedAndTheRejectFileKeepsWholeEnt
         std::string clean_rejects;
         const test::FaultCounts counts = test::count_operations([&] {
             const IndexBuildOutcome outcome = build();
-            ASSERT_EQ(outcome.result, kBuildDone);
+            ASSERT_EQ(outcome.result, BuildResult::Done);
             ASSERT_EQ(outcome.entries, pairs);
             ASSERT_EQ(outcome.rejected, pairs);
             clean_rejects = unstamped(test::read_file(dir / "home/TARVEN.REJ"));
@@ -153,7 +153,7 @@ TEST_F(WorkbenchFaults, AFailedIndexBuildIsReportedAndTheRejectFileKeepsWholeEnt
             const IndexBuildOutcome outcome = build();
             EXPECT_TRUE(plan.fired());
             // Both files are written without a flush to the disk: every failure counts.
-            EXPECT_EQ(outcome.result, kBuildWriteFailed);
+            EXPECT_EQ(outcome.result, BuildResult::WriteFailed);
             EXPECT_THAT(reporter.file_errors, ElementsAre(AnyOf(index_failed, reject_failed)));
             const std::string rejects = unstamped(test::read_file(dir / "home/TARVEN.REJ"));
             if (reporter.file_errors == std::vector<std::string>{reject_failed}) {

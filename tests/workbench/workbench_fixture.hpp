@@ -85,12 +85,13 @@ public:
         workbench::FileNames& names = session.names;
         names = workbench::name_files({dir.path() + "/", dir.path() + "/", std::nullopt});
         workbench::WorkbenchReporter reporter(session.frame, nullptr);
-        EXPECT_EQ(workbench::read_config(names, session.settings, reporter), 0);
+        EXPECT_NE(workbench::read_config(names, session.settings, reporter),
+                  workbench::ConfigRead::Failed);
         platform::TextReader stream;
         EXPECT_TRUE(stream.open(names.template_file.full_name));
         EXPECT_EQ(
             read_template(stream, names.template_file.full_name, session.catalog.table, reporter),
-            0);
+            TemplateRead::Complete);
         workbench::name_work_file(names);
         names.catalog = FileSpec::from_full_name(dir / "LIB.CAT");
         workbench::draw_background(session);
