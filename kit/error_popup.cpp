@@ -1,6 +1,7 @@
 #include "kit/error_popup.hpp"
 
 #include "kit/key_input.hpp"
+#include "kit/owned_window.hpp"
 
 #include <algorithm>
 #include <string>
@@ -69,15 +70,15 @@ void error_popup(Screen& screen, std::string_view full_message) {
     layout.border_attr = kBoxAttr;
     layout.window_attr = kBoxAttr;
     const WindowHandle previous = screen.active();
-    const WindowHandle box = screen.open_window(layout);
-    if (box == 0)
+    OwnedWindow box = open_owned_window(screen, layout);
+    if (!box.is_open())
         return;
     screen.set_title("[ Error ]", TitlePlace{}, kBoxAttr);
     for (std::size_t i = 0; i < rows.size(); ++i)
         screen.print_at(static_cast<int>(i), 0, kTextAttr, " " + std::string(rows[i]));
     screen.bell();
     wait_key_value(screen);
-    screen.close_window(box);
+    box.close();
     screen.activate(previous);
 }
 

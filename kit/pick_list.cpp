@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "kit/owned_window.hpp"
+
 namespace tarv::kit {
 namespace {
 
@@ -139,8 +141,8 @@ int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<st
               int first) {
     if (entries.empty())
         return -1;
-    const WindowHandle handle = screen.open_window(layout.window);
-    if (handle == 0)
+    const OwnedWindow window = open_owned_window(screen, layout.window);
+    if (!window.is_open())
         return -1;
     if (!layout.title.empty())
         screen.set_title(layout.title, TitlePlace{}, layout.window.border_attr);
@@ -148,9 +150,8 @@ int pick_list(Screen& screen, const PickListLayout& layout, const std::vector<st
         layout.on_open(screen);
     const ScreenStateGuard keep(screen);
     int chosen = -1;
-    if (Window* w = screen.window(handle))
+    if (Window* w = screen.window(window.handle()))
         chosen = PickList(screen, layout, entries, *w).run(first);
-    screen.close_window(handle);
     return chosen;
 }
 

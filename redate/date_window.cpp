@@ -4,6 +4,7 @@
 #include "kit/error_popup.hpp"
 #include "kit/form.hpp"
 #include "kit/message_window.hpp"
+#include "kit/owned_window.hpp"
 #include "platform/file_stamp.hpp"
 
 #include <cstdio>
@@ -117,8 +118,9 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
         return WindowResult::NotFound;
     }
     const NowTexts now = now_texts(*old);
-    const kit::WindowHandle window = kit::message_window(
-        screen, {5, 0, kit::border::Single, kBorderAttr, kWindowAttr}, window_title(shown(path)));
+    kit::OwnedWindow window(
+        screen, kit::message_window(screen, {5, 0, kit::border::Single, kBorderAttr, kWindowAttr},
+                                    window_title(shown(path))));
     screen.write_text("\r\n Now: " + now.month + "/" + now.day + "/" + now.year + " " + now.hour +
                       ":" + now.minute);
     NewFields& f = state.fields;
@@ -131,7 +133,7 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     state.keep_screen = true;
 
     if (read != kit::DialogResult::Accepted) {
-        screen.close_window(window);
+        window.close();
         file.close();
         restart_plain_screen(screen, state);
         screen.plain_write(format("Operation aborted, %s date not changed.\n", shown(path)));
@@ -140,7 +142,7 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     const bool set = file.set_dos_stamp(stamp_from(f, *old));
     const platform::DosStamp now_set = file.dos_stamp().value_or(*old);
     file.close();
-    screen.close_window(window);
+    window.close();
     restart_plain_screen(screen, state);
     const NowTexts result = now_texts(now_set);
     const std::string when = result.month + "/" + result.day + "/" + result.year + " " +

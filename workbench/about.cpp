@@ -14,12 +14,11 @@ constexpr const char* kVersionDate = "February, 1993";
 } // namespace
 
 void about(kit::Screen& screen) {
-    const kit::WindowHandle w =
+    const kit::OwnedWindow w =
         open_message(screen, 15, 0, kit::border::Double, 0x70, 0x74, "        The Tarven        ");
     screen.print_centred(2, 0x71, std::string("TARVEN v") + kVersion + " - " + kVersionDate);
     draw_shadow(screen);
     kit::wait_key_value(screen);
-    screen.close_window(w);
 }
 
 } // namespace tarv::workbench

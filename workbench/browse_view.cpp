@@ -233,14 +233,14 @@ void browse_view(const ViewContext& view, Selection selection) {
     if (!open_indexed_catalog(catalog, view.names.catalog.full_name, view.catalog.identity,
                               reporter))
         return;
-    const kit::WindowHandle window = open_view_window(frame);
+    kit::OwnedWindow window(screen, open_view_window(frame));
     {
         BrowseView browse(view, catalog, std::move(selection));
-        const ViewRegistration registered(frame, window, [&browse] { browse.redraw(); });
+        const ViewRegistration registered(frame, window.handle(), [&browse] { browse.redraw(); });
         browse.run(index);
     }
     restore_help_text(frame);
-    screen.close_window(window);
+    window.close();
     StatusLine(frame).clear_current_entry();
 }
 

@@ -1,12 +1,14 @@
 #include "workbench/critical_error_prompt.hpp"
 
 #include "kit/message_window.hpp"
+#include "kit/owned_window.hpp"
 
 namespace tarv::workbench {
 
 char critical_error_prompt(kit::Screen& screen, const std::string& port) {
-    const kit::WindowHandle w = kit::message_window(screen, {4, 0, kit::border::Single, 0x4F, 0x4F},
-                                                    port + " error. Not online? Out of paper?");
+    const kit::OwnedWindow w(screen,
+                             kit::message_window(screen, {4, 0, kit::border::Single, 0x4F, 0x4F},
+                                                 port + " error. Not online? Out of paper?"));
     screen.shadow(0x07);
     screen.print_centred(1, 0x4F, "A-Abort  R-Retry");
     char answer = 0;
@@ -20,7 +22,6 @@ char critical_error_prompt(kit::Screen& screen, const std::string& port) {
         if (c == 'A' || c == 'R')
             answer = c;
     }
-    screen.close_window(w);
     return answer;
 }
 

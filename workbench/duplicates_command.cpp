@@ -19,7 +19,7 @@ namespace {
 
 // The explanation and its Enter/Esc prompt; true on Enter.
 bool confirmed(kit::Screen& screen) {
-    const kit::WindowHandle w = open_message(screen, 8, 37, kit::border::Single, 0x74, 0x70, "");
+    const kit::OwnedWindow w = open_message(screen, 8, 37, kit::border::Single, 0x74, 0x70, "");
     draw_shadow(screen);
     screen.write_text(
         "In order to drop duplicates, the\r\n index will be sorted by name/ext.\r\n"
@@ -28,7 +28,6 @@ bool confirmed(kit::Screen& screen) {
     kit::Key key = kit::key::None;
     while (key != kit::key::Enter && kit::key_letter(key) != kit::key_letter(kit::key::Esc))
         key = kit::wait_key_value(screen);
-    screen.close_window(w);
     return key == kit::key::Enter;
 }
 
@@ -58,21 +57,21 @@ CommandResult delete_duplicates(const EditContext& edit) {
     WorkbenchReporter reporter(edit.frame, &catalog);
     const std::string& index = edit.names.index.full_name;
     const std::string& work = edit.names.work.full_name;
-    const kit::WindowHandle w =
+    kit::OwnedWindow w =
         open_message(screen, 3, 0, kit::border::Single, 0x2F, 0x2F, "Deleting Duplicates");
     draw_shadow(screen);
     const DropOutcome dropped = write_without_duplicates(
         index, work, reporter, [&] { status.show_entry_count(--catalog.entry_count); });
     if (dropped.result != DropResult::Done) {
         platform::remove_file(work);
-        screen.close_window(w);
+        w.close();
         catalog.entry_count = count_before;
         status.show_entry_count(count_before);
         return CommandResult::Failed;
     }
     if (!put_in_place(work, index, reporter))
         fatal_error_exit(screen, "Unable to continue due to previous error.");
-    screen.close_window(w);
+    w.close();
     if (dropped.deleted != 0)
         catalog.saved = false;
     catalog.entry_count = dropped.kept;

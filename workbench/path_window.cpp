@@ -30,9 +30,9 @@ kit::DialogResult path_window(Frame& frame, std::string_view title, PathMode mod
                               FileSpec& catalog, char& same_time) {
     kit::Screen& screen = frame.screen;
     const bool save = mode == PathMode::Save;
-    const kit::WindowHandle w =
-        screen.open_window({3, 16, save ? 7 : 6, 57, kit::border::Single, 0x71, 0x70});
-    if (w == 0)
+    const kit::OwnedWindow w =
+        kit::open_owned_window(screen, {3, 16, save ? 7 : 6, 57, kit::border::Single, 0x71, 0x70});
+    if (!w.is_open())
         fatal_error_exit(screen, "Error opening file path/name window.");
     draw_shadow(screen);
     screen.set_title(title, {}, 0x74);
@@ -59,14 +59,14 @@ kit::DialogResult path_window(Frame& frame, std::string_view title, PathMode mod
             same_time = same_time_text.front();
         catalog.build();
     }
-    screen.close_window(w);
     return result;
 }
 
 kit::DialogResult template_path_window(Frame& frame, FileSpec& template_file) {
     kit::Screen& screen = frame.screen;
-    const kit::WindowHandle w = screen.open_window({3, 16, 6, 61, kit::border::Single, 0x71, 0x70});
-    if (w == 0)
+    const kit::OwnedWindow w =
+        kit::open_owned_window(screen, {3, 16, 6, 61, kit::border::Single, 0x71, 0x70});
+    if (!w.is_open())
         fatal_error_exit(screen, "Error opening template path/name window.");
     draw_shadow(screen);
     screen.write_text(" Path:\r\n Template:");
@@ -80,7 +80,6 @@ kit::DialogResult template_path_window(Frame& frame, FileSpec& template_file) {
     const kit::DialogResult result = read_with_caret(screen, form);
     if (result == kit::DialogResult::Accepted)
         template_file.build();
-    screen.close_window(w);
     return result;
 }
 

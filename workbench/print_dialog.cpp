@@ -30,7 +30,7 @@ kit::FieldDef print_field(int row, std::string* buffer, const char* mask) {
 
 // Edits the page length and the port; the fields change only when the form is accepted.
 kit::DialogResult read_print_fields(kit::Screen& screen, PrintFields& fields) {
-    const kit::WindowHandle w =
+    const kit::OwnedWindow w =
         open_message(screen, 4, 0, kit::border::Single, 0x71, 0x70, "Lines per page:      ");
     screen.write_text("\r\n Printer port:");
     draw_shadow(screen);
@@ -42,7 +42,6 @@ kit::DialogResult read_print_fields(kit::Screen& screen, PrintFields& fields) {
     port.on_enter = [&screen, &edited](kit::Form& f) { port_pick_list(screen, f, edited.port); };
     form.add_field(port);
     const kit::DialogResult result = read_with_caret(screen, form);
-    screen.close_window(w);
     if (result == kit::DialogResult::Accepted)
         fields = edited;
     return result;
@@ -70,7 +69,7 @@ CommandResult file_print(const EditContext& edit, CriticalError& critical) {
     WorkbenchReporter reporter(edit.frame, &edit.catalog);
     write_config(edit.names, edit.settings, reporter);
 
-    kit::WindowHandle printing = 0;
+    kit::OwnedWindow printing;
     const PrintJob job{
         edit.settings.port,
         edit.settings.lines_per_page,
@@ -85,8 +84,6 @@ CommandResult file_print(const EditContext& edit, CriticalError& critical) {
         },
     };
     const PrintEnd end = print_catalog(job);
-    if (printing != 0)
-        screen.close_window(printing);
     return end == PrintEnd::PortFailed || end == PrintEnd::FilesFailed ? CommandResult::Failed
                                                                        : CommandResult::Done;
 }

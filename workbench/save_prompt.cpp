@@ -26,12 +26,12 @@ kit::DialogResult save_prompt(const EditContext& edit) {
     if (edit.catalog.saved)
         return kit::DialogResult::Accepted;
     kit::Screen& screen = edit.frame.screen;
-    const kit::WindowHandle w =
+    kit::OwnedWindow w =
         open_message(screen, 3, 0, kit::border::Single, 0x71, 0x71,
                      edit.names.catalog.file_name + " not saved.  Save it now? (Y/N)");
     draw_shadow(screen);
     const char answer = read_answer(screen);
-    screen.close_window(w);
+    w.close();
     if (answer == 0)
         return kit::DialogResult::Escaped;
     // Y counts only once the catalog is saved: a Save left with Esc or one that failed goes back

@@ -96,8 +96,8 @@ private:
     IndexRecord work_;
     platform::TextReader catalog_;
     EntryPage page_;
-    kit::WindowHandle window_ = 0; // the view window, or the message window after A
-    long asking_ = 0;              // the number of the entry on the page
+    kit::OwnedWindow window_; // the view window, or the message window after A
+    long asking_ = 0;         // the number of the entry on the page
     char answer_ = 'N';
     bool done_ = false;
     long taken_ = 0;
@@ -120,8 +120,8 @@ CommandResult SelectionRun::run() {
             platform::remove_file(edit_.names.work.full_name);
         return CommandResult::Failed;
     }
-    window_ = open_view_window(frame_);
-    const ViewRegistration registered(frame_, window_, [this] { redraw_page(); });
+    window_ = kit::OwnedWindow(screen_, open_view_window(frame_));
+    const ViewRegistration registered(frame_, window_.handle(), [this] { redraw_page(); });
     show_processing();
     switch (loop()) {
     case Step::Abandon:
@@ -218,7 +218,7 @@ SelectionRun::Ask SelectionRun::ask(long number) {
 
 // A: the view closes; a message says what goes on while the rest is taken without asking.
 void SelectionRun::begin_taking_all() {
-    screen_.close_window(window_);
+    window_.close();
     restore_help_text(frame_);
     const Selection& s = setup_.selection;
     const char* format = s.newer || s.older ? "%sing entries by date range."
@@ -275,7 +275,7 @@ void SelectionRun::put_back_moved() {
 CommandResult SelectionRun::finish(bool abandoned) {
     LoadedCatalog& catalog = edit_.catalog;
     restore_help_text(frame_);
-    screen_.close_window(window_);
+    window_.close();
     status_.clear_current_entry();
     if (abandoned)
         put_back_moved();
@@ -328,7 +328,7 @@ CommandResult SelectionRun::error_end() {
     close_files();
     if (removes_)
         platform::remove_file(edit_.names.work.full_name);
-    screen_.close_window(window_);
+    window_.close();
     restore_help_text(frame_);
     status_.clear_current_entry();
     edit_.catalog.entry_count = saved_count_;

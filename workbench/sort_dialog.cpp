@@ -48,17 +48,14 @@ CommandResult sort_catalog(const EditContext& edit, SortKeyFields& keys) {
     if (!edit.catalog.loaded)
         return CommandResult::Cancelled;
     kit::Screen& screen = edit.frame.screen;
-    const kit::WindowHandle w = open_message(screen, 15, 43, kit::border::Single, 0x71, 0x70, "");
+    const kit::OwnedWindow w = open_message(screen, 15, 43, kit::border::Single, 0x71, 0x70, "");
     draw_shadow(screen);
     screen.set_title(" SORT CATALOG ", {}, 0x74);
     screen.write_text(kSortText);
     const kit::DialogResult read = read_key_fields(screen, keys);
-    if (read == kit::DialogResult::Escaped) {
-        screen.close_window(w);
+    if (read == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
-    }
     const bool sorted = sort_index(edit, sort_arguments(keys));
-    screen.close_window(w);
     return sorted ? CommandResult::Done : CommandResult::Failed;
 }
 
