@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
 #include "workbench/catalog_state.hpp"
 #include "workbench/commands.hpp"
@@ -23,9 +24,12 @@ struct StatusText {
     const char* text;
     std::uint8_t attr;
 };
-constexpr StatusText kKeysLine{"PgDn - Next   PgUp - Prev   ESC - Exit", 0x1F};
-constexpr StatusText kSearching{"             SEARCHING...             ", 0x1B};
-constexpr StatusText kNotFound{"        *** TEXT NOT FOUND ***        ", 0x1B};
+constexpr StatusText kKeysLine{"PgDn - Next   PgUp - Prev   ESC - Exit",
+                               kit::attribute::StatusKeys};
+constexpr StatusText kSearching{"             SEARCHING...             ",
+                                kit::attribute::StatusNote};
+constexpr StatusText kNotFound{"        *** TEXT NOT FOUND ***        ",
+                               kit::attribute::StatusNote};
 
 enum class ViewKey { None, Escape, Next, Previous, Top, Bottom, Print };
 

@@ -1,6 +1,7 @@
 // Print: the dialog of page length and printer port, then the whole catalog sent to the port.
 
 #include "common/text.hpp"
+#include "kit/attributes.hpp"
 #include "kit/form.hpp"
 #include "workbench/catalog_printer.hpp"
 #include "workbench/commands.hpp"
@@ -31,12 +32,13 @@ kit::FieldDef print_field(int row, std::string* buffer, const char* mask) {
 // Edits the page length and the port; the fields change only when the form is accepted.
 kit::DialogResult read_print_fields(kit::Screen& screen, PrintFields& fields) {
     const kit::OwnedWindow w =
-        open_message(screen, 4, 0, kit::border::Single, 0x71, 0x70, "Lines per page:      ");
+        open_message(screen, 4, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, "Lines per page:      ");
     screen.write_text("\r\n Printer port:");
     draw_shadow(screen);
-    screen.set_title(" PRINT ", {}, 0x74);
+    screen.set_title(" PRINT ", {}, kit::attribute::DialogTitle);
     PrintFields edited = fields;
-    kit::Form form(screen, 0x70, 0x1F);
+    kit::Form form(screen, kit::attribute::FieldText, kit::attribute::FieldInput);
     form.add_field(print_field(0, &edited.lines_text, "%%%"));
     kit::FieldDef port = print_field(1, &edited.port, "UUU#");
     port.on_enter = [&screen, &edited](kit::Form& f) { port_pick_list(screen, f, edited.port); };
@@ -78,7 +80,8 @@ CommandResult file_print(const EditContext& edit, CriticalError& critical) {
         critical,
         reporter,
         [&] {
-            printing = open_message(screen, 3, 0, kit::border::Single, 0x2F, 0x2F, " Printing... ");
+            printing = open_message(screen, 3, 0, kit::border::Single, kit::attribute::Working,
+                                    kit::attribute::Working, " Printing... ");
             draw_shadow(screen);
             screen.present();
         },

@@ -4,6 +4,7 @@
 
 #include "common/calendar.hpp"
 #include "common/text.hpp"
+#include "kit/attributes.hpp"
 #include "kit/form.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/selection.hpp"
@@ -31,7 +32,7 @@ kit::DialogResult read_with_caret(kit::Screen& screen, kit::Form& form) {
 
 kit::DialogResult read_one_field(kit::Screen& screen, kit::OwnedWindow window,
                                  const kit::FieldDef& field) {
-    kit::Form form(screen, 0x70, 0x1F);
+    kit::Form form(screen, kit::attribute::FieldText, kit::attribute::FieldInput);
     form.add_field(field);
     const kit::DialogResult result = read_with_caret(screen, form);
     window.close();
@@ -39,8 +40,9 @@ kit::DialogResult read_one_field(kit::Screen& screen, kit::OwnedWindow window,
 }
 
 kit::DialogResult search_string_prompt(kit::Screen& screen, std::string& search) {
-    kit::OwnedWindow w = open_message(screen, 4, 0, kit::border::Single, 0x71, 0x70,
-                                      " Enter search string:                   ");
+    kit::OwnedWindow w =
+        open_message(screen, 4, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, " Enter search string:                   ");
     kit::FieldDef field;
     field.row = 1;
     field.col = 1;
@@ -54,10 +56,10 @@ kit::DialogResult search_string_prompt(kit::Screen& screen, std::string& search)
 
 std::optional<long> date_prompt(kit::Screen& screen, DateDirection direction,
                                 std::string& date_text) {
-    kit::OwnedWindow w =
-        open_message(screen, 3, 0, kit::border::Single, 0x71, 0x70,
-                     direction == DateDirection::Newer ? " Select after (mmddyy):       "
-                                                       : " Select before (mmddyy):       ");
+    kit::OwnedWindow w = open_message(
+        screen, 3, 0, kit::border::Single, kit::attribute::DialogBorder, kit::attribute::DialogText,
+        direction == DateDirection::Newer ? " Select after (mmddyy):       "
+                                          : " Select before (mmddyy):       ");
     kit::FieldDef field;
     field.row = 0;
     field.col = 26;

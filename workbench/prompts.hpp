@@ -15,7 +15,7 @@ enum class DateDirection { Newer, Older };
 
 // Reads a form with the caret shown; the caret and the help category are as they were after.
 kit::DialogResult read_with_caret(kit::Screen& screen, kit::Form& form);
-// A prompt of one field (colours 0x70 and 0x1F) in a window that is closed after it.
+// A prompt of one field (the usual field colours) in a window that is closed after it.
 kit::DialogResult read_one_field(kit::Screen& screen, kit::OwnedWindow window,
                                  const kit::FieldDef& field);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/template_reader.hpp"
+#include "kit/attributes.hpp"
 #include "kit/help_window.hpp"
 #include "platform/environment.hpp"
 #include "platform/file_ops.hpp"
@@ -54,7 +55,7 @@ bool read_start_template(FileNames& names, TemplateTable& table, Reporter& repor
 // Steps that name the files, read the configuration and the template. 0, or the status 1.
 int start_up(Session& session, const StartOptions& options) {
     kit::Screen& screen = session.frame.screen;
-    screen.set_text_attr(0x07);
+    screen.set_text_attr(kit::attribute::Plain);
     screen.clear_plain();
     apply_switches(screen, options.args);
     if (options.dirs.program.empty())
@@ -114,7 +115,7 @@ void exit_handler(Session& session, bool fatal) {
         session.catalog.index_guard.remove();
     }
     if (!fatal) {
-        screen.set_text_attr(0x07);
+        screen.set_text_attr(kit::attribute::Plain);
         screen.clear_plain();
     }
     screen.show_caret();

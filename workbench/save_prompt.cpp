@@ -1,5 +1,6 @@
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/screen_services.hpp"
@@ -27,7 +28,8 @@ kit::DialogResult save_prompt(const EditContext& edit) {
         return kit::DialogResult::Accepted;
     kit::Screen& screen = edit.frame.screen;
     kit::OwnedWindow w =
-        open_message(screen, 3, 0, kit::border::Single, 0x71, 0x71,
+        open_message(screen, 3, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::QuestionText,
                      edit.names.catalog.file_name + " not saved.  Save it now? (Y/N)");
     draw_shadow(screen);
     const char answer = read_answer(screen);

@@ -1,15 +1,10 @@
 #include "workbench/screen_services.hpp"
 
+#include "kit/attributes.hpp"
 #include "kit/error_popup.hpp"
 #include "kit/key_input.hpp"
 
 namespace tarv::workbench {
-
-namespace {
-
-constexpr std::uint8_t kFileErrorAttr = 0x4F;
-
-} // namespace
 
 kit::OwnedWindow open_message(kit::Screen& screen, int height, int width, int border,
                               std::uint8_t border_attr, std::uint8_t window_attr,
@@ -21,18 +16,22 @@ kit::OwnedWindow open_message(kit::Screen& screen, int height, int width, int bo
 
 void show_file_error(kit::Screen& screen, std::string_view message) {
     const kit::OwnedWindow w =
-        open_message(screen, 3, 0, kit::border::Single, kFileErrorAttr, kFileErrorAttr, message);
+        open_message(screen, 3, 0, kit::border::Single, kit::attribute::FileError,
+                     kit::attribute::FileError, message);
     kit::wait_key_value(screen);
 }
 
 void show_notice(kit::Screen& screen, std::string_view text) {
-    const kit::OwnedWindow w = open_message(screen, 3, 0, kit::border::Single, 0x71, 0x70, text);
+    const kit::OwnedWindow w =
+        open_message(screen, 3, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, text);
     draw_shadow(screen);
     kit::wait_key_value(screen);
 }
 
 WaitWindow::WaitWindow(kit::Screen& screen, int height, int width, std::string_view text)
-    : window_(open_message(screen, height, width, kit::border::Single, 0x2F, 0x2F, text)) {
+    : window_(open_message(screen, height, width, kit::border::Single, kit::attribute::Working,
+                           kit::attribute::Working, text)) {
     draw_shadow(screen);
     screen.present();
 }
@@ -47,7 +46,7 @@ void fatal_error_exit(kit::Screen& screen, std::string_view message) {
 }
 
 void draw_shadow(kit::Screen& screen) {
-    screen.shadow(0x07);
+    screen.shadow(kit::attribute::Shadow);
 }
 
 } // namespace tarv::workbench

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
 #include "platform/file_ops.hpp"
 #include "workbench/catalog_state.hpp"
@@ -67,7 +68,9 @@ private:
     Ask ask(long number);
     Step apply();
     bool keep_record();
-    void show_processing() { status_.show_at(frame_.cols / 2 - 26, kProcessing, 0x13); }
+    void show_processing() {
+        status_.show_at(frame_.cols / 2 - 26, kProcessing, kit::attribute::StatusProcessing);
+    }
     void close_files();
     // A Move that leaves the index as it was takes its entries out of the destination again.
     void put_back_moved();
@@ -193,9 +196,9 @@ SelectionRun::Ask SelectionRun::ask(long number) {
     for (;;) {
         show_entry_page(frame_, page_, number);
         if (select_mode)
-            status_.show_at(frame_.cols / 2 - 22, texts_.select_prompt, 0x1F);
+            status_.show_at(frame_.cols / 2 - 22, texts_.select_prompt, kit::attribute::StatusKeys);
         else
-            status_.show_at(frame_.cols / 2 - 26, texts_.other_prompt, 0x1F);
+            status_.show_at(frame_.cols / 2 - 26, texts_.other_prompt, kit::attribute::StatusKeys);
         const kit::Key key = kit::wait_key_value(screen_);
         show_processing();
         const char letter = kit::key_letter(key);
@@ -227,7 +230,8 @@ void SelectionRun::begin_taking_all() {
                              : "%sing entries containing search string.";
     char text[96];
     std::snprintf(text, sizeof text, format, texts_.verb);
-    window_ = open_message(screen_, 3, 0, kit::border::Single, 0x2F, 0x2F, text);
+    window_ = open_message(screen_, 3, 0, kit::border::Single, kit::attribute::Working,
+                           kit::attribute::Working, text);
     draw_shadow(screen_);
     screen_.present();
     answer_ = 'A';
