@@ -228,7 +228,6 @@ void BrowseView::run(IndexRecord& index) {
 
 void browse_view(const ViewContext& view, Selection selection) {
     Frame& frame = view.frame;
-    kit::Screen& screen = frame.screen;
     WorkbenchReporter reporter(frame, nullptr);
     IndexRecord index;
     if (index.open(view.names.index.full_name, IndexRecord::Mode::Read, reporter) != 0)
@@ -237,7 +236,7 @@ void browse_view(const ViewContext& view, Selection selection) {
     if (!open_indexed_catalog(catalog, view.names.catalog.full_name, view.catalog.identity,
                               reporter))
         return;
-    kit::OwnedWindow window(screen, open_view_window(frame));
+    kit::OwnedWindow window = open_view_window(frame);
     {
         BrowseView browse(view, catalog, std::move(selection));
         const ViewRegistration registered(frame, window.handle(), [&browse] { browse.redraw(); });

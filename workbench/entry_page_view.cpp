@@ -43,9 +43,9 @@ public:
 
 } // namespace
 
-kit::WindowHandle open_view_window(Frame& frame) {
-    const kit::WindowHandle window = frame.screen.open_window(view_layout(frame));
-    if (window == 0)
+kit::OwnedWindow open_view_window(Frame& frame) {
+    kit::OwnedWindow window = kit::open_owned_window(frame.screen, view_layout(frame));
+    if (!window.is_open())
         fatal_error_exit(frame.screen, "Error opening view window.");
     return window;
 }

@@ -123,7 +123,7 @@ CommandResult SelectionRun::run() {
             platform::remove_file(edit_.names.work.full_name);
         return CommandResult::Failed;
     }
-    window_ = kit::OwnedWindow(screen_, open_view_window(frame_));
+    window_ = open_view_window(frame_);
     const ViewRegistration registered(frame_, window_.handle(), [this] { redraw_page(); });
     show_processing();
     switch (loop()) {
