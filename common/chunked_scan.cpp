@@ -9,17 +9,19 @@
 #include "common/entry_recognition.hpp"
 #include "common/text.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/thread_count.hpp"
 
 namespace tarv {
 
 namespace {
 
 // More threads than this gain nothing on a pass that the disk cache and memory feed.
-constexpr unsigned kMostThreads = 16;
+constexpr std::size_t kMostThreads = 16;
 
-unsigned thread_count(const ChunkPlan& plan) {
-    const unsigned wanted = plan.threads != 0 ? plan.threads : std::thread::hardware_concurrency();
-    return std::clamp(wanted, 1U, kMostThreads);
+// One per processor, or the count the plan fixes, up to the cap.
+std::size_t thread_count(const ChunkPlan& plan) {
+    const std::size_t processors = plan.threads != 0 ? plan.threads : platform::processor_count();
+    return platform::thread_count({.processors = processors, .most = kMostThreads});
 }
 
 std::uint64_t chunk_count(int fd, const ChunkPlan& plan) {
@@ -238,7 +240,7 @@ std::optional<std::uint64_t> find_chunk_start(platform::TextReader& reader,
 }
 
 std::size_t chunk_slots(const ChunkPlan& plan) {
-    return 2 * std::size_t{thread_count(plan)};
+    return 2 * thread_count(plan);
 }
 
 PassResult run_chunks(int fd, const TemplateTable& table, const ChunkPlan& plan,

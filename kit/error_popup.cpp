@@ -1,6 +1,8 @@
 #include "kit/error_popup.hpp"
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
+#include "kit/owned_window.hpp"
 
 #include <algorithm>
 #include <string>
@@ -8,8 +10,6 @@
 
 namespace tarv::kit {
 namespace {
-constexpr std::uint8_t kBoxAttr = 0x4F;
-constexpr std::uint8_t kTextAttr = 0x4E;
 constexpr int kNarrowestText = 10;
 
 // A message shared with the console programs ends in their line end; in the box that is no
@@ -66,18 +66,19 @@ void error_popup(Screen& screen, std::string_view full_message) {
         layout.left = 0;
     layout.right = layout.left + width - 1;
     layout.border = border::Single;
-    layout.border_attr = kBoxAttr;
-    layout.window_attr = kBoxAttr;
+    layout.border_attr = attribute::ErrorPopup;
+    layout.window_attr = attribute::ErrorPopup;
     const WindowHandle previous = screen.active();
-    const WindowHandle box = screen.open_window(layout);
-    if (box == 0)
+    OwnedWindow box = open_owned_window(screen, layout);
+    if (!box.is_open())
         return;
-    screen.set_title("[ Error ]", TitlePlace{}, kBoxAttr);
+    screen.set_title("[ Error ]", TitlePlace{}, attribute::ErrorPopup);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        screen.print_at(static_cast<int>(i), 0, kTextAttr, " " + std::string(rows[i]));
+        screen.print_at(static_cast<int>(i), 0, attribute::ErrorPopupText,
+                        " " + std::string(rows[i]));
     screen.bell();
     wait_key_value(screen);
-    screen.close_window(box);
+    box.close();
     screen.activate(previous);
 }
 

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/attributes.hpp"
+
 namespace tarv::kit {
 
 struct Cell {
     std::uint8_t ch = ' ';
-    std::uint8_t attr = 0x07;
+    std::uint8_t attr = attribute::Plain;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

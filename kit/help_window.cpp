@@ -2,6 +2,7 @@
 
 #include "kit/help_file.hpp"
 #include "kit/key_input.hpp"
+#include "kit/owned_window.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -266,16 +267,15 @@ void show_help(Screen& screen, const HelpDefinition& definition, int category) {
     WindowLayout place = help_window::kPlace;
     place.border_attr = definition.window_attr;
     place.window_attr = definition.window_attr;
-    const WindowHandle handle = screen.open_window(place);
-    if (handle == 0)
+    const OwnedWindow help = open_owned_window(screen, place);
+    if (!help.is_open())
         return;
     screen.set_title(kTitle, TitlePlace{}, definition.window_attr);
     if (definition.on_open)
         definition.on_open(screen);
     screen.hide_caret();
-    if (Window* window = screen.window(handle))
+    if (Window* window = screen.window(help.handle()))
         HelpViewer(screen, *window, definition).run(category);
-    screen.close_window(handle);
 }
 
 void define_help(Screen& screen, HelpDefinition definition) {

@@ -7,6 +7,7 @@
 // Up/Down to the nearest one on another line, Home/End to the first and last); Enter or a click
 // on a cross-reference shows the category it names.
 
+#include "kit/attributes.hpp"
 #include "kit/screen.hpp"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace tarv::kit {
 
 namespace help_window {
 // Where the window stands on the screen (rows 3 to 21, columns 8 to 71, single border).
-constexpr WindowLayout kPlace{3, 8, 21, 71, border::Single, 0x3F, 0x3F};
+constexpr WindowLayout kPlace{
+    3, 8, 21, 71, border::Single, attribute::HelpWindow, attribute::HelpWindow};
 // Room for text inside the border: a page shows this many lines of this many characters.
 constexpr int kTextRows = kPlace.bottom - kPlace.top - 1;
 constexpr int kTextColumns = kPlace.right - kPlace.left - 1;
@@ -29,10 +31,10 @@ constexpr int kIndicatorWidth = 9;
 struct HelpDefinition {
     std::string path; // the help file; empty: no help
     Key hot_key = key::F1;
-    std::uint8_t window_attr = 0x3F;      // window and border
-    std::uint8_t text_attr = 0x30;        // help text and messages
-    std::uint8_t reference_attr = 0x3E;   // cross-references
-    std::uint8_t bar_attr = 0x4E;         // the selected cross-reference
+    std::uint8_t window_attr = attribute::HelpWindow;       // window and border
+    std::uint8_t text_attr = attribute::HelpText;           // help text and messages
+    std::uint8_t reference_attr = attribute::HelpReference; // cross-references
+    std::uint8_t bar_attr = attribute::HelpHighlight;       // the selected cross-reference
     std::function<void(Screen&)> on_open; // called each time the window has opened
 };
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <optional>
 
+#include "kit/owned_window.hpp"
+
 namespace tarv::kit {
 namespace {
 
@@ -231,15 +233,13 @@ private:
     }
 
     Outcome run_level(Menu& menu, Level* parent) {
-        const WindowHandle window = screen_.open_window(menu.window);
-        if (window == 0)
+        const OwnedWindow window = open_owned_window(screen_, menu.window);
+        if (!window.is_open())
             return {Exit::Failed, 0};
         if (menu.on_open)
             menu.on_open(screen_);
-        Level level{menu, window, first_index(menu), parent};
-        const Outcome out = loop(level);
-        screen_.close_window(window);
-        return out;
+        Level level{menu, window.handle(), first_index(menu), parent};
+        return loop(level);
     }
 
     Outcome loop(Level& level) {

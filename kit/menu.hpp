@@ -7,6 +7,7 @@
 // an item's hot key chooses it from anywhere in the menu system. F1 shows the help category of
 // the highlighted item.
 
+#include "kit/attributes.hpp"
 #include "kit/screen.hpp"
 
 #include <functional>
@@ -56,10 +57,10 @@ struct Menu {
     MenuType type = MenuType::PullDown;
     int bar_width = 0; // width of the selection bar; 0: the item's text; clipped to the inside
     int text_pos = 0;  // blanks before each item's text
-    std::uint8_t text_attr = 0x70;
-    std::uint8_t hot_attr = 0x74;
-    std::uint8_t nosel_attr = 0x78;
-    std::uint8_t bar_attr = 0x4F;
+    std::uint8_t text_attr = attribute::MenuText;
+    std::uint8_t hot_attr = attribute::MenuHotLetter;
+    std::uint8_t nosel_attr = attribute::MenuUnavailable;
+    std::uint8_t bar_attr = attribute::MenuHighlight;
 };
 
 enum class MenuStatus {

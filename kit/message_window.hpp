@@ -3,6 +3,7 @@
 // as wide as its text, with the text written after one blank. A window wider than the frame is
 // centred on the real screen, starting at its first column at the least.
 
+#include "kit/attributes.hpp"
 #include "kit/screen.hpp"
 
 #include <string_view>
@@ -13,8 +14,8 @@ struct MessageLayout {
     int height = 3;
     int width = 0; // 0: from the text (text + 4, or text + 2 without a border)
     int border = border::Single;
-    std::uint8_t border_attr = 0x07;
-    std::uint8_t window_attr = 0x07;
+    std::uint8_t border_attr = attribute::Plain;
+    std::uint8_t window_attr = attribute::Plain;
 };
 
 // Opens the window (active; the caller closes it) and writes " " and the text, whose line ends

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "kit/owned_window.hpp"
+
 namespace tarv::kit {
 namespace {
 
@@ -141,8 +143,8 @@ PickResult pick_list(Screen& screen, const PickListLayout& layout,
                      const std::vector<std::string>& entries, int first) {
     if (entries.empty())
         return {};
-    const WindowHandle handle = screen.open_window(layout.window);
-    if (handle == 0)
+    const OwnedWindow window = open_owned_window(screen, layout.window);
+    if (!window.is_open())
         return {};
     if (!layout.title.empty())
         screen.set_title(layout.title, TitlePlace{}, layout.window.border_attr);
@@ -150,9 +152,8 @@ PickResult pick_list(Screen& screen, const PickListLayout& layout,
         layout.on_open(screen);
     const ScreenStateGuard keep(screen);
     PickResult chosen;
-    if (Window* w = screen.window(handle))
+    if (Window* w = screen.window(window.handle()))
         chosen = PickList(screen, layout, entries, *w).run(first);
-    screen.close_window(handle);
     return chosen;
 }
 

@@ -5,6 +5,7 @@
 // Home/End to the first and last entry, a letter to the next entry starting with it, Enter or
 // a click chooses, Esc leaves.
 
+#include "kit/attributes.hpp"
 #include "kit/screen.hpp"
 
 #include <cstddef>
@@ -17,7 +18,7 @@ namespace tarv::kit {
 
 struct PickListLayout {
     WindowLayout window;
-    std::uint8_t bar_attr = 0x4F;
+    std::uint8_t bar_attr = attribute::PickHighlight;
     std::function<void(Screen&)> on_open; // called when the window has opened
     std::string title;                    // centred on the top border when not empty
 };

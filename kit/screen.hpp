@@ -3,6 +3,7 @@
 // caret, key input and the help hook. Every widget draws through a Screen and reads its keys
 // through it, so the whole user interface runs on any back end.
 
+#include "kit/attributes.hpp"
 #include "kit/backend.hpp"
 #include "kit/window.hpp"
 
@@ -75,7 +76,7 @@ public:
     bool clear_window();
     bool set_title(std::string_view text, TitlePlace place, std::uint8_t attr);
     // Gives the active window a shadow in this attribute.
-    bool shadow(std::uint8_t attr = 0x07);
+    bool shadow(std::uint8_t attr = attribute::Shadow);
 
     // --- The caret, in screen coordinates. ---
     void set_caret(int row, int col) {
@@ -144,7 +145,7 @@ private:
     Grid plain_;
     int plain_row_ = 0;
     int plain_col_ = 0;
-    std::uint8_t text_attr_ = 0x07;
+    std::uint8_t text_attr_ = attribute::Plain;
     std::vector<std::unique_ptr<Window>> windows_;
     WindowHandle active_ = 0;
     WindowHandle next_handle_ = 1;

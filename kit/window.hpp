@@ -2,6 +2,7 @@
 // One window of the kit: its place on the screen, its border and attributes, and its own cells
 // (border included). Windows draw only into their own cells; the screen composes them.
 
+#include "kit/attributes.hpp"
 #include "kit/grid.hpp"
 
 #include <cstdint>
@@ -25,8 +26,8 @@ struct WindowLayout {
     int bottom = 0;
     int right = 0;
     int border = border::Single;
-    std::uint8_t border_attr = 0x07;
-    std::uint8_t window_attr = 0x07;
+    std::uint8_t border_attr = attribute::Plain;
+    std::uint8_t window_attr = attribute::Plain;
 };
 
 // Where a title goes: on the top or the bottom border, centred or from a column of the window.
@@ -97,7 +98,7 @@ private:
     int text_row_ = 0;
     int text_col_ = 0;
     bool shadow_ = false;
-    std::uint8_t shadow_attr_ = 0x07;
+    std::uint8_t shadow_attr_ = attribute::Shadow;
 };
 
 } // namespace tarv::kit

@@ -1,11 +1,10 @@
 #include "recseq/settings.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
-#include <thread>
 
 #include "platform/environment.hpp"
+#include "platform/thread_count.hpp"
 
 namespace tarv::recseq {
 namespace {
@@ -48,32 +47,20 @@ Result<std::uint64_t> memory_budget(const std::optional<std::string>& text, std:
     return refused("RECSEQMEM", Refusal::TooLarge, *text);
 }
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
+// The threads of a machine of `processors` processors, limited by RECSEQTHREADS when it is set.
 Result<std::size_t> thread_count(const std::optional<std::string>& text, unsigned processors) {
-    const std::size_t machine = std::max(1u, processors);
     if (!text)
-        return machine;
-    std::string_view digits = *text;
-    while (!digits.empty() && is_blank(digits.front()))
-        digits.remove_prefix(1);
-    while (!digits.empty() && is_blank(digits.back()))
-        digits.remove_suffix(1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return platform::thread_count({processors});
+    const platform::ThreadLimit limit = platform::parse_thread_limit(*text);
+    switch (limit.status) {
+    case platform::ThreadLimit::Status::Read:
+        return platform::thread_count({processors, limit.threads});
+    case platform::ThreadLimit::Status::NotANumber:
         return refused("RECSEQTHREADS", Refusal::NotANumber, *text);
-    constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
-    std::size_t cap = 0;
-    for (const char c : digits) {
-        const auto digit = static_cast<std::size_t>(c - '0');
-        if (cap > (kMax - digit) / 10)
-            return refused("RECSEQTHREADS", Refusal::TooLarge, *text);
-        cap = cap * 10 + digit;
+    case platform::ThreadLimit::Status::TooLarge:
+        break;
     }
-    if (cap == 0)
-        return refused("RECSEQTHREADS", Refusal::NotANumber, *text);
-    return std::min(machine, cap);
+    return refused("RECSEQTHREADS", Refusal::TooLarge, *text);
 }
 
 } // namespace
@@ -91,7 +78,7 @@ Result<Settings> read_settings(const SettingTexts& texts, unsigned processors,
 
 Result<Settings> read_settings(std::uint64_t memory_floor) {
     return read_settings({platform::get_env("RECSEQMEM"), platform::get_env("RECSEQTHREADS")},
-                         std::thread::hardware_concurrency(), memory_floor);
+                         platform::processor_count(), memory_floor);
 }
 
 } // namespace tarv::recseq

@@ -175,6 +175,83 @@ bool load_stopped(RecordReader::Status status) {
     return status == RecordReader::Status::Error || status == RecordReader::Status::NoMemory;
 }
 
+// A file that fits one window: sorts the window once and writes it as the sorted file.
+std::optional<Stop> sort_in_one_window(const SortJob& job, const BlockParts& parts, Window& window,
+                                       const std::string& line_end) {
+    window.sort(*job.order, parts.plan().threads, sort_scratch(parts));
+    return replace_input(job, [&](platform::ReplacementFile& out) -> std::optional<Stop> {
+        if (!write_window(window, *job.order, parts, line_end, out))
+            return failure(Failure::WriteFailed, job.input);
+        return std::nullopt;
+    });
+}
+
+// The sorted runs in the temporary file, and where its written part ends.
+struct SortedRuns {
+    std::vector<Run> runs;
+    std::uint64_t file_end = 0;
+};
+
+// Reads the rest of the input window by window, the first window already loaded into slot 0
+// with `status`, and writes each window sorted as a run into the temporary file. The first
+// window takes the whole area; after it, with several threads, the area's halves take turns:
+// one is read from the input while the other is sorted and written.
+Result<SortedRuns> write_runs(const SortJob& job, const BlockParts& parts, WindowLoader& loader,
+                              WindowSlot (&slots)[2], RecordReader::Status status) {
+    const MemoryPlan& plan = parts.plan();
+    SortedRuns sorted;
+    std::size_t current = 0;
+    for (bool whole = true;; whole = false) {
+        BackgroundTask reading;
+        const bool read_ahead = status != RecordReader::Status::End && plan.split && !whole;
+        const std::size_t next = 1 - current;
+        auto next_status = RecordReader::Status::End;
+        if (read_ahead)
+            reading.start([&] { next_status = loader.load(parts.half(next), slots[next]); });
+
+        const Window& window = slots[current].window;
+        slots[current].window.sort(*job.order, plan.threads, sort_scratch(parts));
+        const std::uint64_t run_begin = sorted.file_end;
+        const bool written = write_run(window, job, parts, sorted.file_end);
+        reading.wait();
+        if (!written)
+            return failure(Failure::WriteFailed, job.temp_name);
+        sorted.runs.push_back(Run{run_begin, sorted.file_end});
+        if (status == RecordReader::Status::End)
+            return sorted;
+        if (read_ahead) {
+            current = next;
+            status = next_status;
+        } else {
+            current = 0;
+            status = loader.load(plan.split ? parts.half(0) : parts.windows(), slots[0]);
+        }
+        if (load_stopped(status))
+            return load_failure(status, loader, Failure::ReadFailed, job.input);
+    }
+}
+
+// Merges the runs, through longer runs when there are too many for one merge, into the sorted
+// file that takes the input's place.
+std::optional<Stop> merge_runs_into_input(const SortJob& job, const BlockParts& parts,
+                                          SortedRuns& sorted, const std::string& line_end) {
+    if (auto stop = merge_down(job, parts, sorted.runs, sorted.file_end))
+        return stop;
+    return replace_input(job, [&](platform::ReplacementFile& out) -> std::optional<Stop> {
+        FileStream stream(parts, file_writes(out));
+        SortedOutput sink(stream.writer(), line_end);
+        bool read_failed = false;
+        const std::span<char> memory = parts.windows();
+        const bool merged = merge_runs(*job.temp, sorted.runs, memory.data(), memory.size(),
+                                       *job.order, sink, read_failed);
+        const bool finished = stream.finish();
+        if (merged && finished)
+            return std::nullopt;
+        return read_failed ? failure(Failure::ReadFailed, job.temp_name)
+                           : failure(Failure::WriteFailed, job.input);
+    });
+}
+
 } // namespace
 
 Result<SortReport> sort_file(const SortJob& job) {
@@ -189,7 +266,7 @@ Result<SortReport> sort_file(const SortJob& job) {
     WindowLoader loader(reader);
     WindowSlot slots[2];
 
-    auto status = loader.load(parts.windows(), slots[0]);
+    const auto status = loader.load(parts.windows(), slots[0]);
     if (load_stopped(status))
         return load_failure(status, loader, Failure::FirstReadFailed, job.input);
     SortReport report;
@@ -198,75 +275,17 @@ Result<SortReport> sort_file(const SortJob& job) {
         return report;
     }
 
+    std::optional<Stop> stop;
     if (status == RecordReader::Status::End) {
-        // The whole file fits: sort it once and write it once.
         input.close();
-        Window& window = slots[0].window;
-        window.sort(*job.order, plan.threads, sort_scratch(parts));
-        auto stop = replace_input(job, [&](platform::ReplacementFile& out) -> std::optional<Stop> {
-            if (!write_window(window, *job.order, parts, loader.line_end(), out))
-                return failure(Failure::WriteFailed, job.input);
-            return std::nullopt;
-        });
-        if (stop)
-            return *stop;
-        report.records = loader.records();
-        report.sorted = true;
-        return report;
+        stop = sort_in_one_window(job, parts, slots[0].window, loader.line_end());
+    } else {
+        auto runs = write_runs(job, parts, loader, slots, status);
+        if (const Stop* failed = stop_of(runs))
+            return *failed;
+        input.close();
+        stop = merge_runs_into_input(job, parts, std::get<SortedRuns>(runs), loader.line_end());
     }
-
-    // Sorted runs, one per window, into the temporary file. The first window takes the whole
-    // area; after it, with several threads, the area's halves take turns: one is read from the
-    // input while the other is sorted and written.
-    std::vector<Run> runs;
-    std::uint64_t file_end = 0;
-    std::size_t current = 0;
-    for (bool whole = true;; whole = false) {
-        BackgroundTask reading;
-        const bool read_ahead = status != RecordReader::Status::End && plan.split && !whole;
-        const std::size_t next = 1 - current;
-        auto next_status = RecordReader::Status::End;
-        if (read_ahead)
-            reading.start([&] { next_status = loader.load(parts.half(next), slots[next]); });
-
-        const Window& window = slots[current].window;
-        slots[current].window.sort(*job.order, plan.threads, sort_scratch(parts));
-        const Run run{file_end, 0};
-        const bool written = write_run(window, job, parts, file_end);
-        reading.wait();
-        if (!written)
-            return failure(Failure::WriteFailed, job.temp_name);
-        runs.push_back(Run{run.begin, file_end});
-        if (status == RecordReader::Status::End)
-            break;
-        if (read_ahead) {
-            current = next;
-            status = next_status;
-        } else {
-            current = 0;
-            status = loader.load(plan.split ? parts.half(0) : parts.windows(), slots[0]);
-        }
-        if (load_stopped(status))
-            return load_failure(status, loader, Failure::ReadFailed, job.input);
-    }
-    input.close();
-
-    if (auto stop = merge_down(job, parts, runs, file_end))
-        return *stop;
-
-    auto stop = replace_input(job, [&](platform::ReplacementFile& out) -> std::optional<Stop> {
-        FileStream stream(parts, file_writes(out));
-        SortedOutput sink(stream.writer(), loader.line_end());
-        bool read_failed = false;
-        const std::span<char> memory = parts.windows();
-        const bool merged = merge_runs(*job.temp, runs, memory.data(), memory.size(), *job.order,
-                                       sink, read_failed);
-        const bool finished = stream.finish();
-        if (merged && finished)
-            return std::nullopt;
-        return read_failed ? failure(Failure::ReadFailed, job.temp_name)
-                           : failure(Failure::WriteFailed, job.input);
-    });
     if (stop)
         return *stop;
     report.records = loader.records();

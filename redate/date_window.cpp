@@ -1,9 +1,11 @@
 #include "redate/date_window.hpp"
 
+#include "kit/attributes.hpp"
 #include "kit/cp437.hpp"
 #include "kit/error_popup.hpp"
 #include "kit/form.hpp"
 #include "kit/message_window.hpp"
+#include "kit/owned_window.hpp"
 #include "platform/file_stamp.hpp"
 
 #include <cstdio>
@@ -12,10 +14,6 @@ namespace tarv::redate {
 namespace {
 
 constexpr int kWidestTitle = 76; // the window is the title + 4 wide, on 80 columns
-constexpr std::uint8_t kBorderAttr = 0x70;
-constexpr std::uint8_t kWindowAttr = 0x71;
-constexpr std::uint8_t kFieldAttr = 0x71;
-constexpr std::uint8_t kInputAttr = 0x1F;
 // The form's fields in the order they are added: month, day, year, hour, minute.
 constexpr int kMonthField = 0;
 constexpr int kYearField = 2;
@@ -39,7 +37,7 @@ std::string padded(std::string text) {
 // The plain screen cleared for a file's message, with the failures of the run so far on top:
 // they stay to the end.
 void restart_plain_screen(kit::Screen& screen, const RunState& state) {
-    screen.set_text_attr(0x07);
+    screen.set_text_attr(kit::attribute::Plain);
     screen.clear_plain();
     screen.plain_goto(0, 0);
     screen.plain_write(state.failures);
@@ -62,7 +60,7 @@ kit::FieldDef new_field(int col, std::string* buffer, const char* mask, kit::Fie
 kit::DialogResult read_new_fields(kit::Screen& screen, RunState& state) {
     NewFields& f = state.fields;
     DateChecks& checks = state.checks;
-    kit::Form form(screen, kFieldAttr, kInputAttr);
+    kit::Form form(screen, kit::attribute::DateField, kit::attribute::FieldInput);
     form.add_field(new_field(
         6, &f.month, "<01>#", [&checks](const std::string& t) { return checks.month(t); },
         month_refusal));
@@ -117,8 +115,11 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
         return WindowResult::NotFound;
     }
     const NowTexts now = now_texts(*old);
-    const kit::WindowHandle window = kit::message_window(
-        screen, {5, 0, kit::border::Single, kBorderAttr, kWindowAttr}, window_title(shown(path)));
+    kit::OwnedWindow window(
+        screen, kit::message_window(screen,
+                                    {5, 0, kit::border::Single, kit::attribute::DateBorder,
+                                     kit::attribute::DateWindow},
+                                    window_title(shown(path))));
     screen.write_text("\r\n Now: " + now.month + "/" + now.day + "/" + now.year + " " + now.hour +
                       ":" + now.minute);
     NewFields& f = state.fields;
@@ -131,7 +132,7 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     state.keep_screen = true;
 
     if (read != kit::DialogResult::Accepted) {
-        screen.close_window(window);
+        window.close();
         file.close();
         restart_plain_screen(screen, state);
         screen.plain_write(format("Operation aborted, %s date not changed.\n", shown(path)));
@@ -140,7 +141,7 @@ WindowResult date_window(kit::Screen& screen, const Target& target, RunState& st
     const bool set = file.set_dos_stamp(stamp_from(f, *old));
     const platform::DosStamp now_set = file.dos_stamp().value_or(*old);
     file.close();
-    screen.close_window(window);
+    window.close();
     restart_plain_screen(screen, state);
     const NowTexts result = now_texts(now_set);
     const std::string when = result.month + "/" + result.day + "/" + result.year + " " +

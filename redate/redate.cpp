@@ -1,5 +1,6 @@
 #include "redate/redate.hpp"
 
+#include "kit/attributes.hpp"
 #include "kit/cp437.hpp"
 #include "platform/dir_search.hpp"
 #include "redate/date_window.hpp"
@@ -23,7 +24,7 @@ int run_files(kit::Screen& screen, const std::string& name, const Clock& clock, 
     }
     const std::string prefix = platform::directory_prefix(name);
     state.fields = fields_from(clock());
-    screen.set_text_attr(0x07);
+    screen.set_text_attr(kit::attribute::Plain);
     screen.clear_plain();
     platform::FileFinder finder;
     if (!finder.first(name)) {
@@ -51,7 +52,7 @@ Outcome run(kit::Screen& screen, const std::string& parameter, const Clock& cloc
     // The exit handler: every window closed; the screen cleared unless messages must stay.
     screen.close_all();
     if (!state.keep_screen) {
-        screen.set_text_attr(0x07);
+        screen.set_text_attr(kit::attribute::Plain);
         screen.clear_plain();
     }
     screen.present();

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/screen_services.hpp"
@@ -14,12 +15,13 @@ constexpr const char* kVersionDate = "February, 1993";
 } // namespace
 
 void about(kit::Screen& screen) {
-    const kit::WindowHandle w =
-        open_message(screen, 15, 0, kit::border::Double, 0x70, 0x74, "        The Tarven        ");
-    screen.print_centred(2, 0x71, std::string("TARVEN v") + kVersion + " - " + kVersionDate);
+    const kit::OwnedWindow w =
+        open_message(screen, 15, 0, kit::border::Double, kit::attribute::AboutBorder,
+                     kit::attribute::AboutText, "        The Tarven        ");
+    screen.print_centred(2, kit::attribute::DialogAccent,
+                         std::string("TARVEN v") + kVersion + " - " + kVersionDate);
     draw_shadow(screen);
     kit::wait_key_value(screen);
-    screen.close_window(w);
 }
 
 } // namespace tarv::workbench

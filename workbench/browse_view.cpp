@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
 #include "workbench/catalog_state.hpp"
 #include "workbench/commands.hpp"
@@ -23,9 +24,12 @@ struct StatusText {
     const char* text;
     std::uint8_t attr;
 };
-constexpr StatusText kKeysLine{"PgDn - Next   PgUp - Prev   ESC - Exit", 0x1F};
-constexpr StatusText kSearching{"             SEARCHING...             ", 0x1B};
-constexpr StatusText kNotFound{"        *** TEXT NOT FOUND ***        ", 0x1B};
+constexpr StatusText kKeysLine{"PgDn - Next   PgUp - Prev   ESC - Exit",
+                               kit::attribute::StatusKeys};
+constexpr StatusText kSearching{"             SEARCHING...             ",
+                                kit::attribute::StatusNote};
+constexpr StatusText kNotFound{"        *** TEXT NOT FOUND ***        ",
+                               kit::attribute::StatusNote};
 
 enum class ViewKey { None, Escape, Next, Previous, Top, Bottom, Print };
 
@@ -226,7 +230,6 @@ void BrowseView::run(IndexFile& index) {
 
 void browse_view(const ViewContext& view, Selection selection) {
     Frame& frame = view.frame;
-    kit::Screen& screen = frame.screen;
     WorkbenchReporter reporter(frame, nullptr);
     IndexFile index;
     if (index.open(view.names.index.full_name, IndexFile::Mode::Read, reporter) !=
@@ -236,14 +239,14 @@ void browse_view(const ViewContext& view, Selection selection) {
     if (!open_indexed_catalog(catalog, view.names.catalog.full_name, view.catalog.identity,
                               reporter))
         return;
-    const kit::WindowHandle window = open_view_window(frame);
+    kit::OwnedWindow window = open_view_window(frame);
     {
         BrowseView browse(view, catalog, std::move(selection));
-        const ViewRegistration registered(frame, window, [&browse] { browse.redraw(); });
+        const ViewRegistration registered(frame, window.handle(), [&browse] { browse.redraw(); });
         browse.run(index);
     }
     restore_help_text(frame);
-    screen.close_window(window);
+    window.close();
     StatusLine(frame).clear_current_entry();
 }
 

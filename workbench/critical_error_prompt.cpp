@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "kit/attributes.hpp"
 #include "kit/message_window.hpp"
+#include "kit/owned_window.hpp"
 
 namespace tarv::workbench {
 
@@ -30,14 +32,16 @@ std::optional<PrinterChoice> choice_of(kit::Key key) {
 } // namespace
 
 PrinterChoice critical_error_prompt(kit::Screen& screen, const std::string& port) {
-    const kit::WindowHandle w = kit::message_window(screen, {4, 0, kit::border::Single, 0x4F, 0x4F},
-                                                    port + " error. Not online? Out of paper?");
-    screen.shadow(0x07);
-    screen.print_centred(1, 0x4F, "A-Abort  R-Retry");
+    const kit::OwnedWindow w(
+        screen, kit::message_window(screen,
+                                    {4, 0, kit::border::Single, kit::attribute::DeviceError,
+                                     kit::attribute::DeviceError},
+                                    port + " error. Not online? Out of paper?"));
+    screen.shadow(kit::attribute::Shadow);
+    screen.print_centred(1, kit::attribute::DeviceError, "A-Abort  R-Retry");
     std::optional<PrinterChoice> answer;
     while (!answer)
         answer = choice_of(screen.raw_key());
-    screen.close_window(w);
     return *answer;
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/text.hpp"
+#include "kit/attributes.hpp"
 #include "kit/form.hpp"
 #include "workbench/config_file.hpp"
 #include "workbench/own_files.hpp"
@@ -19,8 +21,9 @@ namespace {
 constexpr int kWindowWidth = 44;
 
 kit::DialogResult read_destination(kit::Screen& screen, std::string& path) {
-    const kit::WindowHandle w = open_message(screen, 4, kWindowWidth, kit::border::Single, 0x71,
-                                             0x70, " Destination file:                   ");
+    kit::OwnedWindow w =
+        open_message(screen, 4, kWindowWidth, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, " Destination file:                   ");
     draw_shadow(screen);
     kit::FieldDef field;
     field.row = 1;
@@ -28,7 +31,7 @@ kit::DialogResult read_destination(kit::Screen& screen, std::string& path) {
     field.buffer = &path;
     field.mask = std::string(40, '*');
     field.conversion = kit::Conversion::Upper;
-    return read_one_field(screen, w, field);
+    return read_one_field(screen, std::move(w), field);
 }
 
 } // namespace

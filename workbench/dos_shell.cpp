@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "kit/attributes.hpp"
 #include "platform/child_process.hpp"
 #include "workbench/commands.hpp"
 
@@ -7,7 +8,7 @@ namespace tarv::workbench {
 
 void dos_shell(kit::Screen& screen) {
     screen.close_all();
-    screen.set_text_attr(0x07);
+    screen.set_text_attr(kit::attribute::Plain);
     screen.clear_plain();
     screen.show_caret();
     // The shell gets the terminal itself; the line goes to it once the screen is handed over.

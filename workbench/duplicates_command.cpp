@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
 #include "platform/file_ops.hpp"
 #include "workbench/commands.hpp"
@@ -20,16 +21,17 @@ namespace {
 
 // The explanation and its Enter/Esc prompt; true on Enter.
 bool confirmed(kit::Screen& screen) {
-    const kit::WindowHandle w = open_message(screen, 8, 37, kit::border::Single, 0x74, 0x70, "");
+    const kit::OwnedWindow w =
+        open_message(screen, 8, 37, kit::border::Single, kit::attribute::ExplanationBorder,
+                     kit::attribute::DialogText, "");
     draw_shadow(screen);
     screen.write_text(
         "In order to drop duplicates, the\r\n index will be sorted by name/ext.\r\n"
         " Use Edit/Sort to reorder entries\r\n after duplicates are removed.");
-    screen.print_centred(5, 0x71, "ENTER - Continue     ESC - Quit");
+    screen.print_centred(5, kit::attribute::DialogAccent, "ENTER - Continue     ESC - Quit");
     kit::Key key = kit::key::None;
     while (key != kit::key::Enter && kit::key_letter(key) != kit::key_letter(kit::key::Esc))
         key = kit::wait_key_value(screen);
-    screen.close_window(w);
     return key == kit::key::Enter;
 }
 
@@ -60,21 +62,21 @@ CommandResult delete_duplicates(const EditContext& edit) {
     WorkbenchReporter reporter(edit.frame, nullptr);
     const std::string& index = edit.names.index.full_name;
     const std::string& work = edit.names.work.full_name;
-    const kit::WindowHandle w =
-        open_message(screen, 3, 0, kit::border::Single, 0x2F, 0x2F, "Deleting Duplicates");
+    kit::OwnedWindow w = open_message(screen, 3, 0, kit::border::Single, kit::attribute::Working,
+                                      kit::attribute::Working, "Deleting Duplicates");
     draw_shadow(screen);
     const DropOutcome dropped =
         write_without_duplicates(index, work, reporter, [&] { status.show_entry_count(--shown); });
     if (dropped.result != DropResult::Done) {
         platform::remove_file(work);
-        screen.close_window(w);
+        w.close();
         result.end = CommandResult::Failed;
         result.entry_count = catalog.entry_count;
         return result;
     }
     if (!put_in_place(work, index, reporter))
         fatal_error_exit(screen, "Unable to continue due to previous error.");
-    screen.close_window(w);
+    w.close();
     result.index = CommandResult::Index::Replaced;
     if (dropped.deleted != 0)
         result.saved = CommandResult::Saved::Unsaved;

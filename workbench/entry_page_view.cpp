@@ -5,14 +5,13 @@
 
 #include "common/index_record.hpp"
 
+#include "kit/attributes.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/status_line.hpp"
 
 namespace tarv::workbench {
 
 namespace {
-
-constexpr std::uint8_t kViewAttr = 0x1E;
 
 std::string expand_tabs(const std::string& line) {
     std::string out;
@@ -26,7 +25,13 @@ std::string expand_tabs(const std::string& line) {
 }
 
 kit::WindowLayout view_layout(const Frame& frame) {
-    return {1, 0, frame.rows - 2, frame.cols - 1, kit::border::None, kViewAttr, kViewAttr};
+    return {1,
+            0,
+            frame.rows - 2,
+            frame.cols - 1,
+            kit::border::None,
+            kit::attribute::EntryView,
+            kit::attribute::EntryView};
 }
 
 // A page read again only to be shown: a failure is left for the view's next read to report.
@@ -38,9 +43,9 @@ public:
 
 } // namespace
 
-kit::WindowHandle open_view_window(Frame& frame) {
-    const kit::WindowHandle window = frame.screen.open_window(view_layout(frame));
-    if (window == 0)
+kit::OwnedWindow open_view_window(Frame& frame) {
+    kit::OwnedWindow window = kit::open_owned_window(frame.screen, view_layout(frame));
+    if (!window.is_open())
         fatal_error_exit(frame.screen, "Error opening view window.");
     return window;
 }
@@ -61,12 +66,13 @@ void show_entry_page(Frame& frame, const EntryPage& page, long number) {
     StatusLine(frame).show_current_entry(number);
     int row = 0;
     for (const std::string& line : page.lines)
-        view->put(row++, 0, expand_tabs(line), kViewAttr);
+        view->put(row++, 0, expand_tabs(line), kit::attribute::EntryView);
 }
 
 void restore_help_text(Frame& frame) {
     StatusLine status(frame);
-    status.show_at(frame.cols / 2 - 21, "                F1 - HELP                   ", 0x17);
+    status.show_at(frame.cols / 2 - 21, "                F1 - HELP                   ",
+                   kit::attribute::StatusText);
     status.drop_note();
 }
 

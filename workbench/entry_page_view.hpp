@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "kit/owned_window.hpp"
 #include "workbench/entry_page.hpp"
 #include "workbench/session.hpp"
 
 namespace tarv::workbench {
 
-// Rows 1 to R-2, no border; the fatal error exit when it cannot be opened.
-kit::WindowHandle open_view_window(Frame& frame);
+// Rows 1 to R-2, no border, closed when the result goes; the fatal error exit when it cannot be
+// opened.
+kit::OwnedWindow open_view_window(Frame& frame);
 
 // The lines of an entry that the view window holds: the screen's rows less 3.
 std::size_t page_rows(const Frame& frame);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/text.hpp"
+#include "kit/attributes.hpp"
 #include "kit/file_pick_list.hpp"
 #include "workbench/screen_services.hpp"
 
@@ -18,7 +19,7 @@ constexpr int kTemplatePathFieldColumn = 11;
 kit::PickListLayout list_layout(kit::WindowLayout window) {
     kit::PickListLayout layout;
     layout.window = window;
-    layout.bar_attr = 0x4F;
+    layout.bar_attr = kit::attribute::PickHighlight;
     layout.on_open = draw_shadow;
     return layout;
 }
@@ -40,7 +41,8 @@ void file_pick_list(Frame& frame, kit::Form& form, PickKind kind, FileSpec& targ
     const std::string mask = directory_mask(form.field_text(*path_field), kind);
     const kit::FilePickResult picked = kit::file_pick_list(
         frame.screen, mask,
-        list_layout({8, 5, frame.rows - 1 - 3, frame.cols - 7, kit::border::Single, 0x71, 0x70}));
+        list_layout({8, 5, frame.rows - 1 - 3, frame.cols - 7, kit::border::Single,
+                     kit::attribute::DialogBorder, kit::attribute::DialogText}));
     if (picked.status == kit::FilePickStatus::Escape)
         return;
     if (picked.status == kit::FilePickStatus::Failed) {
@@ -61,8 +63,11 @@ void port_pick_list(kit::Screen& screen, kit::Form& form, std::string& port) {
         if (ports[i] == port)
             first = static_cast<int>(i);
     }
-    const kit::PickResult chosen = kit::pick_list(
-        screen, list_layout({8, 38, 14, 46, kit::border::Single, 0x71, 0x70}), ports, first);
+    const kit::PickResult chosen =
+        kit::pick_list(screen,
+                       list_layout({8, 38, 14, 46, kit::border::Single,
+                                    kit::attribute::DialogBorder, kit::attribute::DialogText}),
+                       ports, first);
     if (!chosen.index)
         return;
     port = ports[*chosen.index];

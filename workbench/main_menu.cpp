@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/edit_commands.hpp"
 #include "workbench/screen_services.hpp"
@@ -186,10 +187,10 @@ constexpr BarRow kBarItems[] = {
 };
 
 void set_attributes(kit::Menu& menu) {
-    menu.text_attr = 0x70;
-    menu.hot_attr = 0x74;
-    menu.nosel_attr = 0x78;
-    menu.bar_attr = 0x4F;
+    menu.text_attr = kit::attribute::MenuText;
+    menu.hot_attr = kit::attribute::MenuHotLetter;
+    menu.nosel_attr = kit::attribute::MenuUnavailable;
+    menu.bar_attr = kit::attribute::MenuHighlight;
 }
 
 kit::MenuItem make_item(Session& session, const ItemRow& row) {
@@ -219,7 +220,13 @@ kit::MenuItem make_item(Session& session, const ItemRow& row) {
 
 std::shared_ptr<kit::Menu> make_pull_down(Session& session, const PullDownRow& row) {
     auto menu = std::make_shared<kit::Menu>();
-    menu->window = {row.top, row.left, row.bottom, row.right, kit::border::Single, 0x71, 0x70};
+    menu->window = {row.top,
+                    row.left,
+                    row.bottom,
+                    row.right,
+                    kit::border::Single,
+                    kit::attribute::PullDownBorder,
+                    kit::attribute::MenuText};
     menu->on_open = draw_shadow;
     menu->type = kit::MenuType::PullDown;
     menu->initial_tag = row.items.front().tag;
@@ -235,7 +242,13 @@ std::shared_ptr<kit::Menu> make_pull_down(Session& session, const PullDownRow& r
 
 std::unique_ptr<kit::Menu> build_main_menu(Session& session) {
     auto bar = std::make_unique<kit::Menu>();
-    bar->window = {0, 0, 0, session.frame.cols - 1, kit::border::None, 0x00, 0x70};
+    bar->window = {0,
+                   0,
+                   0,
+                   session.frame.cols - 1,
+                   kit::border::None,
+                   kit::attribute::NoBorder,
+                   kit::attribute::MenuText};
     Frame& frame = session.frame;
     bar->on_open = [&frame](kit::Screen& screen) { frame.menu_bar = screen.active(); };
     bar->type = kit::MenuType::Bar;

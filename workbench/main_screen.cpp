@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "workbench/entry_page_view.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/status_line.hpp"
@@ -19,7 +20,13 @@ bool too_small(const kit::Screen& screen) {
 }
 
 kit::WindowLayout background_layout(const Frame& frame) {
-    return {0, 0, frame.rows - 1, frame.cols - 1, kit::border::None, 0x17, 0x1F};
+    return {0,
+            0,
+            frame.rows - 1,
+            frame.cols - 1,
+            kit::border::None,
+            kit::attribute::MainBorder,
+            kit::attribute::MainBackground};
 }
 
 // A window that spans the screen's width gets the new width (and keeps its rows).
@@ -43,7 +50,7 @@ bool wait_for_screen_size(Session& session) {
     const std::string& name = session.names.catalog.file_name;
     bool asked_once = false; // Alt-X pressed once with changes not saved
     while (too_small(screen)) {
-        screen.set_text_attr(0x07);
+        screen.set_text_attr(kit::attribute::Plain);
         screen.clear_plain();
         std::string how = "Make the window larger to go on, or press Alt-X to leave.";
         if (unsaved) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "kit/form.hpp"
 #include "workbench/file_pick.hpp"
 #include "workbench/prompts.hpp"
@@ -30,19 +31,20 @@ kit::DialogResult path_window(Frame& frame, std::string_view title, PathMode mod
                               FileSpec& catalog, char& same_time) {
     kit::Screen& screen = frame.screen;
     const bool save = mode == PathMode::Save;
-    const kit::WindowHandle w =
-        screen.open_window({3, 16, save ? 7 : 6, 57, kit::border::Single, 0x71, 0x70});
-    if (w == 0)
+    const kit::OwnedWindow w =
+        kit::open_owned_window(screen, {3, 16, save ? 7 : 6, 57, kit::border::Single,
+                                        kit::attribute::DialogBorder, kit::attribute::DialogText});
+    if (!w.is_open())
         fatal_error_exit(screen, "Error opening file path/name window.");
     draw_shadow(screen);
-    screen.set_title(title, {}, 0x74);
+    screen.set_title(title, {}, kit::attribute::DialogTitle);
     // Only the labels: the form draws the names in their fields, which scroll over long ones.
     screen.write_text(" Path:\r\n File:");
     if (save)
         screen.write_text("\r\n Use same file time?");
 
     std::string same_time_text(1, same_time);
-    kit::Form form(screen, 0x70, 0x1F);
+    kit::Form form(screen, kit::attribute::FieldText, kit::attribute::FieldInput);
     form.add_field(name_field(0, 7, &catalog.path, kPathMask));
     kit::FieldDef file = name_field(1, 7, &catalog.file_name, kFileMask);
     if (!save) {
@@ -59,18 +61,19 @@ kit::DialogResult path_window(Frame& frame, std::string_view title, PathMode mod
             same_time = same_time_text.front();
         catalog.build();
     }
-    screen.close_window(w);
     return result;
 }
 
 kit::DialogResult template_path_window(Frame& frame, FileSpec& template_file) {
     kit::Screen& screen = frame.screen;
-    const kit::WindowHandle w = screen.open_window({3, 16, 6, 61, kit::border::Single, 0x71, 0x70});
-    if (w == 0)
+    const kit::OwnedWindow w =
+        kit::open_owned_window(screen, {3, 16, 6, 61, kit::border::Single,
+                                        kit::attribute::DialogBorder, kit::attribute::DialogText});
+    if (!w.is_open())
         fatal_error_exit(screen, "Error opening template path/name window.");
     draw_shadow(screen);
     screen.write_text(" Path:\r\n Template:");
-    kit::Form form(screen, 0x70, 0x1F);
+    kit::Form form(screen, kit::attribute::FieldText, kit::attribute::FieldInput);
     form.add_field(name_field(0, 11, &template_file.path, kPathMask));
     kit::FieldDef file = name_field(1, 11, &template_file.file_name, kFileMask);
     file.on_enter = [&frame, &template_file](kit::Form& f) {
@@ -80,7 +83,6 @@ kit::DialogResult template_path_window(Frame& frame, FileSpec& template_file) {
     const kit::DialogResult result = read_with_caret(screen, form);
     if (result == kit::DialogResult::Accepted)
         template_file.build();
-    screen.close_window(w);
     return result;
 }
 

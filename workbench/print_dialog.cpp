@@ -1,6 +1,7 @@
 // Print: the dialog of page length and printer port, then the whole catalog sent to the port.
 
 #include "common/text.hpp"
+#include "kit/attributes.hpp"
 #include "kit/form.hpp"
 #include "workbench/catalog_printer.hpp"
 #include "workbench/commands.hpp"
@@ -30,19 +31,19 @@ kit::FieldDef print_field(int row, std::string* buffer, const char* mask) {
 
 // Edits the page length and the port; the fields change only when the form is accepted.
 kit::DialogResult read_print_fields(kit::Screen& screen, PrintFields& fields) {
-    const kit::WindowHandle w =
-        open_message(screen, 4, 0, kit::border::Single, 0x71, 0x70, "Lines per page:      ");
+    const kit::OwnedWindow w =
+        open_message(screen, 4, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, "Lines per page:      ");
     screen.write_text("\r\n Printer port:");
     draw_shadow(screen);
-    screen.set_title(" PRINT ", {}, 0x74);
+    screen.set_title(" PRINT ", {}, kit::attribute::DialogTitle);
     PrintFields edited = fields;
-    kit::Form form(screen, 0x70, 0x1F);
+    kit::Form form(screen, kit::attribute::FieldText, kit::attribute::FieldInput);
     form.add_field(print_field(0, &edited.lines_text, "%%%"));
     kit::FieldDef port = print_field(1, &edited.port, "UUU#");
     port.on_enter = [&screen, &edited](kit::Form& f) { port_pick_list(screen, f, edited.port); };
     form.add_field(port);
     const kit::DialogResult result = read_with_caret(screen, form);
-    screen.close_window(w);
     if (result == kit::DialogResult::Accepted)
         fields = edited;
     return result;
@@ -70,7 +71,7 @@ CommandResult file_print(const EditContext& edit, CriticalError& critical) {
     WorkbenchReporter reporter(edit.frame, &edit.catalog);
     write_config(edit.names, edit.settings, reporter);
 
-    kit::WindowHandle printing = 0;
+    kit::OwnedWindow printing;
     const PrintJob job{
         edit.settings.port,
         edit.settings.lines_per_page,
@@ -79,14 +80,13 @@ CommandResult file_print(const EditContext& edit, CriticalError& critical) {
         critical,
         reporter,
         [&] {
-            printing = open_message(screen, 3, 0, kit::border::Single, 0x2F, 0x2F, " Printing... ");
+            printing = open_message(screen, 3, 0, kit::border::Single, kit::attribute::Working,
+                                    kit::attribute::Working, " Printing... ");
             draw_shadow(screen);
             screen.present();
         },
     };
     const PrintEnd end = print_catalog(job);
-    if (printing != 0)
-        screen.close_window(printing);
     return end == PrintEnd::PortFailed || end == PrintEnd::FilesFailed ? CommandResult::Failed
                                                                        : CommandResult::Done;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/text.hpp"
+#include "kit/attributes.hpp"
 #include "kit/form.hpp"
 #include "platform/binary_file.hpp"
 #include "platform/child_process.hpp"
@@ -25,15 +26,16 @@ const std::string kCommandMask(41, '*');
 
 // Edits the print command; it changes only when the form is accepted.
 kit::DialogResult read_print_command(kit::Screen& screen, std::string& command) {
-    const kit::WindowHandle w = open_message(screen, 7, 0, kit::border::Single, 0x71, 0x70,
-                                             "Enter DOS command to invoke your favorite");
-    screen.print_at(1, 1, 0x70, "print file utility below using %s in the");
-    screen.print_at(2, 1, 0x70, "place of a file name.  Do not use the DOS");
-    screen.print_at(3, 1, 0x70, "PRINT command or any other TSR program.");
+    const kit::OwnedWindow w =
+        open_message(screen, 7, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, "Enter DOS command to invoke your favorite");
+    screen.print_at(1, 1, kit::attribute::DialogText, "print file utility below using %s in the");
+    screen.print_at(2, 1, kit::attribute::DialogText, "place of a file name.  Do not use the DOS");
+    screen.print_at(3, 1, kit::attribute::DialogText, "PRINT command or any other TSR program.");
     draw_shadow(screen);
-    screen.set_title(" PRINT USING ", {}, 0x74);
+    screen.set_title(" PRINT USING ", {}, kit::attribute::DialogTitle);
     std::string edited = command;
-    kit::Form form(screen, 0x70, 0x1F);
+    kit::Form form(screen, kit::attribute::FieldText, kit::attribute::FieldInput);
     kit::FieldDef field;
     field.row = 4;
     field.col = 1;
@@ -41,7 +43,6 @@ kit::DialogResult read_print_command(kit::Screen& screen, std::string& command) 
     field.mask = kCommandMask;
     form.add_field(field);
     const kit::DialogResult result = read_with_caret(screen, form);
-    screen.close_window(w);
     if (result == kit::DialogResult::Accepted)
         command = std::string(trimmed(edited));
     return result;
@@ -101,9 +102,10 @@ bool write_work_file(const EditContext& edit, Reporter& reporter) {
 platform::ChildEnd run_on_whole_screen(Frame& frame, const std::string& command_line) {
     kit::Screen& screen = frame.screen;
     platform::ChildEnd end;
-    const kit::WindowHandle w =
-        screen.open_window({0, 0, frame.rows - 1, frame.cols - 1, kit::border::None, 0x07, 0x07});
-    if (w == 0)
+    kit::OwnedWindow w =
+        kit::open_owned_window(screen, {0, 0, frame.rows - 1, frame.cols - 1, kit::border::None,
+                                        kit::attribute::Plain, kit::attribute::Plain});
+    if (!w.is_open())
         fatal_error_exit(screen, "Error opening print using window.");
     {
         const kit::ScreenStateGuard keep(screen);
@@ -114,7 +116,7 @@ platform::ChildEnd run_on_whole_screen(Frame& frame, const std::string& command_
         end = platform::run_command_line(command_line, platform::ChildTerminal::SharedErrorsKept);
         screen.resume();
     }
-    screen.close_window(w);
+    w.close();
     screen.present();
     return end;
 }

@@ -1,7 +1,10 @@
 #include "workbench/prompts.hpp"
 
+#include <utility>
+
 #include "common/calendar.hpp"
 #include "common/text.hpp"
+#include "kit/attributes.hpp"
 #include "kit/form.hpp"
 #include "workbench/screen_services.hpp"
 #include "workbench/selection.hpp"
@@ -27,35 +30,36 @@ kit::DialogResult read_with_caret(kit::Screen& screen, kit::Form& form) {
     return form.read();
 }
 
-kit::DialogResult read_one_field(kit::Screen& screen, kit::WindowHandle window,
+kit::DialogResult read_one_field(kit::Screen& screen, kit::OwnedWindow window,
                                  const kit::FieldDef& field) {
-    kit::Form form(screen, 0x70, 0x1F);
+    kit::Form form(screen, kit::attribute::FieldText, kit::attribute::FieldInput);
     form.add_field(field);
     const kit::DialogResult result = read_with_caret(screen, form);
-    screen.close_window(window);
+    window.close();
     return result;
 }
 
 kit::DialogResult search_string_prompt(kit::Screen& screen, std::string& search) {
-    const kit::WindowHandle w = open_message(screen, 4, 0, kit::border::Single, 0x71, 0x70,
-                                             " Enter search string:                   ");
+    kit::OwnedWindow w =
+        open_message(screen, 4, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, " Enter search string:                   ");
     kit::FieldDef field;
     field.row = 1;
     field.col = 1;
     field.buffer = &search;
     field.mask = std::string(40, '*');
     field.conversion = kit::Conversion::Upper;
-    const kit::DialogResult result = read_one_field(screen, w, field);
+    const kit::DialogResult result = read_one_field(screen, std::move(w), field);
     strip_trailing(search, ' ');
     return result;
 }
 
 std::optional<long> date_prompt(kit::Screen& screen, DateDirection direction,
                                 std::string& date_text) {
-    const kit::WindowHandle w =
-        open_message(screen, 3, 0, kit::border::Single, 0x71, 0x70,
-                     direction == DateDirection::Newer ? " Select after (mmddyy):       "
-                                                       : " Select before (mmddyy):       ");
+    kit::OwnedWindow w = open_message(
+        screen, 3, 0, kit::border::Single, kit::attribute::DialogBorder, kit::attribute::DialogText,
+        direction == DateDirection::Newer ? " Select after (mmddyy):       "
+                                          : " Select before (mmddyy):       ");
     kit::FieldDef field;
     field.row = 0;
     field.col = 26;
@@ -65,7 +69,7 @@ std::optional<long> date_prompt(kit::Screen& screen, DateDirection direction,
     // digits) is refused with a word of why: the cursor goes back to the field's start.
     field.check = [](const std::string& text) { return valid_mmddyy(text) ? 0 : 1; };
     field.why_refused = date_refusal;
-    if (read_one_field(screen, w, field) != kit::DialogResult::Accepted)
+    if (read_one_field(screen, std::move(w), field) != kit::DialogResult::Accepted)
         return std::nullopt;
     strip_trailing(date_text, ' ');
     return date_limit_from_text(date_text);

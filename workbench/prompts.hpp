@@ -6,6 +6,7 @@
 
 #include "kit/dialog_result.hpp"
 #include "kit/form.hpp"
+#include "kit/owned_window.hpp"
 #include "kit/screen.hpp"
 
 namespace tarv::workbench {
@@ -14,8 +15,8 @@ enum class DateDirection { Newer, Older };
 
 // Reads a form with the caret shown; the caret and the help category are as they were after.
 kit::DialogResult read_with_caret(kit::Screen& screen, kit::Form& form);
-// A prompt of one field (colours 0x70 and 0x1F) in a window that is closed after it.
-kit::DialogResult read_one_field(kit::Screen& screen, kit::WindowHandle window,
+// A prompt of one field (the usual field colours) in a window that is closed after it.
+kit::DialogResult read_one_field(kit::Screen& screen, kit::OwnedWindow window,
                                  const kit::FieldDef& field);
 
 // Edits the search string (kept upper-cased, without trailing blanks).

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/template_reader.hpp"
+#include "kit/attributes.hpp"
 #include "kit/help_window.hpp"
 #include "platform/environment.hpp"
 #include "platform/file_ops.hpp"
@@ -58,7 +59,7 @@ enum class StartUp { Ready, Stopped };
 // Steps that name the files, read the configuration and the template.
 StartUp start_up(Session& session, const StartOptions& options) {
     kit::Screen& screen = session.frame.screen;
-    screen.set_text_attr(0x07);
+    screen.set_text_attr(kit::attribute::Plain);
     screen.clear_plain();
     apply_switches(screen, options.args);
     if (options.dirs.program.empty())
@@ -118,7 +119,7 @@ void exit_handler(Session& session, bool fatal) {
         session.catalog.index_guard.remove();
     }
     if (!fatal) {
-        screen.set_text_attr(0x07);
+        screen.set_text_attr(kit::attribute::Plain);
         screen.clear_plain();
     }
     screen.show_caret();

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/screen_services.hpp"
@@ -38,12 +39,13 @@ CommandResult save_prompt(const EditContext& edit) {
     if (edit.catalog.saved)
         return CommandResult::Done;
     kit::Screen& screen = edit.frame.screen;
-    const kit::WindowHandle w =
-        open_message(screen, 3, 0, kit::border::Single, 0x71, 0x71,
+    kit::OwnedWindow w =
+        open_message(screen, 3, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::QuestionText,
                      edit.names.catalog.file_name + " not saved.  Save it now? (Y/N)");
     draw_shadow(screen);
     const SaveAnswer answer = read_answer(screen);
-    screen.close_window(w);
+    w.close();
     if (answer == SaveAnswer::Escaped)
         return CommandResult::Cancelled;
     if (answer == SaveAnswer::No) {

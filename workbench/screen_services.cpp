@@ -1,39 +1,37 @@
 #include "workbench/screen_services.hpp"
 
+#include "kit/attributes.hpp"
 #include "kit/error_popup.hpp"
 #include "kit/key_input.hpp"
 
 namespace tarv::workbench {
 
-namespace {
-
-constexpr std::uint8_t kFileErrorAttr = 0x4F;
-
-} // namespace
-
-kit::WindowHandle open_message(kit::Screen& screen, int height, int width, int border,
-                               std::uint8_t border_attr, std::uint8_t window_attr,
-                               std::string_view text) {
-    return kit::message_window(screen, {height, width, border, border_attr, window_attr}, text);
+kit::OwnedWindow open_message(kit::Screen& screen, int height, int width, int border,
+                              std::uint8_t border_attr, std::uint8_t window_attr,
+                              std::string_view text) {
+    return kit::OwnedWindow(
+        screen,
+        kit::message_window(screen, {height, width, border, border_attr, window_attr}, text));
 }
 
 void show_file_error(kit::Screen& screen, std::string_view message) {
-    const kit::WindowHandle w =
-        open_message(screen, 3, 0, kit::border::Single, kFileErrorAttr, kFileErrorAttr, message);
+    const kit::OwnedWindow w =
+        open_message(screen, 3, 0, kit::border::Single, kit::attribute::FileError,
+                     kit::attribute::FileError, message);
     kit::wait_key_value(screen);
-    screen.close_window(w);
 }
 
 void show_notice(kit::Screen& screen, std::string_view text) {
-    const kit::WindowHandle w = open_message(screen, 3, 0, kit::border::Single, 0x71, 0x70, text);
+    const kit::OwnedWindow w =
+        open_message(screen, 3, 0, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, text);
     draw_shadow(screen);
     kit::wait_key_value(screen);
-    screen.close_window(w);
 }
 
 WaitWindow::WaitWindow(kit::Screen& screen, int height, int width, std::string_view text)
-    : screen_(screen) {
-    handle_ = open_message(screen, height, width, kit::border::Single, 0x2F, 0x2F, text);
+    : window_(open_message(screen, height, width, kit::border::Single, kit::attribute::Working,
+                           kit::attribute::Working, text)) {
     draw_shadow(screen);
     screen.present();
 }
@@ -48,7 +46,7 @@ void fatal_error_exit(kit::Screen& screen, std::string_view message) {
 }
 
 void draw_shadow(kit::Screen& screen) {
-    screen.shadow(0x07);
+    screen.shadow(kit::attribute::Shadow);
 }
 
 } // namespace tarv::workbench

@@ -6,14 +6,15 @@
 #include <string_view>
 
 #include "kit/message_window.hpp"
+#include "kit/owned_window.hpp"
 #include "kit/screen.hpp"
 
 namespace tarv::workbench {
 
-// Opens a message window (active; the caller closes it).
-kit::WindowHandle open_message(kit::Screen& screen, int height, int width, int border,
-                               std::uint8_t border_attr, std::uint8_t window_attr,
-                               std::string_view text);
+// Opens a message window (active), closed when the result goes.
+kit::OwnedWindow open_message(kit::Screen& screen, int height, int width, int border,
+                              std::uint8_t border_attr, std::uint8_t window_attr,
+                              std::string_view text);
 
 // A closing message ("Deleted 3 entries.") with a shadow; returns after a key.
 void show_notice(kit::Screen& screen, std::string_view text);
@@ -23,13 +24,9 @@ void show_notice(kit::Screen& screen, std::string_view text);
 class WaitWindow {
 public:
     WaitWindow(kit::Screen& screen, int height, int width, std::string_view text);
-    ~WaitWindow() { screen_.close_window(handle_); }
-    WaitWindow(const WaitWindow&) = delete;
-    WaitWindow& operator=(const WaitWindow&) = delete;
 
 private:
-    kit::Screen& screen_;
-    kit::WindowHandle handle_ = 0;
+    kit::OwnedWindow window_;
 };
 
 // The file-error message in a red window; returns after a key.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kit/attributes.hpp"
 #include "kit/key_input.hpp"
 #include "platform/file_ops.hpp"
 #include "workbench/catalog_state.hpp"
@@ -70,7 +71,9 @@ private:
     Ask ask(long number);
     Step apply();
     bool keep_record();
-    void show_processing() { status_.show_at(frame_.cols / 2 - 26, kProcessing, 0x13); }
+    void show_processing() {
+        status_.show_at(frame_.cols / 2 - 26, kProcessing, kit::attribute::StatusProcessing);
+    }
     void close_files();
     // A Move that leaves the index as it was takes its entries out of the destination again.
     void put_back_moved();
@@ -102,8 +105,8 @@ private:
     IndexRecord record_; // the record last read
     platform::TextReader catalog_;
     EntryPage page_;
-    kit::WindowHandle window_ = 0; // the view window, or the message window after A
-    long asking_ = 0;              // the number of the entry on the page
+    kit::OwnedWindow window_; // the view window, or the message window after A
+    long asking_ = 0;         // the number of the entry on the page
     Answer answer_ = Answer::Leave;
     bool done_ = false;
     long taken_ = 0;
@@ -134,7 +137,7 @@ CommandResult SelectionRun::run() {
         return CommandResult::Failed;
     }
     window_ = open_view_window(frame_);
-    const ViewRegistration registered(frame_, window_, [this] { redraw_page(); });
+    const ViewRegistration registered(frame_, window_.handle(), [this] { redraw_page(); });
     show_processing();
     switch (loop()) {
     case Step::Abandon:
@@ -207,9 +210,9 @@ SelectionRun::Ask SelectionRun::ask(long number) {
     for (;;) {
         show_entry_page(frame_, page_, number);
         if (select_mode)
-            status_.show_at(frame_.cols / 2 - 22, texts_.select_prompt, 0x1F);
+            status_.show_at(frame_.cols / 2 - 22, texts_.select_prompt, kit::attribute::StatusKeys);
         else
-            status_.show_at(frame_.cols / 2 - 26, texts_.other_prompt, 0x1F);
+            status_.show_at(frame_.cols / 2 - 26, texts_.other_prompt, kit::attribute::StatusKeys);
         const kit::Key key = kit::wait_key_value(screen_);
         show_processing();
         const char letter = kit::key_letter(key);
@@ -232,7 +235,7 @@ SelectionRun::Ask SelectionRun::ask(long number) {
 
 // A: the view closes; a message says what goes on while the rest is taken without asking.
 void SelectionRun::begin_taking_all() {
-    screen_.close_window(window_);
+    window_.close();
     restore_help_text(frame_);
     const Selection& s = setup_.selection;
     const char* format = s.newer || s.older ? "%sing entries by date range."
@@ -241,7 +244,8 @@ void SelectionRun::begin_taking_all() {
                              : "%sing entries containing search string.";
     char text[96];
     std::snprintf(text, sizeof text, format, texts_.verb);
-    window_ = open_message(screen_, 3, 0, kit::border::Single, 0x2F, 0x2F, text);
+    window_ = open_message(screen_, 3, 0, kit::border::Single, kit::attribute::Working,
+                           kit::attribute::Working, text);
     draw_shadow(screen_);
     screen_.present();
     answer_ = Answer::TakeAll;
@@ -287,7 +291,7 @@ void SelectionRun::put_back_moved() {
 
 CommandResult SelectionRun::finish(bool abandoned) {
     restore_help_text(frame_);
-    screen_.close_window(window_);
+    window_.close();
     status_.clear_current_entry();
     if (abandoned)
         put_back_moved();
@@ -333,7 +337,7 @@ CommandResult SelectionRun::error_end() {
     close_files();
     if (removes_)
         platform::remove_file(edit_.names.work.full_name);
-    screen_.close_window(window_);
+    window_.close();
     restore_help_text(frame_);
     status_.clear_current_entry();
     return unchanged(CommandResult::Failed);

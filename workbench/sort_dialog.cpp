@@ -1,5 +1,6 @@
 // The Sort dialog: up to four keys chosen by letter, and the index sorted by them.
 
+#include "kit/attributes.hpp"
 #include "kit/form.hpp"
 #include "workbench/commands.hpp"
 #include "workbench/prompts.hpp"
@@ -21,9 +22,9 @@ constexpr int kKeyColumns[] = {1, 4, 7, 10};
 // Edits the four key fields; they change only when the form is accepted.
 kit::DialogResult read_key_fields(kit::Screen& screen, SortKeyFields& keys) {
     SortKeyFields edited = keys;
-    screen.print_at(kKeyRow, 0, 0x70,
+    screen.print_at(kKeyRow, 0, kit::attribute::FieldText,
                     " " + edited[0] + " " + edited[1] + " " + edited[2] + " " + edited[3]);
-    kit::Form form(screen, 0x70, 0x1F);
+    kit::Form form(screen, kit::attribute::FieldText, kit::attribute::FieldInput);
     for (std::size_t i = 0; i < edited.size(); ++i) {
         kit::FieldDef field;
         field.row = kKeyRow;
@@ -48,17 +49,16 @@ CommandResult sort_catalog(const EditContext& edit, SortKeyFields& keys) {
     if (!edit.catalog.loaded)
         return CommandResult::Cancelled;
     kit::Screen& screen = edit.frame.screen;
-    const kit::WindowHandle w = open_message(screen, 15, 43, kit::border::Single, 0x71, 0x70, "");
+    const kit::OwnedWindow w =
+        open_message(screen, 15, 43, kit::border::Single, kit::attribute::DialogBorder,
+                     kit::attribute::DialogText, "");
     draw_shadow(screen);
-    screen.set_title(" SORT CATALOG ", {}, 0x74);
+    screen.set_title(" SORT CATALOG ", {}, kit::attribute::DialogTitle);
     screen.write_text(kSortText);
     const kit::DialogResult read = read_key_fields(screen, keys);
-    if (read == kit::DialogResult::Escaped) {
-        screen.close_window(w);
+    if (read == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
-    }
     const bool sorted = sort_index(edit, sort_arguments(keys));
-    screen.close_window(w);
     if (!sorted)
         return CommandResult::Failed;
     // The new order is a change Save keeps.

@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "kit/attributes.hpp"
+
 namespace tarv::workbench {
 
 namespace {
 
-constexpr std::uint8_t kStatusAttr = 0x17;
-constexpr std::uint8_t kMenuBarEntryAttr = 0x71;
 constexpr int kCatalogNameWidth = 12;
-constexpr std::uint8_t kStatusRowAttr = 0x10;
 constexpr std::string_view kHelpText = "F1 - HELP";
 
 } // namespace
@@ -19,10 +18,10 @@ constexpr std::string_view kHelpText = "F1 - HELP";
 void StatusLine::draw(const LoadedCatalog& catalog, const FileNames& names) {
     const int row = frame_.rows - 1;
     kit::Screen& screen = frame_.screen;
-    screen.print_in(frame_.background, row, 0, kStatusRowAttr,
+    screen.print_in(frame_.background, row, 0, kit::attribute::StatusRow,
                     std::string(static_cast<std::size_t>(frame_.cols), ' '));
     screen.print_in(frame_.background, row, (frame_.cols - static_cast<int>(kHelpText.size())) / 2,
-                    kStatusAttr, kHelpText);
+                    kit::attribute::StatusText, kHelpText);
     // The count as it stands on the line: the catalog's, or the one a pass in progress counts.
     frame_.entry_count_width = 0;
     show_entry_count(frame_.entry_count_shown);
@@ -37,14 +36,15 @@ void StatusLine::draw(const LoadedCatalog& catalog, const FileNames& names) {
 void StatusLine::clear_catalog_name() {
     // A host name may be longer than the 12 columns of a DOS one: clear all it took.
     const int width = std::max(kCatalogNameWidth, frame_.catalog_name_width);
-    frame_.screen.print_in(frame_.background, frame_.rows - 1, 1, kStatusAttr,
+    frame_.screen.print_in(frame_.background, frame_.rows - 1, 1, kit::attribute::StatusText,
                            std::string(static_cast<std::size_t>(width), ' '));
     frame_.catalog_name_width = 0;
 }
 
 void StatusLine::show_catalog_name(std::string_view file_name) {
     clear_catalog_name();
-    frame_.screen.print_in(frame_.background, frame_.rows - 1, 1, kStatusAttr, file_name);
+    frame_.screen.print_in(frame_.background, frame_.rows - 1, 1, kit::attribute::StatusText,
+                           file_name);
     frame_.catalog_name_width = static_cast<int>(file_name.size());
 }
 
@@ -64,10 +64,12 @@ void StatusLine::show_entry_count(long count) {
     const int width = static_cast<int>(s.size());
     if (frame_.entry_count_width > width) {
         frame_.screen.print_in(
-            frame_.background, row, frame_.cols - 1 - frame_.entry_count_width, kStatusAttr,
+            frame_.background, row, frame_.cols - 1 - frame_.entry_count_width,
+            kit::attribute::StatusText,
             std::string(static_cast<std::size_t>(frame_.entry_count_width), ' '));
     }
-    frame_.screen.print_in(frame_.background, row, frame_.cols - 1 - width, kStatusAttr, s);
+    frame_.screen.print_in(frame_.background, row, frame_.cols - 1 - width,
+                           kit::attribute::StatusText, s);
     frame_.entry_count_width = width;
     frame_.entry_count_shown = count;
 }
@@ -77,11 +79,11 @@ void StatusLine::show_current_entry(long number) {
     std::snprintf(text, sizeof text, "Entry %6ld", number);
     const std::string_view s = text;
     frame_.screen.print_in(frame_.menu_bar, 0, frame_.cols - 1 - static_cast<int>(s.size()),
-                           kMenuBarEntryAttr, s);
+                           kit::attribute::MenuBarEntry, s);
 }
 
 void StatusLine::clear_current_entry() {
-    frame_.screen.print_in(frame_.menu_bar, 0, frame_.cols - 14, kMenuBarEntryAttr,
+    frame_.screen.print_in(frame_.menu_bar, 0, frame_.cols - 14, kit::attribute::MenuBarEntry,
                            std::string(14, ' '));
 }
 
@@ -103,7 +105,8 @@ void StatusLine::clear_note_beyond(int from, int to) {
     const int first = std::max(start, 1 + std::max(kCatalogNameWidth, frame_.catalog_name_width));
     for (int c = first; c < end; ++c) {
         if (c < from || c >= to)
-            frame_.screen.print_in(frame_.background, frame_.rows - 1, c, kStatusRowAttr, " ");
+            frame_.screen.print_in(frame_.background, frame_.rows - 1, c, kit::attribute::StatusRow,
+                                   " ");
     }
     if (end > frame_.cols - 1 - frame_.entry_count_width && to < end)
         show_entry_count(frame_.entry_count_shown);
