@@ -168,6 +168,10 @@ SelectionRun::Step SelectionRun::take_record(long number) {
     case Ask::Abandon:
         return Step::Abandon;
     case Ask::Done:
+        // Nothing after this entry is taken. The rest of the index matters only to a run that
+        // writes a new index with entries gone from it already; otherwise the run ends here.
+        if (!removes_ || taken_ == 0)
+            return Step::Finish;
         done_ = true;
         answer_ = 'N';
         break;
@@ -246,7 +250,9 @@ SelectionRun::Step SelectionRun::apply() {
         status_.show_entry_count(edit_.catalog.entry_count);
     if (appends_) {
         EntryLines lines(catalog_, edit_.catalog.table);
-        const AppendResult appended = append_entry(lines, index_.offset, *setup_.destination);
+        // Entries taken without asking go out together.
+        const AppendResult appended =
+            append_entry(lines, index_.offset, *setup_.destination, answer_ == 'A');
         if (appended == AppendResult::ReadFailed) {
             reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
             return Step::ErrorEnd;
