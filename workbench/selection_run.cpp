@@ -94,6 +94,7 @@ private:
 
     IndexRecord index_;
     IndexRecord work_;
+    std::string kept_; // a record that stays, as it goes to the work file
     platform::TextReader catalog_;
     EntryPage page_;
     kit::WindowHandle window_ = 0; // the view window, or the message window after A
@@ -237,8 +238,14 @@ void SelectionRun::begin_taking_all() {
     answer_ = 'A';
 }
 
+// The record that stays, formed again in the 60-character layout from the fields its read cut
+// (as write_kept_record would from its text, without cutting that text once more).
 bool SelectionRun::keep_record() {
-    return write_kept_record(work_, index_.record_text);
+    index_.format_into(kept_);
+    if (kept_.size() != kIndexRecordLength)
+        return false;
+    kept_.append("\r\n");
+    return work_.write_formatted(kept_);
 }
 
 SelectionRun::Step SelectionRun::apply() {

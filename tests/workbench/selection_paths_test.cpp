@@ -221,6 +221,51 @@ TEST(SelectionPaths, GatheredEntriesGoOutAsOneWriteEachPutThem) {
     }
 }
 
+// A record that stays after Delete or Move is formed again from the fields its read cut; the
+// plain way cuts its text once more first. Both write the same work file, damaged records (too
+// short, too long, blank fields, no line end) included.
+TEST(SelectionPaths, AKeptRecordIsWrittenFromItsReadFieldsAsFromItsText) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        for (const Order order : kOrders) {
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << (order == Order::Sorted ? ", sorted" : ""));
+            IndexedCatalog files(seed, 20'000, order);
+            files.index.close();
+            const std::string index = platform::resolve_name(files.names.index.full_name);
+            test::write_file(index, read_file(index) + "SHORT\r\n" + std::string(70, '7') +
+                                        "\r\n\r\nA     B  7    12345678901234567890123456789012" +
+                                        "345678901234567890");
+            ASSERT_EQ(files.index.open(files.names.index.full_name, IndexRecord::Mode::Read,
+                                       files.reporter),
+                      0);
+            IndexRecord plain;
+            IndexRecord from_fields;
+            ASSERT_EQ(plain.open(files.dir / "PLAIN.$", IndexRecord::Mode::Write, files.reporter),
+                      0);
+            ASSERT_EQ(
+                from_fields.open(files.dir / "FIELDS.$", IndexRecord::Mode::Write, files.reporter),
+                0);
+            std::string kept;
+            long records = 0;
+            while (read_next_record(files.index, files.names.index.full_name, files.reporter) ==
+                   kRecordRead) {
+                ++records;
+                const bool plain_written = write_kept_record(plain, files.index.record_text);
+                files.index.format_into(kept);
+                const bool formed = kept.size() == kIndexRecordLength;
+                EXPECT_EQ(formed, plain_written) << files.index.record_text;
+                if (formed) {
+                    ASSERT_TRUE(from_fields.write_formatted(kept + "\r\n"));
+                }
+            }
+            EXPECT_EQ(records, files.entries + 4);
+            EXPECT_EQ(plain.close(), 0);
+            EXPECT_EQ(from_fields.close(), 0);
+            EXPECT_EQ(read_file(files.dir / "FIELDS.$"), read_file(files.dir / "PLAIN.$"));
+        }
+    }
+}
+
 // Appends the entries to a destination on a small disk until a write fails; what the file holds
 // then.
 std::string fill_small_disk(IndexedCatalog& files, bool hold) {
