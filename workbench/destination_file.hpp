@@ -1,10 +1,10 @@
 #pragma once
-// The destination of Extract and Move. Every entry goes out in one write, so the file holds
-// whole entries only, whatever stops the run: a failed write is cut back, and a program killed
-// between two entries leaves the ones before. Before the first entry of a run the file is made
-// ready to take more text: a DOS file's closing Ctrl-Z bytes go (they would hide what follows
-// them), and a last line without a line end gets one (else the first header line would be
-// glued to it). A Move given up puts the file back as it was.
+// The destination of Extract and Move. Every write holds whole entries (one, or several
+// gathered), so the file holds whole entries only, whatever stops the run: a failed write is cut
+// back, and a program killed between two writes leaves the entries before. Before the first entry
+// of a run the file is made ready to take more text: a DOS file's closing Ctrl-Z bytes go (they
+// would hide what follows them), and a last line without a line end gets one (else the first header
+// line would be glued to it). A Move given up puts the file back as it was.
 
 #include <cstdint>
 #include <string>
