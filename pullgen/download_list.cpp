@@ -26,6 +26,33 @@ char* put_file_name(char* at, const DownloadFields& fields) {
     return at;
 }
 
+// The length of an entry's download line: four semicolons and the line end besides the texts.
+std::size_t download_line_length(const DownloadFields& fields) {
+    const std::size_t file_name =
+        fields.name.size() + (fields.has_dot ? 1 + fields.extension.size() : 0);
+    const std::size_t id = fields.id.empty() ? 0 : fields.id.size() + 2;
+    return fields.library.size() + 2 * file_name + id + fields.size.size() + 6;
+}
+
+// Puts the line (download_line_length characters) from `at` on.
+void put_download_line(char* at, const DownloadFields& fields) {
+    *at++ = ';';
+    at = put(at, fields.library);
+    *at++ = ';';
+    at = put_file_name(at, fields);
+    if (!fields.id.empty()) {
+        *at++ = '[';
+        at = put(at, fields.id);
+        *at++ = ']';
+    }
+    *at++ = ';';
+    at = put_file_name(at, fields);
+    *at++ = ';';
+    at = put(at, fields.size);
+    *at++ = '\r';
+    *at = '\n';
+}
+
 // One chunk's share of the list: its lines, and its counts.
 struct ChunkLines {
     std::string lines;
@@ -33,15 +60,17 @@ struct ChunkLines {
     std::optional<std::uint64_t> text_end; // where the text ended, when it ended in the chunk
 };
 
-void take_entry(const EntryScanner& scanner, const TemplateTable& table, ChunkLines& out,
-                std::string& buffer) {
+// The entry's line goes straight to the end of the chunk's lines.
+void take_entry(const EntryScanner& scanner, const TemplateTable& table, ChunkLines& out) {
     ++out.counts.found;
     const DownloadFields fields = process_download_entry(table, scanner.line1(), scanner.line2());
     if (fields.rejected) {
         ++out.counts.rejected;
         return;
     }
-    out.lines += format_download_line(buffer, fields);
+    const std::size_t at = out.lines.size();
+    out.lines.resize(at + download_line_length(fields));
+    put_download_line(out.lines.data() + at, fields);
     ++out.counts.written;
 }
 
@@ -51,20 +80,19 @@ ChunkStatus convert_chunk(const TemplateTable& table, platform::TextReader& cata
     out.counts = {};
     out.text_end.reset();
     EntryScanner scanner(table);
-    std::string buffer; // the download line of an entry
     platform::TextLine read;
     for (;;) {
         switch (read_chunk_line(catalog, scanner, range.end, read)) {
         case ChunkRead::Line:
             if (scanner.feed(read))
-                take_entry(scanner, table, out, buffer);
+                take_entry(scanner, table, out);
             break;
         case ChunkRead::ChunkOver:
             return ChunkStatus::Whole;
         case ChunkRead::TextEnded:
             out.text_end = catalog.tell();
             if (scanner.finish())
-                take_entry(scanner, table, out, buffer);
+                take_entry(scanner, table, out);
             return ChunkStatus::TextEnded;
         case ChunkRead::ReadFailed:
             return ChunkStatus::ReadFailed;
@@ -81,31 +109,11 @@ void add(ConversionCounts& sum, const ConversionCounts& part) {
 } // namespace
 
 std::string_view format_download_line(std::string& buffer, const DownloadFields& fields) {
-    const std::size_t file_name =
-        fields.name.size() + (fields.has_dot ? 1 + fields.extension.size() : 0);
-    const std::size_t id = fields.id.empty() ? 0 : fields.id.size() + 2;
-    // Four semicolons and the line end besides the texts.
-    const std::size_t length = fields.library.size() + 2 * file_name + id + fields.size.size() + 6;
+    const std::size_t length = download_line_length(fields);
     if (buffer.size() < length)
         buffer.resize(length);
-    char* const start = buffer.data();
-    char* at = start;
-    *at++ = ';';
-    at = put(at, fields.library);
-    *at++ = ';';
-    at = put_file_name(at, fields);
-    if (!fields.id.empty()) {
-        *at++ = '[';
-        at = put(at, fields.id);
-        *at++ = ']';
-    }
-    *at++ = ';';
-    at = put_file_name(at, fields);
-    *at++ = ';';
-    at = put(at, fields.size);
-    *at++ = '\r';
-    *at = '\n';
-    return {start, length};
+    put_download_line(buffer.data(), fields);
+    return {buffer.data(), length};
 }
 
 ConversionResult convert_catalog(platform::TextReader& catalog, platform::ReplacementFile& list,

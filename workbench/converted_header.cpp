@@ -1,6 +1,7 @@
 #include "workbench/converted_header.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/entry_fields.hpp"
 #include "common/entry_recognition.hpp"
@@ -13,60 +14,122 @@ namespace {
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Writes one field over a line of blanks: at most `length` characters from a 1-based column,
+// blanks past the field's text; characters outside the line are left out. The text comes in
+// pieces, each put straight into the line.
+class FieldWriter {
+public:
+    FieldWriter(std::string& line, int column, int length)
+        : line_(line), at_(column - 1L), end_(column - 1L + std::max(length, 0)) {}
+    FieldWriter(const FieldWriter&) = delete;
+    FieldWriter& operator=(const FieldWriter&) = delete;
+    ~FieldWriter() { blanks(end_ - at_); }
+
+    void put(char c) { put(std::string_view(&c, 1)); }
+    void put(std::string_view text) {
+        put_range(static_cast<long>(text.size()),
+                  [&](std::size_t to, std::size_t from, std::size_t count) {
+                      std::memcpy(line_.data() + to, text.data() + from, count);
+                  });
+    }
+    void blanks(long count) {
+        put_range(count, [&](std::size_t to, std::size_t, std::size_t n) {
+            std::memset(line_.data() + to, ' ', n);
+        });
+    }
+
+private:
+    // Moves on by up to `count` characters (never past the field's end); `copy` puts those that
+    // fall inside the line there, given the line position, the position among the characters
+    // and how many.
+    template <class Copy>
+    void put_range(long count, Copy copy) {
+        const long n = std::min(count, end_ - at_);
+        if (n <= 0)
+            return;
+        const long from = std::max(at_, 0L);
+        const long to = std::min(at_ + n, static_cast<long>(line_.size()));
+        if (from < to) {
+            copy(static_cast<std::size_t>(from), static_cast<std::size_t>(from - at_),
+                 static_cast<std::size_t>(to - from));
+        }
+        at_ += n;
+    }
+
+    std::string& line_;
+    long at_; // 0-based, in the line or outside it
+    long end_;
+};
+
 // dd-Mon-yy from yyyymmdd; an unknown month gives no name.
-std::string date_text(std::string_view yyyymmdd) {
-    const std::string date(yyyymmdd);
-    const std::string day = date.size() >= 8 ? date.substr(6, 2) : "";
-    const std::string year = date.size() >= 4 ? date.substr(2, 2) : "";
+void put_date(FieldWriter& out, std::string_view date) {
     const int month = date.size() >= 6 ? decimal_value(date.substr(4, 2)) : 0;
-    const std::string name = month >= 1 && month <= 12 ? kMonths[month - 1] : "";
-    return day + "-" + name + "-" + year;
+    out.put(date.size() >= 8 ? date.substr(6, 2) : std::string_view());
+    out.put('-');
+    out.put(month >= 1 && month <= 12 ? std::string_view(kMonths[month - 1]) : std::string_view());
+    out.put('-');
+    out.put(date.size() >= 4 ? date.substr(2, 2) : std::string_view());
 }
 
-std::string padded(std::string text, int width) {
-    pad_right(text, static_cast<std::size_t>(std::max(width, 0)), ' ');
-    return text;
+// A number right-justified in `width` columns.
+void put_justified(FieldWriter& out, std::string_view number, int width) {
+    out.blanks(std::max(width, 0) - static_cast<long>(number.size()));
+    out.put(number);
 }
 
-std::string justified(std::string text, int width) {
-    right_justify(text, static_cast<std::size_t>(std::max(width, 0)), ' ');
-    return text;
-}
-
-// How one field is written: its text, and where it starts and how long it is relative to the
-// field's location.
+// Where a field starts and how long it is relative to its location.
 struct Placement {
-    std::string text;
     int start_shift;  // added to the column
     int extra_length; // added to the width
 };
 
-Placement placement(Field field, const IndexRecord& r, int width) {
+Placement placement_of(Field field) {
     switch (field) {
     case Field::Lib:
-        return {"Lib:" + r.library, -4, 4};
+        return {-4, 4};
     case Field::Id:
-        return {padded("[" + r.uploader + "]", width + 2), -1, 2};
-    case Field::Name:
-        return {padded(r.name + "." + r.extension + "/" + r.type, width), 0, 0};
+        return {-1, 2};
     case Field::Bytes:
-        return {"Bytes:" + justified(r.size, width) + ",", -6, 7};
     case Field::Count:
-        return {"Count:" + justified(r.count, width) + ",", -6, 7};
+        return {-6, 7};
+    case Field::Name:
     case Field::Date:
-        return {padded(date_text(r.date), width), 0, 0};
+        break;
     }
-    return {};
+    return {0, 0};
 }
 
-// Writes exactly `length` characters of the text (blanks past its end) from 1-based `column`.
-void write_over(std::string& line, int column, int length, std::string_view text) {
-    for (int i = 0; i < length; ++i) {
-        const int at = column - 1 + i;
-        if (at < 0 || at >= static_cast<int>(line.size()))
-            continue;
-        line[static_cast<std::size_t>(at)] =
-            i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
+void put_field(FieldWriter& out, Field field, const IndexRecord& r, int width) {
+    switch (field) {
+    case Field::Lib:
+        out.put("Lib:");
+        out.put(r.library);
+        return;
+    case Field::Id:
+        out.put('[');
+        out.put(r.uploader);
+        out.put(']');
+        return;
+    case Field::Name:
+        out.put(r.name);
+        out.put('.');
+        out.put(r.extension);
+        out.put('/');
+        out.put(r.type);
+        return;
+    case Field::Bytes:
+        out.put("Bytes:");
+        put_justified(out, r.size, width);
+        out.put(',');
+        return;
+    case Field::Count:
+        out.put("Count:");
+        put_justified(out, r.count, width);
+        out.put(',');
+        return;
+    case Field::Date:
+        put_date(out, r.date);
+        return;
     }
 }
 
@@ -85,19 +148,26 @@ HeaderLayout sorted_layout(const TemplateTable& standard) {
     return layout;
 }
 
-std::array<std::string, 2> converted_lines(const HeaderLayout& layout, const IndexRecord& record) {
-    std::array<std::string, 2> lines = {std::string(kConvertedLineWidth, ' '),
-                                        std::string(kConvertedLineWidth, ' ')};
+void converted_lines(const HeaderLayout& layout, const IndexRecord& record,
+                     std::array<std::string, 2>& lines) {
+    for (std::string& line : lines)
+        line.assign(kConvertedLineWidth, ' ');
     for (const HeaderLayout::Place& place : layout.places) {
         const FieldLocation& at = place.location;
         if (at.line != 1 && at.line != 2)
             continue;
-        const Placement p = placement(place.field, record, at.width);
-        write_over(lines[static_cast<std::size_t>(at.line - 1)], at.column + p.start_shift,
-                   at.width + p.extra_length, p.text);
+        const Placement p = placement_of(place.field);
+        FieldWriter out(lines[static_cast<std::size_t>(at.line - 1)], at.column + p.start_shift,
+                        at.width + p.extra_length);
+        put_field(out, place.field, record, at.width);
     }
     for (std::string& line : lines)
         strip_trailing(line, ' ');
+}
+
+std::array<std::string, 2> converted_lines(const HeaderLayout& layout, const IndexRecord& record) {
+    std::array<std::string, 2> lines;
+    converted_lines(layout, record, lines);
     return lines;
 }
 

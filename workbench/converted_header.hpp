@@ -36,6 +36,9 @@ struct Conversion {
 // The record's two header lines in the layout, without trailing blanks. Parts of a field that
 // would fall outside the 80 columns are left out.
 std::array<std::string, 2> converted_lines(const HeaderLayout& layout, const IndexRecord& record);
+// The same into lines kept from entry to entry.
+void converted_lines(const HeaderLayout& layout, const IndexRecord& record,
+                     std::array<std::string, 2>& lines);
 
 // The record's header in the layout: line 1, line 2 and an empty line, each ended with
 // `line_end`.

@@ -9,6 +9,8 @@ namespace tarv::workbench {
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
+// What is gathered goes out once it is this large: few writes, and little held back.
+constexpr std::size_t kGatherBytes = std::size_t{256} * 1024;
 
 // What the end of the file holds before anything is appended.
 struct FileEnd {
@@ -63,6 +65,30 @@ bool DestinationFile::append(std::string_view entry) {
     return false;
 }
 
+bool DestinationFile::entry_added(bool hold) {
+    entry_ends_.push_back(gathered_.size());
+    return (hold && gathered_.size() < kGatherBytes) || flush();
+}
+
+bool DestinationFile::flush() {
+    if (gathered_.empty())
+        return true;
+    const bool written = append(gathered_);
+    if (!written && entry_ends_.size() > 1) {
+        // Cut back to before them: they go out one by one as far as they are taken, as they
+        // would have without gathering. The write failed all the same.
+        std::size_t start = 0;
+        for (const std::size_t end : entry_ends_) {
+            if (!append(std::string_view(gathered_).substr(start, end - start)))
+                break;
+            start = end;
+        }
+    }
+    gathered_.clear();
+    entry_ends_.clear();
+    return written;
+}
+
 // The old text's end and the first entry go out in one write over the Ctrl-Z bytes, so that at
 // every moment the file holds its old text or that text followed by the entry.
 bool DestinationFile::append_first(std::string_view entry) {
@@ -91,15 +117,18 @@ bool DestinationFile::restore_start() {
 }
 
 bool DestinationFile::close() {
+    const bool flushed = flush();
     if (file_.created() && !started_ && !removed_) {
         removed_ = file_.remove();
         if (removed_)
-            return true;
+            return flushed;
     }
-    return file_.close();
+    return file_.close() && flushed;
 }
 
 bool DestinationFile::put_back() {
+    gathered_.clear();
+    entry_ends_.clear();
     if (file_.created()) {
         removed_ = removed_ || file_.remove();
         return removed_;

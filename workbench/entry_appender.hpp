@@ -13,6 +13,9 @@ namespace tarv::workbench {
 
 enum class AppendResult { Done, ReadFailed, WriteFailed };
 
-AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFile& out);
+// `hold`: the entry may wait in the destination's gathered text for the ones after it (see
+// DestinationFile::entry_added).
+AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFile& out,
+                          bool hold = false);
 
 } // namespace tarv::workbench

@@ -16,6 +16,11 @@ bool searches(const Selection& selection) {
     return selection.on && selection.date_limit == 0;
 }
 
+// Whether the index record alone decides: a date selection looks at the record's date only.
+bool decided_by_record(const Selection& selection) {
+    return selection.on && selection.date_limit != 0;
+}
+
 // The search text from the page's rows: each line of the catalog without its indentation and
 // its trailing blanks, followed by one blank, upper-cased. Sized once for the whole page (no
 // growth or fill per row), each row upper-cased as it is copied.
@@ -85,6 +90,9 @@ PageFetch fetch_page(const CatalogSource& source, const IndexRecord& record,
     // The page's strings are reused from entry to entry: no allocation once they are grown.
     std::size_t used = 0;
     page.search_text.clear();
+    // An entry the record rules out is not read at all: its page would only be thrown away.
+    if (decided_by_record(selection) && !qualifies(selection, record, page))
+        return PageFetch::DoesNotQualify;
     if (record.offset < 0 || !source.catalog.seek(static_cast<std::uint64_t>(record.offset))) {
         page.lines.clear();
         page.continued.clear();

@@ -40,7 +40,9 @@ struct CatalogSource {
 };
 
 // Reads the entry at the record's offset into the page and tests it. A read error is reported
-// with the catalog's name.
+// with the catalog's name. Under a date selection the record is tested first, and the page is
+// read (and a read error can arise) only for an entry that qualifies; the page is then left as
+// it was for one that does not.
 PageFetch fetch_page(const CatalogSource& source, const IndexRecord& record,
                      const Selection& selection, EntryPage& page, Reporter& reporter);
 

@@ -64,6 +64,10 @@ private:
     bool last_ends_in_cr_ = false; // the last line written ends in a bare CR
     bool entry_fits_ = true;
     std::string entry_name_; // convert mode: the entry being copied, as NAME.EXT
+    // Convert mode: the entry's new header lines, and the text written for them (kept from
+    // entry to entry, so that they are not made anew for each).
+    std::array<std::string, 2> header_;
+    std::string header_text_;
 };
 
 bool EntryCopier::next(platform::TextLine& line, EntryLine& status) {
@@ -156,19 +160,19 @@ bool EntryCopier::replace_header(const IndexRecord& record, platform::TextLine& 
         if (entry_end_.empty())
             entry_end_ = line_end_of(line);
     }
-    const std::array<std::string, 2> header = converted_lines(job_.convert->layout, record);
-    if (!scans_back(*job_.convert, record, header))
+    converted_lines(job_.convert->layout, record, header_);
+    if (!scans_back(*job_.convert, record, header_))
         misfit(entry_name_);
     const std::string_view end = entry_end_.empty() ? kDefaultLineEnd : entry_end_;
-    std::string text;
-    for (const std::string& header_line : header) {
-        text += header_line;
-        text += end;
+    header_text_.clear();
+    for (const std::string& header_line : header_) {
+        header_text_ += header_line;
+        header_text_ += end;
     }
-    text += end;
+    header_text_ += end;
     last_has_end_ = true;
     last_ends_in_cr_ = end.back() == '\r';
-    return write(text);
+    return write(header_text_);
 }
 
 bool EntryCopier::copy(const IndexRecord& record) {
@@ -185,7 +189,7 @@ bool EntryCopier::copy(const IndexRecord& record) {
     last_ends_in_cr_ = false;
     entry_fits_ = true;
     if (converting())
-        entry_name_ = record.name + "." + record.extension;
+        entry_name_.assign(record.name).append(".").append(record.extension);
     platform::TextLine line;
     EntryLine status = EntryLine::Line;
     if (converting() && !replace_header(record, line, status))

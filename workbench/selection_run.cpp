@@ -185,6 +185,10 @@ SelectionRun::Step SelectionRun::take_record(long number) {
     case Ask::Abandon:
         return Step::Abandon;
     case Ask::Done:
+        // Nothing after this entry is taken. The rest of the index matters only to a run that
+        // writes a new index with entries gone from it already; otherwise the run ends here.
+        if (!removes_ || taken_ == 0)
+            return Step::Finish;
         done_ = true;
         answer_ = Answer::Leave;
         break;
@@ -251,6 +255,7 @@ void SelectionRun::begin_taking_all() {
     answer_ = Answer::TakeAll;
 }
 
+// The record that stays, formed again in the 60-character layout from the fields its read cut.
 bool SelectionRun::keep_record() {
     return write_kept_record(work_, record_) == IndexWrite::Written;
 }
@@ -263,7 +268,9 @@ SelectionRun::Step SelectionRun::apply() {
         status_.show_entry_count(count_before_ - taken_);
     if (appends_) {
         EntryLines lines(catalog_, edit_.catalog.table);
-        const AppendResult appended = append_entry(lines, record_.offset, *setup_.destination);
+        // Entries taken without asking go out together.
+        const AppendResult appended = append_entry(lines, record_.offset, *setup_.destination,
+                                                   answer_ == Answer::TakeAll);
         if (appended == AppendResult::ReadFailed) {
             reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
             return Step::ErrorEnd;

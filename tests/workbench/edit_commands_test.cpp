@@ -76,6 +76,12 @@ TEST_F(EditCommands, ScriptedRuns) {
     const Case cases[] = {
         {"select: Y on the third, End on the fifth", "D S n n y n End", "Deleted 1 entries.",
          "     4 Entries", joined({1, 2, 4, 5}), ""},
+        {"End at the first question", "D S End", "Deleted 0 entries.", "     5 Entries",
+         joined({1, 2, 3, 4, 5}), ""},
+        {"move: End at the first question", "M S " + dest() + "End", "Moved 0 entries.",
+         "     5 Entries", joined({1, 2, 3, 4, 5}), ""},
+        {"extract: End after two Y keeps what was appended", "E S " + dest() + "y y End",
+         "Extracted 2 entries.", "     5 Entries", joined({1, 2, 3, 4, 5}), joined({1, 2}, true)},
         {"Esc at the first question", "D S Esc", "Deleted 0 entries.", "     5 Entries",
          joined({1, 2, 3, 4, 5}), ""},
         {"A in select mode does nothing", "D S a y End", "Deleted 1 entries.", "     4 Entries",

@@ -1,0 +1,260 @@
+// The selection commands' quick paths against the plain ones on random catalogs (every kind of
+// line end, Ctrl-Z, long lines, no end on the last line), in catalog order and in an index
+// reordered as a Sort leaves it: a date selection decided by the index record alone, and entries
+// gathered into few writes of the destination.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/text.hpp"
+#include "platform/name_resolver.hpp"
+#include "support/catalog_names.hpp"
+#include "support/random_catalog.hpp"
+#include "support/recording_reporter.hpp"
+#include "support/standard_template.hpp"
+#include "support/temp_dir.hpp"
+#include "workbench/destination_file.hpp"
+#include "workbench/entry_appender.hpp"
+#include "workbench/entry_page.hpp"
+#include "workbench/index_builder.hpp"
+#include "workbench/index_reader.hpp"
+
+namespace tarv::workbench {
+namespace {
+
+enum class Order { Catalog, Sorted };
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// More than one gathering of the destination takes.
+constexpr std::size_t kLarge = 600'000;
+
+// A random catalog with its index, the index's records shuffled for Order::Sorted.
+class IndexedCatalog {
+public:
+    IndexedCatalog(std::uint32_t seed, std::size_t size, Order order) {
+        std::mt19937 random(seed);
+        std::string text = test::random_catalog(random, size);
+        // A Ctrl-Z ends the text: a large catalog keeps only one, at its end.
+        if (size > kLarge) {
+            std::erase(text, '\x1a');
+            text += '\x1a';
+        }
+        test::write_file(dir / "LIB.CAT", text);
+        names = test::catalog_names(dir.path());
+        EXPECT_TRUE(test::load_standard_template(table));
+        IndexFile built;
+        entries = build_index({names, table, built, reporter}).entries;
+        built.close();
+        if (order == Order::Sorted)
+            shuffle_index(random);
+        EXPECT_EQ(index_file.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+                  IndexOpen::Opened);
+        EXPECT_TRUE(catalog.open(names.catalog.full_name));
+    }
+
+    CatalogSource source(std::size_t rows = 22) {
+        return {catalog, names.catalog.full_name, table, rows};
+    }
+
+    test::TempDir dir;
+    FileNames names;
+    TemplateTable table;
+    test::RecordingReporter reporter;
+    long entries = 0;
+    IndexFile index_file;
+    IndexRecord index; // the record last read
+    platform::TextReader catalog;
+
+private:
+    void shuffle_index(std::mt19937& random) {
+        // The names are the program's (upper-cased); the disk has them in its own case.
+        const std::string file = platform::resolve_name(names.index.full_name);
+        const std::string bytes = read_file(file);
+        std::vector<std::string> records;
+        for (std::size_t at = 0; at + kIndexRecordBytes <= bytes.size(); at += kIndexRecordBytes)
+            records.push_back(bytes.substr(at, kIndexRecordBytes));
+        EXPECT_EQ(records.size(), static_cast<std::size_t>(entries));
+        std::shuffle(records.begin(), records.end(), random);
+        std::string shuffled;
+        for (const std::string& record : records)
+            shuffled += record;
+        test::write_file(file, shuffled);
+    }
+};
+
+constexpr Order kOrders[] = {Order::Catalog, Order::Sorted};
+
+// Date limits around the random catalogs' dates (07-Feb-93, and 31-Dec-99 with 01-Jan-00).
+constexpr long kLimits[] = {19930206, 19930207, 19930208, 19991231, 20000101, 20000102};
+
+TEST(SelectionPaths, ADateIsDecidedByTheRecordAsByTheReadPage) {
+    long qualified = 0;
+    long passed_over = 0;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        for (const Order order : kOrders) {
+            for (const bool newer : {true, false}) {
+                for (const long limit : kLimits) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "seed " << seed << (order == Order::Sorted ? ", sorted" : "")
+                                 << (newer ? ", newer than " : ", older than ") << limit);
+                    IndexedCatalog files(seed, 6000, order);
+                    Selection dates;
+                    dates.on = true;
+                    dates.newer = newer;
+                    dates.older = !newer;
+                    dates.date_limit = limit;
+                    EntryPage quick;
+                    EntryPage plain;
+                    while (read_next_record(files.index_file, files.index,
+                                            files.names.index.full_name,
+                                            files.reporter) == RecordRead::Read) {
+                        const PageFetch decided =
+                            fetch_page(files.source(), files.index, dates, quick, files.reporter);
+                        // The plain way: the whole page read, then tested.
+                        ASSERT_EQ(fetch_page(files.source(), files.index, Selection{}, plain,
+                                             files.reporter),
+                                  PageFetch::Qualifies);
+                        const bool qualifies_plainly = qualifies(dates, files.index, plain);
+                        ASSERT_EQ(decided, qualifies_plainly ? PageFetch::Qualifies
+                                                             : PageFetch::DoesNotQualify)
+                            << files.index.record_text;
+                        if (qualifies_plainly) {
+                            ++qualified;
+                            EXPECT_EQ(quick.lines, plain.lines);
+                            EXPECT_EQ(quick.continued, plain.continued);
+                        } else {
+                            ++passed_over;
+                        }
+                    }
+                    EXPECT_TRUE(files.reporter.file_errors.empty());
+                }
+            }
+        }
+    }
+    EXPECT_GT(qualified, 0);
+    EXPECT_GT(passed_over, 0);
+}
+
+// The entry as one write per entry put it out before entries were gathered: each line's pieces
+// joined, cleaned, ended with CR LF.
+std::string plain_entry_text(EntryLines& lines, std::int64_t offset) {
+    EXPECT_TRUE(lines.start(offset));
+    std::string text;
+    std::string line;
+    bool open_line = false;
+    platform::TextLine piece;
+    while (lines.next(piece) == EntryLine::Line) {
+        line.append(piece.text);
+        open_line = !piece.has_end;
+        if (!open_line) {
+            clean_line(line);
+            text += line + "\r\n";
+            line.clear();
+        }
+    }
+    if (open_line) {
+        clean_line(line);
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+// Destinations before the run: none, one closed by Ctrl-Z bytes, one whose last line has no end.
+struct Before {
+    const char* name;
+    const char* text; // nullptr: no file
+};
+constexpr Before kBefore[] = {
+    {"no file", nullptr}, {"Ctrl-Z", "kept\r\n\x1a\x1a"}, {"no line end", "kept"}};
+
+TEST(SelectionPaths, GatheredEntriesGoOutAsOneWriteEachPutThem) {
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        for (const Order order : kOrders) {
+            for (const Before& before : kBefore) {
+                SCOPED_TRACE(testing::Message()
+                             << "seed " << seed << (order == Order::Sorted ? ", sorted" : "")
+                             << ", " << before.name);
+                // Catalogs larger than one gathering, now and then.
+                IndexedCatalog files(seed, seed % 4 == 0 ? kLarge + 300'000 : 20'000, order);
+                const std::string one_each = files.dir / "ONE.TXT";
+                const std::string gathered = files.dir / "ALL.TXT";
+                if (before.text != nullptr) {
+                    test::write_file(one_each, before.text);
+                    test::write_file(gathered, before.text);
+                }
+                DestinationFile one_each_file;
+                DestinationFile gathered_file;
+                ASSERT_TRUE(one_each_file.open(one_each));
+                ASSERT_TRUE(gathered_file.open(gathered));
+                std::mt19937 random(seed);
+                std::string plain;
+                long taken = 0;
+                EntryLines lines(files.catalog, files.table);
+                while (read_next_record(files.index_file, files.index, files.names.index.full_name,
+                                        files.reporter) == RecordRead::Read) {
+                    if (random() % 3 == 0)
+                        continue; // an entry that does not qualify
+                    ++taken;
+                    const std::int64_t offset = files.index.offset;
+                    plain += plain_entry_text(lines, offset);
+                    ASSERT_EQ(append_entry(lines, offset, one_each_file), AppendResult::Done);
+                    ASSERT_EQ(append_entry(lines, offset, gathered_file, /*hold=*/true),
+                              AppendResult::Done);
+                }
+                EXPECT_TRUE(one_each_file.close());
+                EXPECT_TRUE(gathered_file.close());
+                ASSERT_GT(taken, 0);
+                // The old text keeps its last line, ended; its Ctrl-Z bytes go.
+                const std::string kept = before.text == nullptr ? "" : "kept\r\n";
+                EXPECT_EQ(read_file(one_each), kept + plain);
+                EXPECT_EQ(read_file(gathered), read_file(one_each));
+            }
+        }
+    }
+}
+
+// Appends the entries to a destination on a small disk until a write fails; what the file holds
+// then.
+std::string fill_small_disk(IndexedCatalog& files, bool hold) {
+    test::SmallDisk disk(16 * 4096);
+    if (!disk.mounted())
+        return {};
+    const std::string name = disk / "OUT.TXT";
+    DestinationFile out;
+    EXPECT_TRUE(out.open(name));
+    EXPECT_EQ(
+        files.index_file.open(files.names.index.full_name, IndexFile::Mode::Read, files.reporter),
+        IndexOpen::Opened);
+    EntryLines lines(files.catalog, files.table);
+    bool failed = false;
+    while (!failed && read_next_record(files.index_file, files.index, files.names.index.full_name,
+                                       files.reporter) == RecordRead::Read) {
+        failed = append_entry(lines, files.index.offset, out, hold) == AppendResult::WriteFailed;
+    }
+    failed = !out.close() || failed;
+    EXPECT_TRUE(failed) << "the disk took every entry";
+    return read_file(name);
+}
+
+TEST(SelectionPaths, AFullDiskKeepsTheWholeEntriesOneWriteEachKept) {
+    IndexedCatalog files(3, kLarge + 300'000, Order::Catalog);
+    const std::string one_each = fill_small_disk(files, false);
+    if (one_each.empty())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    EXPECT_EQ(fill_small_disk(files, true), one_each);
+}
+
+} // namespace
+} // namespace tarv::workbench
