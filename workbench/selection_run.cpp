@@ -269,8 +269,8 @@ SelectionRun::Step SelectionRun::apply() {
     if (appends_) {
         EntryLines lines(catalog_, edit_.catalog.table);
         // Entries taken without asking go out together.
-        const AppendResult appended = append_entry(lines, record_.offset, *setup_.destination,
-                                                   answer_ == Answer::TakeAll);
+        const AppendResult appended =
+            append_entry(lines, record_.offset, *setup_.destination, answer_ == Answer::TakeAll);
         if (appended == AppendResult::ReadFailed) {
             reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
             return Step::ErrorEnd;
