@@ -8,7 +8,7 @@
 #include "common/index_file.hpp"
 #include "common/index_record.hpp"
 #include "common/template_reader.hpp"
-#include "workbench/file_names.hpp"
+#include "workbench/catalog/file_names.hpp"
 
 namespace tarv::bench {
 

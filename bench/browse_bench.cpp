@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench_catalog.hpp"
-#include "workbench/entry_page.hpp"
-#include "workbench/index_builder.hpp"
-#include "workbench/index_reader.hpp"
+#include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/index_builder.hpp"
+#include "workbench/catalog/index_reader.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "fuzz_support.hpp"
 #include "platform/file_ops.hpp"
-#include "workbench/config_file.hpp"
+#include "workbench/session/config_file.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "fuzz_support.hpp"
 #include "support/reject_stamps.hpp"
-#include "workbench/index_builder.hpp"
+#include "workbench/catalog/index_builder.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "workbench/index_builder.hpp"
-#include "workbench/save_writer.hpp"
+#include "workbench/catalog/index_builder.hpp"
+#include "workbench/catalog/save_writer.hpp"
 
 namespace {
 

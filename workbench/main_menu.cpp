@@ -4,9 +4,9 @@
 #include <string>
 
 #include "kit/attributes.hpp"
-#include "workbench/commands.hpp"
-#include "workbench/edit_commands.hpp"
-#include "workbench/screen_services.hpp"
+#include "workbench/commands/commands.hpp"
+#include "workbench/commands/edit_entries.hpp"
+#include "workbench/session/screen_services.hpp"
 
 namespace tarv::workbench {
 

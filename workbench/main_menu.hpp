@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kit/menu.hpp"
-#include "workbench/session.hpp"
+#include "workbench/session/session.hpp"
 
 namespace tarv::workbench {
 

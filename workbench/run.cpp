@@ -9,13 +9,13 @@
 #include "platform/file_ops.hpp"
 #include "platform/path_search.hpp"
 #include "platform/user_dirs.hpp"
-#include "workbench/commands.hpp"
-#include "workbench/config_file.hpp"
+#include "workbench/commands/commands.hpp"
 #include "workbench/main_menu.hpp"
-#include "workbench/main_screen.hpp"
-#include "workbench/screen_services.hpp"
-#include "workbench/switches.hpp"
-#include "workbench/workbench_reporter.hpp"
+#include "workbench/session/config_file.hpp"
+#include "workbench/session/screen_services.hpp"
+#include "workbench/session/switches.hpp"
+#include "workbench/session/workbench_reporter.hpp"
+#include "workbench/views/main_screen.hpp"
 
 namespace tarv::workbench {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/screen.hpp"
-#include "workbench/file_names.hpp"
+#include "workbench/catalog/file_names.hpp"
 
 namespace tarv::workbench {
 

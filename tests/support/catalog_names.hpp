@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "workbench/file_names.hpp"
+#include "workbench/catalog/file_names.hpp"
 
 namespace tarv::test {
 

@@ -5,8 +5,8 @@
 #include "common/text.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/temp_dir.hpp"
-#include "workbench/config_file.hpp"
-#include "workbench/file_names.hpp"
+#include "workbench/catalog/file_names.hpp"
+#include "workbench/session/config_file.hpp"
 
 namespace tarv::workbench {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "common/text.hpp"
 #include "support/standard_template.hpp"
-#include "workbench/converted_header.hpp"
+#include "workbench/catalog/converted_header.hpp"
 
 namespace tarv::workbench {
 namespace {

@@ -13,7 +13,7 @@
 #include "support/reject_stamps.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
-#include "workbench/index_builder.hpp"
+#include "workbench/catalog/index_builder.hpp"
 
 namespace tarv::workbench {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/temp_dir.hpp"
-#include "workbench/index_shape.hpp"
+#include "workbench/catalog/index_shape.hpp"
 
 namespace tarv::test {
 namespace {

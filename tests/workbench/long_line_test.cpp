@@ -13,10 +13,10 @@
 #include "support/recording_reporter.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
-#include "workbench/entry_lines.hpp"
-#include "workbench/entry_page.hpp"
-#include "workbench/index_builder.hpp"
-#include "workbench/index_reader.hpp"
+#include "workbench/catalog/entry_lines.hpp"
+#include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/index_builder.hpp"
+#include "workbench/catalog/index_reader.hpp"
 
 namespace tarv::workbench {
 namespace {

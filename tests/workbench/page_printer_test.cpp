@@ -4,8 +4,8 @@
 #include "support/recording_reporter.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
-#include "workbench/critical_error_prompt.hpp"
-#include "workbench/page_printer.hpp"
+#include "workbench/catalog/page_printer.hpp"
+#include "workbench/session/critical_error_prompt.hpp"
 
 namespace tarv::workbench {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "workbench/print_command_line.hpp"
+#include "workbench/catalog/print_command_line.hpp"
 
 namespace tarv::workbench {
 namespace {

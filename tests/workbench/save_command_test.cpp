@@ -14,7 +14,7 @@
 
 #include "kit/test_backend.hpp"
 #include "platform/file_stamp.hpp"
-#include "workbench/commands.hpp"
+#include "workbench/commands/commands.hpp"
 #include "workbench_fixture.hpp"
 
 namespace tarv::test {

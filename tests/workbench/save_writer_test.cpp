@@ -10,8 +10,8 @@
 #include "support/catalog_names.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/temp_dir.hpp"
-#include "workbench/index_builder.hpp"
-#include "workbench/save_writer.hpp"
+#include "workbench/catalog/index_builder.hpp"
+#include "workbench/catalog/save_writer.hpp"
 
 namespace tarv::workbench {
 namespace {

@@ -19,11 +19,11 @@
 #include "support/recording_reporter.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
-#include "workbench/destination_file.hpp"
-#include "workbench/entry_appender.hpp"
-#include "workbench/entry_page.hpp"
-#include "workbench/index_builder.hpp"
-#include "workbench/index_reader.hpp"
+#include "workbench/catalog/destination_file.hpp"
+#include "workbench/catalog/entry_appender.hpp"
+#include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/index_builder.hpp"
+#include "workbench/catalog/index_reader.hpp"
 
 namespace tarv::workbench {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "support/scoped_env.hpp"
-#include "workbench/sort_keys.hpp"
+#include "workbench/session/sort_keys.hpp"
 #include "workbench_fixture.hpp"
 
 namespace tarv::test {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/scoped_env.hpp"
-#include "workbench/sorter_run.hpp"
+#include "workbench/catalog/sorter_run.hpp"
 #include "workbench_fixture.hpp"
 
 namespace tarv::test {

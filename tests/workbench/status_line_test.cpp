@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/test_backend.hpp"
-#include "workbench/entry_page_view.hpp"
-#include "workbench/status_line.hpp"
+#include "workbench/session/status_line.hpp"
+#include "workbench/views/entry_page_view.hpp"
 
 namespace tarv::workbench {
 namespace {

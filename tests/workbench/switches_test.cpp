@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "workbench/switches.hpp"
+#include "workbench/session/switches.hpp"
 
 namespace tarv::workbench {
 namespace {

@@ -14,9 +14,9 @@
 #include "support/reject_stamps.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
-#include "workbench/config_file.hpp"
-#include "workbench/file_names.hpp"
-#include "workbench/index_builder.hpp"
+#include "workbench/catalog/file_names.hpp"
+#include "workbench/catalog/index_builder.hpp"
+#include "workbench/session/config_file.hpp"
 
 namespace tarv::workbench {
 namespace {

@@ -17,12 +17,12 @@
 #include "support/marked_screens.hpp"
 #include "support/screen_checks.hpp"
 #include "support/temp_dir.hpp"
-#include "workbench/commands.hpp"
-#include "workbench/config_file.hpp"
-#include "workbench/edit_commands.hpp"
-#include "workbench/main_screen.hpp"
+#include "workbench/commands/commands.hpp"
+#include "workbench/commands/edit_entries.hpp"
 #include "workbench/run.hpp"
-#include "workbench/workbench_reporter.hpp"
+#include "workbench/session/config_file.hpp"
+#include "workbench/session/workbench_reporter.hpp"
+#include "workbench/views/main_screen.hpp"
 
 namespace tarv::test {
 

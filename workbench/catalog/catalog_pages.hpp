@@ -1,0 +1,54 @@
+#pragma once
+// Every entry of the loaded catalog in index order, with all its lines: what Print and Print
+// using put out. Every entry counts, whatever selection was last in force.
+
+#include <string>
+#include <vector>
+
+#include "common/index_file.hpp"
+#include "common/index_record.hpp"
+#include "common/reporter.hpp"
+#include "common/template_table.hpp"
+#include "platform/file_identity.hpp"
+#include "platform/text_stream.hpp"
+#include "workbench/catalog/entry_page.hpp"
+
+namespace tarv::workbench {
+
+// As many rows as an entry has: the whole entry, however many rows the screen has.
+inline constexpr std::size_t kWholeEntry = static_cast<std::size_t>(-1);
+
+struct CatalogPagesSource {
+    const std::string& index_name;
+    const std::string& catalog_name;
+    const TemplateTable& table;
+    std::size_t page_rows; // the rows of an entry taken (kWholeEntry: all)
+    // The catalog as the index was built from it; another file is not read (nothing: unknown).
+    std::optional<platform::FileIdentity> identity = std::nullopt;
+};
+
+// Both files stay open until the object goes.
+class CatalogPages {
+public:
+    CatalogPages(const CatalogPagesSource& source, Reporter& reporter)
+        : source_(source), reporter_(reporter) {}
+
+    // Opens the index and the catalog; false (reported) when either cannot be opened, or when
+    // the catalog is no longer the file the index was built from.
+    bool open();
+    // Fetches the next entry's page; false at the end of the index, and after a read error in
+    // it (reported), which ends the pages as the end would. A read error in the catalog is
+    // reported and leaves the lines read before it.
+    bool next();
+    const std::vector<std::string>& lines() const { return page_.lines; }
+
+private:
+    CatalogPagesSource source_;
+    Reporter& reporter_;
+    IndexFile index_;
+    IndexRecord record_;
+    platform::TextReader catalog_;
+    EntryPage page_;
+};
+
+} // namespace tarv::workbench

@@ -1,0 +1,32 @@
+#pragma once
+// What the workbench holds of the open catalog: the template in force, the index's state and the
+// catalog file's identity when the index was built.
+
+#include <cstdint>
+#include <optional>
+
+#include "common/template_table.hpp"
+#include "platform/binary_file.hpp"
+#include "platform/file_identity.hpp"
+#include "platform/file_stamp.hpp"
+
+namespace tarv::workbench {
+
+// The catalog the index was built from: the template it is read with, its counts and flags.
+struct LoadedCatalog {
+    TemplateTable table;       // the template in force
+    bool loaded = false;       // an index with entries has been built
+    bool saved = true;         // the catalog file holds every change of the index
+    bool index_in_use = false; // the index file is ours to delete at the end
+    long entry_count = 0;      // shown on the status line
+    long entry_total = 0;      // records in the index
+    std::optional<platform::FileTime> catalog_time; // the catalog's stamp when it was indexed
+    // The catalog file as it was when the index was built: the index's offsets hold only as
+    // long as the file is still this one.
+    std::optional<platform::FileIdentity> identity;
+    std::uint64_t preamble_end = 0;     // the text before the first entry, kept by Save and Convert
+    long rejected = 0;                  // entries of the catalog file that are not in the index
+    platform::ScratchGuard index_guard; // removes the index when a signal ends the run
+};
+
+} // namespace tarv::workbench

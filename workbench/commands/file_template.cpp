@@ -1,0 +1,38 @@
+#include <utility>
+
+#include "common/template_reader.hpp"
+#include "workbench/commands/commands.hpp"
+#include "workbench/dialogs/path_window.hpp"
+#include "workbench/session/config_file.hpp"
+#include "workbench/session/workbench_reporter.hpp"
+
+namespace tarv::workbench {
+
+CommandResult file_template(const EditContext& edit) {
+    Frame& frame = edit.frame;
+    FileNames& names = edit.names;
+    const FileSpec before = names.template_file;
+    if (template_path_window(frame, names.template_file) == kit::DialogResult::Escaped)
+        return CommandResult::Cancelled;
+    // The template is read into a table of its own: one that cannot be read leaves the template
+    // in force, the loaded catalog and the configuration as they were.
+    WorkbenchReporter reporter(frame, nullptr);
+    platform::TextReader stream;
+    TemplateTable table;
+    if (!stream.open(names.template_file.full_name)) {
+        reporter.file_error(names.template_file.full_name, FileVerb::Open);
+        names.template_file = before;
+        return CommandResult::Failed;
+    }
+    if (read_template(stream, names.template_file.full_name, table, reporter) !=
+        TemplateRead::Complete) {
+        names.template_file = before;
+        return CommandResult::Failed;
+    }
+    write_config(names, edit.settings, reporter);
+    CommandResult result;
+    result.table = std::move(table);
+    return result;
+}
+
+} // namespace tarv::workbench

@@ -1,0 +1,359 @@
+#include "workbench/views/selection_run.hpp"
+
+#include <cstdio>
+
+#include "kit/attributes.hpp"
+#include "kit/key_input.hpp"
+#include "platform/file_ops.hpp"
+#include "workbench/catalog/catalog_state.hpp"
+#include "workbench/catalog/entry_appender.hpp"
+#include "workbench/catalog/file_copier.hpp"
+#include "workbench/catalog/index_reader.hpp"
+#include "workbench/catalog/page_printer.hpp"
+#include "workbench/session/screen_services.hpp"
+#include "workbench/session/status_line.hpp"
+#include "workbench/session/workbench_reporter.hpp"
+#include "workbench/views/entry_page_view.hpp"
+
+namespace tarv::workbench {
+
+namespace {
+
+constexpr const char* kProcessing = "                    Processing...                ";
+
+struct OperationTexts {
+    EditOperation operation;
+    const char* verb;
+    const char* select_prompt; // at C/2-22
+    const char* other_prompt;  // at C/2-26
+};
+
+constexpr OperationTexts kTexts[] = {
+    {EditOperation::Extract, "Extract", "   Extract? (Y/N)   ESC-Abandon   END-Done",
+     "Extract? (Y/N)  A-Extract all  ESC-Abandon  END-Done"},
+    {EditOperation::Move, "Mov", "    Move? (Y/N)   ESC-Abandon   END-Done",
+     "   Move? (Y/N)  A-Move all  ESC-Abandon  END-Done"},
+    {EditOperation::Delete, "Delet", "   Delete? (Y/N)   ESC-Abandon   END-Done",
+     " Delete? (Y/N)  A-Delete all  ESC-Abandon  END-Done"},
+};
+
+const OperationTexts& texts_of(EditOperation operation) {
+    for (const OperationTexts& t : kTexts) {
+        if (t.operation == operation)
+            return t;
+    }
+    return kTexts[0];
+}
+
+class SelectionRun {
+public:
+    explicit SelectionRun(const SelectionRunSetup& setup)
+        : setup_(setup), edit_(setup.edit), frame_(setup.edit.frame),
+          screen_(setup.edit.frame.screen), status_(setup.edit.frame),
+          reporter_(setup.edit.frame, &setup.edit.catalog), texts_(texts_of(setup.operation)),
+          removes_(setup.operation != EditOperation::Extract),
+          appends_(setup.operation != EditOperation::Delete),
+          moves_(setup.operation == EditOperation::Move),
+          count_before_(setup.edit.catalog.entry_count) {}
+
+    CommandResult run();
+
+private:
+    enum class Step { Next, Finish, Abandon, WriteFailure, ErrorEnd };
+    enum class Ask { Apply, Abandon, Done };
+    // What is done with the entry in hand: taken (Y), left (N), or taken with every later one
+    // that qualifies, without asking (A).
+    enum class Answer { Take, Leave, TakeAll };
+
+    bool open_files();
+    Step loop();
+    Step take_record(long number);
+    Ask ask(long number);
+    Step apply();
+    bool keep_record();
+    void show_processing() {
+        status_.show_at(frame_.cols / 2 - 26, kProcessing, kit::attribute::StatusProcessing);
+    }
+    void close_files();
+    // A Move that leaves the index as it was takes its entries out of the destination again.
+    void put_back_moved();
+    CommandResult finish(bool abandoned);
+    CommandResult finish_failed(const std::string& file);
+    CommandResult error_end();
+    // A run that ends without changing the index: the count the status line showed goes.
+    CommandResult unchanged(CommandResult::End end) const;
+    void begin_taking_all();
+    // Where pages come from; as many lines as the view window holds now.
+    CatalogSource source();
+    // After a resize: the entry being asked about, read again for the new page size.
+    void redraw_page();
+
+    const SelectionRunSetup& setup_;
+    const EditContext& edit_;
+    Frame& frame_;
+    kit::Screen& screen_;
+    StatusLine status_;
+    WorkbenchReporter reporter_;
+    const OperationTexts& texts_;
+    const bool removes_; // delete and move write a new index
+    const bool appends_; // extract and move write to the destination
+    const bool moves_;
+    const long count_before_;
+
+    IndexFile index_;
+    IndexFile work_;
+    IndexRecord record_; // the record last read
+    platform::TextReader catalog_;
+    EntryPage page_;
+    kit::OwnedWindow window_; // the view window, or the message window after A
+    long asking_ = 0;         // the number of the entry on the page
+    Answer answer_ = Answer::Leave;
+    bool done_ = false;
+    long taken_ = 0;
+};
+
+CommandResult SelectionRun::unchanged(CommandResult::End end) const {
+    CommandResult result = end;
+    result.entry_count = count_before_;
+    return result;
+}
+
+bool SelectionRun::open_files() {
+    const FileNames& names = edit_.names;
+    if (index_.open(names.index.full_name, IndexFile::Mode::Read, reporter_) != IndexOpen::Opened)
+        return false;
+    if (!open_indexed_catalog(catalog_, names.catalog.full_name, edit_.catalog.identity, reporter_))
+        return false;
+    return !removes_ ||
+           work_.open(names.work.full_name, IndexFile::Mode::Write, reporter_) == IndexOpen::Opened;
+}
+
+CommandResult SelectionRun::run() {
+    if (!open_files()) {
+        put_back_moved();
+        close_files();
+        if (removes_)
+            platform::remove_file(edit_.names.work.full_name);
+        return CommandResult::Failed;
+    }
+    window_ = open_view_window(frame_);
+    const ViewRegistration registered(frame_, window_.handle(), [this] { redraw_page(); });
+    show_processing();
+    switch (loop()) {
+    case Step::Abandon:
+        return finish(true);
+    case Step::WriteFailure:
+        reporter_.file_error(edit_.names.work.full_name, FileVerb::Write);
+        return error_end();
+    case Step::ErrorEnd:
+        return error_end();
+    default:
+        return finish(false);
+    }
+}
+
+SelectionRun::Step SelectionRun::loop() {
+    for (long number = 1;; ++number) {
+        const RecordRead read =
+            read_next_record(index_, record_, edit_.names.index.full_name, reporter_);
+        if (read == RecordRead::ReadError)
+            return Step::ErrorEnd;
+        if (read != RecordRead::Read)
+            return Step::Finish;
+        const Step step = take_record(number);
+        if (step != Step::Next)
+            return step;
+    }
+}
+
+SelectionRun::Step SelectionRun::take_record(long number) {
+    if (done_) {
+        answer_ = Answer::Leave;
+        return apply();
+    }
+    const PageFetch fetched = fetch_page(source(), record_, setup_.selection, page_, reporter_);
+    if (fetched == PageFetch::ReadError)
+        return Step::ErrorEnd;
+    if (fetched != PageFetch::Qualifies) {
+        if (removes_ && !keep_record())
+            return Step::WriteFailure;
+        return Step::Next;
+    }
+    if (answer_ == Answer::TakeAll)
+        return apply();
+    switch (ask(number)) {
+    case Ask::Abandon:
+        return Step::Abandon;
+    case Ask::Done:
+        // Nothing after this entry is taken. The rest of the index matters only to a run that
+        // writes a new index with entries gone from it already; otherwise the run ends here.
+        if (!removes_ || taken_ == 0)
+            return Step::Finish;
+        done_ = true;
+        answer_ = Answer::Leave;
+        break;
+    case Ask::Apply:
+        break;
+    }
+    return apply();
+}
+
+CatalogSource SelectionRun::source() {
+    return {catalog_, edit_.names.catalog.full_name, edit_.catalog.table, page_rows(frame_)};
+}
+
+void SelectionRun::redraw_page() {
+    if (asking_ == 0)
+        return;
+    show_entry_again(frame_, source(), record_.offset, asking_);
+}
+
+SelectionRun::Ask SelectionRun::ask(long number) {
+    const bool select_mode = setup_.selection.mode == SelectionMode::Select;
+    asking_ = number;
+    for (;;) {
+        show_entry_page(frame_, page_, number);
+        if (select_mode)
+            status_.show_at(frame_.cols / 2 - 22, texts_.select_prompt, kit::attribute::StatusKeys);
+        else
+            status_.show_at(frame_.cols / 2 - 26, texts_.other_prompt, kit::attribute::StatusKeys);
+        const kit::Key key = kit::wait_key_value(screen_);
+        show_processing();
+        const char letter = kit::key_letter(key);
+        if (letter == kit::key_letter(kit::key::Esc))
+            return Ask::Abandon;
+        if (letter == 0 && kit::key_scan(key) == kit::key_scan(kit::key::End))
+            return Ask::Done;
+        if (letter == 'A' && !select_mode) {
+            begin_taking_all();
+            return Ask::Apply;
+        }
+        if (letter == 'P')
+            print_page(page_.lines, edit_.settings.port, setup_.critical, reporter_);
+        if (letter == 'Y' || letter == 'N') {
+            answer_ = letter == 'Y' ? Answer::Take : Answer::Leave;
+            return Ask::Apply;
+        }
+    }
+}
+
+// A: the view closes; a message says what goes on while the rest is taken without asking.
+void SelectionRun::begin_taking_all() {
+    window_.close();
+    restore_help_text(frame_);
+    const Selection& s = setup_.selection;
+    const char* format = s.newer || s.older ? "%sing entries by date range."
+                         : s.mode == SelectionMode::NonMatching
+                             ? "%sing entries not containing search string."
+                             : "%sing entries containing search string.";
+    char text[96];
+    std::snprintf(text, sizeof text, format, texts_.verb);
+    window_ = open_message(screen_, 3, 0, kit::border::Single, kit::attribute::Working,
+                           kit::attribute::Working, text);
+    draw_shadow(screen_);
+    screen_.present();
+    answer_ = Answer::TakeAll;
+}
+
+// The record that stays, formed again in the 60-character layout from the fields its read cut.
+bool SelectionRun::keep_record() {
+    return write_kept_record(work_, record_) == IndexWrite::Written;
+}
+
+SelectionRun::Step SelectionRun::apply() {
+    if (answer_ == Answer::Leave)
+        return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+    ++taken_;
+    if (removes_)
+        status_.show_entry_count(count_before_ - taken_);
+    if (appends_) {
+        EntryLines lines(catalog_, edit_.catalog.table);
+        // Entries taken without asking go out together.
+        const AppendResult appended =
+            append_entry(lines, record_.offset, *setup_.destination, answer_ == Answer::TakeAll);
+        if (appended == AppendResult::ReadFailed) {
+            reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
+            return Step::ErrorEnd;
+        }
+        if (appended == AppendResult::WriteFailed) {
+            reporter_.file_error(edit_.names.destination.full_name, FileVerb::Write);
+            return Step::ErrorEnd;
+        }
+    }
+    return Step::Next;
+}
+
+void SelectionRun::close_files() {
+    index_.close();
+    catalog_.close();
+    work_.close();
+    if (setup_.destination != nullptr)
+        setup_.destination->close();
+}
+
+void SelectionRun::put_back_moved() {
+    if (moves_ && !setup_.destination->put_back())
+        reporter_.file_error(edit_.names.destination.full_name, FileVerb::Write);
+}
+
+CommandResult SelectionRun::finish(bool abandoned) {
+    restore_help_text(frame_);
+    window_.close();
+    status_.clear_current_entry();
+    if (abandoned)
+        put_back_moved();
+    const bool work_written = !removes_ || work_.close() == IndexClose::Closed;
+    // The appended entries count only once the destination has taken them: a Move whose
+    // destination fails at its close keeps its entries in the index, and not in the destination.
+    const bool appended = !appends_ || setup_.destination->close();
+    close_files();
+    if (!appended)
+        return finish_failed(edit_.names.destination.full_name);
+    if (abandoned || taken_ == 0) {
+        platform::remove_file(edit_.names.work.full_name);
+        taken_ = 0;
+    } else if (removes_) {
+        if (!work_written)
+            return finish_failed(edit_.names.work.full_name);
+        if (!put_in_place(edit_.names.work.full_name, edit_.names.index.full_name, reporter_))
+            fatal_error_exit(screen_, "Unable to continue due to preceeding error.");
+    }
+    CommandResult result = unchanged(CommandResult::Done);
+    if (taken_ > 0 && removes_) {
+        result.index = CommandResult::Index::Replaced;
+        result.saved = CommandResult::Saved::Unsaved;
+        result.entry_count = count_before_ - taken_;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%sed %ld entries.", texts_.verb, taken_);
+    result.notice = text;
+    return result;
+}
+
+// A file that could not be written at the end of the run: the index stays as it was.
+CommandResult SelectionRun::finish_failed(const std::string& file) {
+    reporter_.file_error(file, FileVerb::Write);
+    put_back_moved();
+    if (removes_)
+        platform::remove_file(edit_.names.work.full_name);
+    return unchanged(CommandResult::Failed);
+}
+
+CommandResult SelectionRun::error_end() {
+    put_back_moved();
+    close_files();
+    if (removes_)
+        platform::remove_file(edit_.names.work.full_name);
+    window_.close();
+    restore_help_text(frame_);
+    status_.clear_current_entry();
+    return unchanged(CommandResult::Failed);
+}
+
+} // namespace
+
+CommandResult run_selection(const SelectionRunSetup& setup) {
+    return SelectionRun(setup).run();
+}
+
+} // namespace tarv::workbench
