@@ -26,6 +26,23 @@
 
 namespace tarv::test {
 
+// Three entries of the standard layout: two in library 7, one in library 12.
+inline const std::string kOne =
+    "[71234,567]    Lib: 7\r\n"
+    "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93\r\n"
+    "\r\n"
+    "   Title: first file of the library\r\n";
+inline const std::string kTwo =
+    "[71234,567]    Lib: 7\r\n"
+    "TWO.ZIP/Bin     Bytes:    200, Count:    2, 08-Feb-93\r\n"
+    "\r\n"
+    "   Title: second file\r\n";
+inline const std::string kThree =
+    "[70000,100]    Lib:12\r\n"
+    "THREE.ZIP/Bin   Bytes:    300, Count:    3, 09-Feb-93\r\n"
+    "\r\n"
+    "   Title: third file\r\n";
+
 class WorkbenchRun {
 public:
     WorkbenchRun() {

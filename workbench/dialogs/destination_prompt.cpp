@@ -25,13 +25,7 @@ kit::DialogResult read_destination(kit::Screen& screen, std::string& path) {
         open_message(screen, 4, kWindowWidth, kit::border::Single, kit::attribute::DialogBorder,
                      kit::attribute::DialogText, " Destination file:                   ");
     draw_shadow(screen);
-    kit::FieldDef field;
-    field.row = 1;
-    field.col = 1;
-    field.buffer = &path;
-    field.mask = std::string(40, '*');
-    field.conversion = kit::Conversion::Upper;
-    return read_one_field(screen, std::move(w), field);
+    return read_one_field(screen, std::move(w), text_prompt_field(path));
 }
 
 } // namespace

@@ -39,17 +39,22 @@ kit::DialogResult read_one_field(kit::Screen& screen, kit::OwnedWindow window,
     return result;
 }
 
+kit::FieldDef text_prompt_field(std::string& text) {
+    kit::FieldDef field;
+    field.row = 1;
+    field.col = 1;
+    field.buffer = &text;
+    field.mask = std::string(40, '*');
+    field.conversion = kit::Conversion::Upper;
+    return field;
+}
+
 kit::DialogResult search_string_prompt(kit::Screen& screen, std::string& search) {
     kit::OwnedWindow w =
         open_message(screen, 4, 0, kit::border::Single, kit::attribute::DialogBorder,
                      kit::attribute::DialogText, " Enter search string:                   ");
-    kit::FieldDef field;
-    field.row = 1;
-    field.col = 1;
-    field.buffer = &search;
-    field.mask = std::string(40, '*');
-    field.conversion = kit::Conversion::Upper;
-    const kit::DialogResult result = read_one_field(screen, std::move(w), field);
+    const kit::DialogResult result =
+        read_one_field(screen, std::move(w), text_prompt_field(search));
     strip_trailing(search, ' ');
     return result;
 }

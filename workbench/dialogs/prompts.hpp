@@ -18,6 +18,8 @@ kit::DialogResult read_with_caret(kit::Screen& screen, kit::Form& form);
 // A prompt of one field (the usual field colours) in a window that is closed after it.
 kit::DialogResult read_one_field(kit::Screen& screen, kit::OwnedWindow window,
                                  const kit::FieldDef& field);
+// The field of the text prompts: 40 characters at row 1, column 1, kept upper-cased.
+kit::FieldDef text_prompt_field(std::string& text);
 
 // Edits the search string (kept upper-cased, without trailing blanks).
 kit::DialogResult search_string_prompt(kit::Screen& screen, std::string& search);
