@@ -119,7 +119,7 @@ void Form::enter(int field) {
 
 bool Form::passes(int field) {
     const Field& f = fields_[static_cast<std::size_t>(field)];
-    if (!f.layout.check || f.layout.check(f.text) == 0)
+    if (!f.layout.check || f.layout.check(f.text))
         return true;
     screen_.drop_typed_ahead();
     if (f.layout.why_refused) {

@@ -32,8 +32,8 @@ enum class EditMode {
     ClearOnType, // the first character typed in the field clears it
 };
 
-// Returns 0 to accept the field's text, anything else to refuse it.
-using FieldCheck = std::function<int(const std::string& text)>;
+// True accepts the field's text, false refuses it.
+using FieldCheck = std::function<bool(const std::string& text)>;
 // Says in one line why the check refuses a text.
 using FieldRefusal = std::function<std::string(const std::string& text)>;
 // Runs each time the cursor enters the field.

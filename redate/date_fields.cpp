@@ -43,21 +43,21 @@ NewFields fields_from(const platform::DosStamp& stamp) {
             two_digits((stamp.time >> 5) & 0x3Fu)};
 }
 
-int DateChecks::month(const std::string& text) {
+bool DateChecks::month(const std::string& text) {
     last_month_ = number(text);
-    return valid_month(last_month_) ? 0 : 1;
+    return valid_month(last_month_);
 }
 
-int DateChecks::day(const std::string& text, const std::string& year) const {
-    return valid_date(last_month_, number(text), full_year(year)) ? 0 : 1;
+bool DateChecks::day(const std::string& text, const std::string& year) const {
+    return valid_date(last_month_, number(text), full_year(year));
 }
 
-int DateChecks::hour(const std::string& text) {
-    return valid_hour(number(text)) ? 0 : 1;
+bool DateChecks::hour(const std::string& text) {
+    return valid_hour(number(text));
 }
 
-int DateChecks::minute(const std::string& text) {
-    return valid_minute(number(text)) ? 0 : 1;
+bool DateChecks::minute(const std::string& text) {
+    return valid_minute(number(text));
 }
 
 namespace {

@@ -25,14 +25,14 @@ NowTexts now_texts(const platform::DosStamp& stamp);
 // minute).
 NewFields fields_from(const platform::DosStamp& stamp);
 
-// The checks of the form: 0 accepts, 1 refuses. The day must exist in the month the month check
+// The checks of the form: true accepts the text. The day must exist in the month the month check
 // last saw, in the year of the year field's text (February 29 only in a leap year).
 class DateChecks {
 public:
-    int month(const std::string& text);
-    int day(const std::string& text, const std::string& year) const;
-    static int hour(const std::string& text);
-    static int minute(const std::string& text);
+    bool month(const std::string& text);
+    bool day(const std::string& text, const std::string& year) const;
+    static bool hour(const std::string& text);
+    static bool minute(const std::string& text);
 
 private:
     int last_month_ = 0;

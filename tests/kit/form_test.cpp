@@ -148,7 +148,7 @@ TEST_F(FormTest, RefusedCheckSendsTheCursorToTheFieldStart) {
     std::vector<std::string> checked;
     auto check = [&](const std::string& text) {
         checked.push_back(text);
-        return text == "99" ? 1 : 0;
+        return text != "99";
     };
     // Typing 99 into the second field is refused when leaving it; the 7 typed ahead is
     // dropped, and the cursor goes back to the field's first character, where 4, typed once
@@ -169,7 +169,7 @@ TEST_F(FormTest, ARefusalSaysWhyWhenTheFieldCanTell) {
     checked.col = 4;
     checked.buffer = &b;
     checked.mask = "##";
-    checked.check = [](const std::string& text) { return text == "99" ? 1 : 0; };
+    checked.check = [](const std::string& text) { return text != "99"; };
     checked.why_refused = [](const std::string& text) { return text + " is too large"; };
     form.add_field(checked);
     EXPECT_EQ(form.read(), DialogResult::Accepted);
@@ -181,7 +181,7 @@ TEST_F(FormTest, CheckRunsOnAcceptOnlyForTheCurrentField) {
     int calls = 0;
     auto refuse = [&](const std::string&) {
         ++calls;
-        return 1;
+        return false;
     };
     EXPECT_EQ(run("Enter", refuse), DialogResult::Accepted); // never entered: taken as it stands
     EXPECT_EQ(calls, 0);

@@ -26,44 +26,44 @@ TEST(DateFields, ChecksAcceptOnlyRealValues) {
         const char* month; // fed to the month check first
         const char* day;
         const char* year; // the year field's text when the day is checked
-        int month_result, day_result;
+        bool month_accepted, day_accepted;
     };
     const Case cases[] = {
-        {"01", "31", "95", 0, 0},
-        {"12", "31", "95", 0, 0},
-        {"00", "01", "95", 1, 1},
-        {"13", "01", "95", 1, 1},
-        {"02", "29", "04", 0, 0},
-        {"02", "30", "04", 0, 1},
-        {"04", "30", "95", 0, 0},
-        {"04", "31", "95", 0, 1},
-        {"06", "31", "95", 0, 1},
-        {"09", "31", "95", 0, 1},
-        {"11", "31", "95", 0, 1},
-        {"07", "31", "95", 0, 0},
-        {"01", "00", "95", 0, 1},
-        {"01", "  ", "95", 0, 1},
-        {"  ", "31", "95", 1, 1},
+        {"01", "31", "95", true, true},
+        {"12", "31", "95", true, true},
+        {"00", "01", "95", false, false},
+        {"13", "01", "95", false, false},
+        {"02", "29", "04", true, true},
+        {"02", "30", "04", true, false},
+        {"04", "30", "95", true, true},
+        {"04", "31", "95", true, false},
+        {"06", "31", "95", true, false},
+        {"09", "31", "95", true, false},
+        {"11", "31", "95", true, false},
+        {"07", "31", "95", true, true},
+        {"01", "00", "95", true, false},
+        {"01", "  ", "95", true, false},
+        {"  ", "31", "95", false, false},
         // February 29 only in a leap year; a blank year is 2000, 00-79 are 2000-2079.
-        {"02", "29", "05", 0, 1},
-        {"02", "29", "  ", 0, 0},
-        {"02", "29", "00", 0, 0},
-        {"02", "29", "96", 0, 0},
-        {"02", "29", "99", 0, 1},
-        {"02", "29", "76", 0, 0},
-        {"02", "28", "05", 0, 0},
+        {"02", "29", "05", true, false},
+        {"02", "29", "  ", true, true},
+        {"02", "29", "00", true, true},
+        {"02", "29", "96", true, true},
+        {"02", "29", "99", true, false},
+        {"02", "29", "76", true, true},
+        {"02", "28", "05", true, true},
     };
     for (const auto& c : cases) {
         DateChecks checks;
-        EXPECT_EQ(checks.month(c.month), c.month_result) << c.month;
-        EXPECT_EQ(checks.day(c.day, c.year), c.day_result)
+        EXPECT_EQ(checks.month(c.month), c.month_accepted) << c.month;
+        EXPECT_EQ(checks.day(c.day, c.year), c.day_accepted)
             << c.month << "/" << c.day << "/" << c.year;
     }
-    EXPECT_EQ(DateChecks::hour("23"), 0);
-    EXPECT_EQ(DateChecks::hour("24"), 1);
-    EXPECT_EQ(DateChecks::hour("  "), 0);
-    EXPECT_EQ(DateChecks::minute("59"), 0);
-    EXPECT_EQ(DateChecks::minute("60"), 1);
+    EXPECT_TRUE(DateChecks::hour("23"));
+    EXPECT_FALSE(DateChecks::hour("24"));
+    EXPECT_TRUE(DateChecks::hour("  "));
+    EXPECT_TRUE(DateChecks::minute("59"));
+    EXPECT_FALSE(DateChecks::minute("60"));
 }
 
 TEST(DateFields, StampFromTypedFields) {

@@ -72,7 +72,7 @@ std::optional<long> date_prompt(kit::Screen& screen, DateDirection direction,
     field.mask = "######";
     // A date that does not exist (month 13, day 32, February 29 of a common year, fewer than six
     // digits) is refused with a word of why: the cursor goes back to the field's start.
-    field.check = [](const std::string& text) { return valid_mmddyy(text) ? 0 : 1; };
+    field.check = valid_mmddyy;
     field.why_refused = date_refusal;
     if (read_one_field(screen, std::move(w), field) != kit::DialogResult::Accepted)
         return std::nullopt;
