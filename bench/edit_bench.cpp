@@ -69,11 +69,19 @@ void write_whole(const std::string& path, const std::string& text) {
 }
 
 // The index in the order asked for: as built, without its middle record, or sorted by name as
-// the sorter leaves it (stable: equal names keep their order).
-void order_index(const std::string& index_name, const std::string& order, bool drop_one) {
+// the sorter leaves it (stable: equal names keep their order). The sorted index is kept beside
+// the catalog's name in the work folder and copied from there by later runs, so that the memory
+// a run takes (its maximum resident set) is the command's, not that of a sort held in memory.
+void order_index(const std::string& catalog, const std::string& index_name,
+                 const std::string& order, bool drop_one, const std::string& kept) {
     if (order == "catalog" && !drop_one)
         return;
     const std::string index_path = platform::resolve_name(index_name);
+    const bool keep = order == "sorted" && !drop_one;
+    if (keep && fs::exists(kept) && fs::last_write_time(kept) > fs::last_write_time(catalog)) {
+        fs::copy_file(kept, index_path, fs::copy_options::overwrite_existing);
+        return;
+    }
     const std::string file = read_whole(index_path);
     std::vector<std::string_view> records;
     for (std::size_t at = 0; at + kRecordBytes <= file.size(); at += kRecordBytes)
@@ -91,6 +99,8 @@ void order_index(const std::string& index_name, const std::string& order, bool d
     for (const std::string_view r : records)
         out += r;
     write_whole(index_path, out);
+    if (keep)
+        write_whole(kept, out);
 }
 
 class ByteSinkOnFile : public ByteSink {
@@ -224,7 +234,8 @@ int main(int argc, char** argv) {
     b.loaded.table = b.table;
     b.loaded.loaded = true;
     b.loaded.entry_count = built.entries;
-    order_index(b.names.index.full_name, order, command == "save-one-deleted");
+    order_index(b.catalog, b.names.index.full_name, order, command == "save-one-deleted",
+                b.work + "/" + fs::path(b.catalog).filename().string() + ".SORTED-INDEX");
     const std::string port = b.work + "/LPT1.PRN";
     fs::remove(port);
     ::setenv("TARVEN_LPT1", port.c_str(), 1);
