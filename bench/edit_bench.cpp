@@ -273,6 +273,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double seconds = seconds_since(start);
+    // What the command wrote goes (the work file as Print using deletes it).
+    for (const char* file : {"/SAVED.CAT", "/LPT1.PRN", "/TARVIX.$$W", "/EXTRACT.CAT"})
+        fs::remove(b.work + file);
     if (result < 0) {
         std::printf("%s: failed\n", command.c_str());
         return 1;
