@@ -6,8 +6,9 @@
         [--a-seconds REGEX]
 
 A and B run in turns (A B A B ...), so a change in the machine's load falls on both alike. Each
-command runs directly (through `bash -c` when it holds shell syntax) with its output discarded,
-or captured when a --*-seconds pattern is given: then the figure the command prints itself is
+command runs directly (through `bash -c` when it holds shell syntax) with its output sent to a
+scratch file, not /dev/null (GNU grep stops at its first match when its output is /dev/null,
+which would make a matching search look fast), or captured when a --*-seconds pattern is given: then the figure the command prints itself is
 taken instead of its wall time, for a program that times its own part of the work. --prep runs
 untimed before every run of A and of B. The ratio printed is median(A) / median(B); the exit
 status is 0 when it meets the goal (at most the goal), 1 when not, 2 when a command failed.
@@ -18,20 +19,22 @@ import shlex
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 
 def run_once(command: str, pattern: str | None, prep: str | None) -> float:
     if prep:
         subprocess.run(prep, shell=True, executable="/bin/bash", check=True)
-    start = time.perf_counter()
-    output = subprocess.PIPE if pattern else subprocess.DEVNULL
     # A plain command line runs without a shell, whose start would weigh on short runs.
     plain = not any(c in command for c in "|&;<>$`(){}*?")
-    done = subprocess.run(shlex.split(command) if plain else command, shell=not plain,
-                          executable=None if plain else "/bin/bash", stdout=output,
-                          stderr=subprocess.DEVNULL, text=True)
-    elapsed = time.perf_counter() - start
+    with tempfile.TemporaryFile() as sink:
+        start = time.perf_counter()
+        done = subprocess.run(shlex.split(command) if plain else command, shell=not plain,
+                              executable=None if plain else "/bin/bash",
+                              stdout=subprocess.PIPE if pattern else sink,
+                              stderr=subprocess.DEVNULL, text=True)
+        elapsed = time.perf_counter() - start
     if done.returncode != 0 and not pattern:
         raise RuntimeError(f"failed ({done.returncode}): {command}")
     if pattern:

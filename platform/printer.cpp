@@ -25,6 +25,9 @@ constexpr PortDevice kPortDevices[] = {
     {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"},
 };
 
+// What a print gathers before it goes to the device: a few pages of text.
+constexpr std::size_t kPrintBufferSize = std::size_t{32} << 10;
+
 CriticalErrorHandler& handler() {
     static CriticalErrorHandler installed;
     return installed;
@@ -67,9 +70,12 @@ bool PrinterStream::open(const PrinterDevice& device) {
 }
 
 void PrinterStream::close() {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+        (void)flush();
         (void)checked_close(fd_);
+    }
     fd_ = -1;
+    buf_.clear();
 }
 
 bool PrinterStream::write_bytes(std::string_view bytes) {
@@ -91,14 +97,30 @@ bool PrinterStream::write_bytes(std::string_view bytes) {
 bool PrinterStream::write(std::string_view text) {
     if (fd_ < 0)
         return false;
-    std::string bytes;
-    bytes.reserve(text.size() + 8);
-    for (const char c : text) {
-        if (c == '\n')
-            bytes.push_back('\r');
-        bytes.push_back(c);
+    while (!text.empty()) {
+        const std::size_t line_end = text.find('\n');
+        buf_.append(text.substr(0, line_end));
+        if (line_end == std::string_view::npos) {
+            text = {};
+        } else {
+            buf_.append("\r\n");
+            text.remove_prefix(line_end + 1);
+        }
+        // A write given up drops the rest of the text with the buffer: nothing goes out after it.
+        if (buf_.size() >= kPrintBufferSize && !flush())
+            return false;
     }
-    return write_bytes(bytes);
+    return true;
+}
+
+bool PrinterStream::flush() {
+    if (fd_ < 0 || buf_.empty())
+        return fd_ >= 0;
+    // What the device took is not sent again; what it did not take goes when retried, and is
+    // dropped when the write is given up.
+    const bool ok = write_bytes(buf_);
+    buf_.clear();
+    return ok;
 }
 
 } // namespace tarv::platform

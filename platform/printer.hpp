@@ -39,17 +39,23 @@ public:
     bool open(const std::string& port, std::string_view override_prefix);
     bool open(const PrinterDevice& device);
     bool is_open() const { return fd_ >= 0; }
-    // Writes text, '\n' as CR LF, unbuffered. On a failed write the installed handler decides:
-    // retry, or fail; without a handler the write fails.
+    // Writes text, '\n' as CR LF, into a buffer that goes to the device when it is full (and
+    // on flush). When a write to the device fails, the installed handler decides: retry, which
+    // writes the part of the buffer not yet written again, or fail, which drops the buffer;
+    // without a handler the write fails. False when the device write made by this call failed.
     bool write(std::string_view text);
-    // Every write went to the device at once and was checked then, so closing cannot lose text:
-    // the close's own result is not needed.
+    // Sends what is buffered to the device, under the same handling; false when it failed.
+    bool flush();
+    // Sends what is still buffered (its failure goes to the handler then installed, as any
+    // write's) and closes; the close's own result is not needed, since every write to the
+    // device was checked as it was made.
     void close();
 
 private:
     bool write_bytes(std::string_view bytes);
 
     int fd_ = -1;
+    std::string buf_;
 };
 
 } // namespace tarv::platform

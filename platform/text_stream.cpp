@@ -55,6 +55,7 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
         in_line_ = std::exchange(other.in_line_, false);
         lone_cr_from_ = std::exchange(other.lone_cr_from_, 0);
         lone_cr_to_ = std::exchange(other.lone_cr_to_, 0);
+        reach_ = other.reach_;
     }
     return *this;
 }
@@ -149,18 +150,12 @@ bool TextReader::seek(std::uint64_t offset) {
         aim_cursor();
         return true;
     }
-    // Otherwise the buffer is refilled from up to half a buffer before the position, so that
-    // stepping backwards record by record is served from the buffer as well.
-    const std::uint64_t back = std::min<std::uint64_t>(offset, block_ / 2);
-    if (!start_at(offset - back))
+    // Otherwise reading starts at the position with a small read, which doubles with every
+    // read after it: a reader that takes an entry here and another there reads about what it
+    // looks at, and one that reads on is soon back to whole blocks.
+    if (!start_at(offset))
         return false;
-    if (back > 0) {
-        if (!fill(static_cast<std::size_t>(back)))
-            return false;
-        // A position beyond the end of the file reads as the end.
-        pos_ = std::min(len_, static_cast<std::size_t>(back));
-        aim_cursor();
-    }
+    reach_ = std::min(kSeekReach, block_);
     return true;
 }
 
@@ -172,6 +167,7 @@ bool TextReader::start_at(std::uint64_t offset) {
         return offset == base_ && len_ == 0;
     at_end_ = false;
     in_line_ = false;
+    reach_ = block_;
     // The bytes are read anew: what was known of them goes.
     lone_cr_from_ = lone_cr_to_ = 0;
     base_ = offset;
@@ -207,9 +203,12 @@ bool TextReader::fill(std::size_t wanted) {
     if (buf_.size() < wanted)
         grow(std::max(wanted * 2, block_));
     bool ok = true;
+    // Bytes are read up to the reach (and at least as far as wanted), not to the buffer's end.
+    const std::size_t goal = std::min(buf_.size(), std::max(wanted, reach_));
+    reach_ = std::min(reach_ * 2, block_);
     while (len_ < wanted && !eof_) {
         char* const into = buf_.data() + len_;
-        const std::size_t room = buf_.size() - len_;
+        const std::size_t room = std::max(goal, len_ + 1) - len_;
         const ssize_t n = seekable_ ? ::pread(fd_, into, room, static_cast<off_t>(base_ + len_))
                                     : ::read(fd_, into, room);
         if (n < 0) {
@@ -283,7 +282,7 @@ ReadStatus TextReader::take_line_ending_in_cr_run(TextLine& line, std::size_t ch
     return ReadStatus::Line;
 }
 
-void TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_chars) {
+std::string_view TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_chars) {
     max_chars = std::clamp<std::size_t>(max_chars, 1, kMaxPiece);
     // The cursor is worked on in locals: stores to the members could not be kept out of the
     // loop, as the compiler must assume the buffer's bytes may alias them.
@@ -338,6 +337,7 @@ void TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_
     pos_ = pos;
     word_ = word;
     bits_ = bits;
+    return {buf + from, pos - from};
 }
 
 // ---------------------------------------------------------------------------------------------

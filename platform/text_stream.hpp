@@ -76,8 +76,9 @@ public:
     // any other line, and before whatever it cannot judge without read_line (a line longer
     // than max_chars, a Ctrl-Z, bytes not read yet), so that read_line goes on exactly where
     // the lines passed over would have left it. A scan that only looks for lines with a mark
-    // at a column does not have each of the others handed out.
-    void pass_lines_without(char c, std::size_t column, std::size_t max_chars);
+    // at a column does not have each of the others handed out. The bytes passed over, as on
+    // disk, are returned; the view stays valid until the next call.
+    std::string_view pass_lines_without(char c, std::size_t column, std::size_t max_chars);
 
     // True once a read has met the end of the text (end of file or Ctrl-Z): the read that
     // delivers a last line without a line end, or that returns End. seek() clears it.
@@ -94,6 +95,8 @@ public:
 private:
     static constexpr std::size_t kMaxPiece = std::size_t{16} << 20;
     static constexpr std::size_t kDefaultBlock = std::size_t{1} << 17;
+    // The first read after a seek away from the bytes held: about an entry or two.
+    static constexpr std::size_t kSeekReach = std::size_t{1} << 10;
 
     ReadStatus read_line_refilled(TextLine& line, std::size_t max_chars);
     ReadStatus take_line(TextLine& line, std::size_t max_chars);
@@ -119,10 +122,11 @@ private:
     // The cursor: the stops of word_ not yet passed; the words after it are untouched.
     std::size_t word_ = 0;
     std::uint64_t bits_ = 0;
-    std::size_t pos_ = 0;    // next unread byte in buf_
-    std::size_t len_ = 0;    // bytes held in buf_
-    std::uint64_t base_ = 0; // file offset of buf_[0]
-    bool eof_ = false;       // the file has no more bytes behind buf_
+    std::size_t pos_ = 0;               // next unread byte in buf_
+    std::size_t len_ = 0;               // bytes held in buf_
+    std::uint64_t base_ = 0;            // file offset of buf_[0]
+    bool eof_ = false;                  // the file has no more bytes behind buf_
+    std::size_t reach_ = kDefaultBlock; // the bytes the next read aims to hold (doubles)
     bool at_end_ = false;
     bool in_line_ = false; // the last piece delivered ended inside its line: the next goes on
     // File offsets [from, to) of CRs known to be line ends of their own: a run of CRs that no

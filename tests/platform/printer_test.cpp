@@ -62,11 +62,14 @@ TEST(Printer, DeviceErrorsAskTheHandler) {
     test::ScopedEnv device("TARVEN_COM1", "/dev/full");
     PrinterStream printer;
     ASSERT_TRUE(printer.open("COM1", "TARVEN_"));
-    EXPECT_FALSE(printer.write("lost")); // no handler: the write fails
+    // Text is buffered: the device is written, and fails, when the buffer is sent.
+    EXPECT_TRUE(printer.write("lost"));
+    EXPECT_FALSE(printer.flush()); // no handler: the write fails
 
     int asked = 0;
     set_critical_error_handler([&asked] { return ++asked < 3; }); // retry twice, then fail
-    EXPECT_FALSE(printer.write("lost"));
+    printer.write("lost");
+    EXPECT_FALSE(printer.flush());
     EXPECT_EQ(asked, 3);
     set_critical_error_handler({});
 }

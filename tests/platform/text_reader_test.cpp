@@ -567,7 +567,9 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
                 continues = false;
             } else if (what < 20) {
                 const std::size_t column = static_cast<std::size_t>(percent(random) % 3);
-                reader.pass_lines_without('[', column, max_chars);
+                const std::string_view passed = reader.pass_lines_without('[', column, max_chars);
+                // The bytes passed over are handed back as they are in the file.
+                ASSERT_EQ(passed, std::string_view(data).substr(before, reader.tell() - before));
                 // Only whole lines went, and none with the mark at the column.
                 std::size_t pos = before;
                 while (pos < reader.tell()) {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/template_reader.hpp"
 #include "support/catalog_names.hpp"
+#include "support/random_catalog.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/catalog/index_builder.hpp"
@@ -83,11 +86,12 @@ protected:
         test::write_file(dir / "TARVIX.$", file);
     }
     SaveWriteOutcome save(StringSink& sink, const TemplateTable& table,
-                          const Conversion* convert = nullptr) {
+                          const Conversion* convert = nullptr, bool in_runs = true) {
         const std::string target = dir / "LIB.CA$";
         SaveJob job{
             names.catalog.full_name, names.index.full_name, target, table, convert, reporter};
         job.preamble_end = preamble_end;
+        job.copy_in_runs = in_runs;
         return write_saved_catalog(job, sink);
     }
     // Builds the index as File/Open does, keeping where the first entry starts.
@@ -120,6 +124,43 @@ TEST_F(SaveWriter, WritesTheOpeningLinesThenTheEntriesLeftInIndexOrderByteForByt
     EXPECT_EQ(out.entries, 2);
     // The opening lines belong to no entry; they stay at the top.
     EXPECT_EQ(sink.text, opening + kThree + kOne);
+}
+
+// Entries copied in runs of bytes come out as entries copied line by line do, on catalogs with
+// every kind of line end, Ctrl-Z, lines of thousands of characters and no final line end: in
+// catalog order, with entries deleted, and in the shuffled order a sort leaves.
+TEST_F(SaveWriter, CopyingInRunsWritesWhatCopyingLineByLineWrites) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 random(seed);
+        // Now and then a catalog larger than the reader's blocks, so that runs meet their ends.
+        std::string text =
+            test::random_catalog(random, seed % 10 == 0 ? 600000 : 2000 + 300 * seed);
+        // Descriptions of thousands of characters.
+        for (std::size_t at = text.find("Title"); at != std::string::npos;
+             at = text.find("Title", at + 5000)) {
+            if (random() % 3 == 0)
+                text.insert(at + 5, std::string(1000 + random() % 9000, 'w'));
+        }
+        const std::vector<std::string> records = open_catalog(text, standard);
+        std::vector<std::string> deleted;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i % 7 != 3)
+                deleted.push_back(records[i]);
+        }
+        std::vector<std::string> sorted = deleted;
+        std::shuffle(sorted.begin(), sorted.end(), random);
+        for (const auto& order : {records, deleted, sorted}) {
+            keep_records(order);
+            StringSink in_runs;
+            StringSink by_lines;
+            const SaveWriteOutcome a = save(in_runs, standard, nullptr, true);
+            const SaveWriteOutcome b = save(by_lines, standard, nullptr, false);
+            ASSERT_EQ(a.result, SaveWrite::Done) << "seed " << seed;
+            ASSERT_EQ(b.result, SaveWrite::Done) << "seed " << seed;
+            EXPECT_EQ(a.entries, static_cast<long>(order.size())) << "seed " << seed;
+            ASSERT_EQ(in_runs.text, by_lines.text) << "seed " << seed;
+        }
+    }
 }
 
 // One line holds every field: "=" in column 1 marks it.

@@ -28,8 +28,10 @@ bool PagedPrinter::write_rows(const std::vector<std::string>& rows) {
     return true;
 }
 
-void PagedPrinter::finish() {
+bool PagedPrinter::finish() {
     port_.write("\f");
+    port_.flush();
+    return critical_.answer() != PrinterChoice::Abort;
 }
 
 PrintEnd print_catalog(const PrintJob& job) {
@@ -52,7 +54,9 @@ PrintEnd print_catalog(const PrintJob& job) {
         // The closing form feed is a write to the device as the rows are: its fault is asked.
         job.critical.install();
         if (!entry) {
-            printer.finish();
+            // The last rows go out with the form feed: an Abort there stops the print as well.
+            if (!printer.finish())
+                end = PrintEnd::Aborted;
             break;
         }
         if (!printer.write_rows(pages.lines())) {

@@ -30,8 +30,9 @@ public:
 
     // An entry's rows; false once the user answered Abort.
     bool write_rows(const std::vector<std::string>& rows);
-    // The form feed after the last entry.
-    void finish();
+    // The form feed after the last entry, and what the port still buffers sent to it; false
+    // when the user answered Abort.
+    bool finish();
 
 private:
     // One write; false after Abort, any other answer is cleared so the next fault asks again.

@@ -19,6 +19,17 @@ bool EntryLines::start(std::int64_t offset) {
     return offset >= 0 && catalog_.seek(static_cast<std::uint64_t>(offset));
 }
 
+std::string_view EntryLines::skim() {
+    const EntryMarker& first = table_.markers[0];
+    // Only a first marker at a column tells a line that cannot begin an entry at a glance.
+    if (ended_ || count_ < kLinesNeverFirst || first.position < 1 || first.position == kAnywhere ||
+        first.text.empty()) {
+        return {};
+    }
+    return catalog_.pass_lines_without(
+        first.text.front(), static_cast<std::size_t>(first.position) - 1, kCatalogLineMax);
+}
+
 EntryLine EntryLines::next(platform::TextLine& line) {
     if (ended_)
         return EntryLine::End;

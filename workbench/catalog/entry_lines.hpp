@@ -6,6 +6,7 @@
 // does a later piece of a long line, so no line between two indexed entries belongs to neither.
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/template_table.hpp"
 #include "platform/text_stream.hpp"
@@ -23,7 +24,12 @@ public:
     bool start(std::int64_t offset);
     // The entry's next line (a piece of at most 99 characters), or End after its last.
     EntryLine next(platform::TextLine& line);
-    // Lines delivered since start().
+    // Past the lines that never begin an entry (the header lines and the one after them),
+    // passes over the entry's next lines that cannot begin one either, as far as the reader
+    // holds them, and returns their bytes as on disk (empty when there are none). next() goes
+    // on behind them. A copy takes an entry in a few runs of bytes this way, not line by line.
+    std::string_view skim();
+    // Lines delivered by next() since start() (lines skimmed are not counted).
     long count() const { return count_; }
 
 private:

@@ -33,8 +33,10 @@ void print_page(const std::vector<std::string>& lines, const std::string& port,
         if (going_on)
             going_on = write_on(printer, clean_line(lines[i]), critical);
     }
-    if (going_on)
+    if (going_on) {
         printer.write("\f");
+        printer.flush(); // while the handler is installed: its fault is asked as any write's
+    }
     critical.clear_answer();
     critical.remove();
 }

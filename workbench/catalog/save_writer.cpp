@@ -44,6 +44,8 @@ private:
     // A line of the entry as it goes out; in convert mode it must not look like an entry's
     // first line to the standard template.
     bool write_line(const platform::TextLine& line);
+    // The lines of the entry that cannot begin another, as one run of bytes.
+    bool copy_run();
     bool replace_header(const IndexRecord& record, platform::TextLine& line, EntryLine& status);
     void owe_end(long lines);
     // What is being copied (the entry named, or the text before the first entry) does not fit
@@ -121,6 +123,17 @@ void EntryCopier::owe_end(long lines) {
         owed_end_ += end;
 }
 
+// Lines skimmed past end in a line end each: the last of them ends in a bare CR only when its
+// last byte is a CR (a CR LF, or a run of CRs and an LF, ends in the LF).
+bool EntryCopier::copy_run() {
+    const std::string_view run = lines_.skim();
+    if (run.empty())
+        return true;
+    last_has_end_ = true;
+    last_ends_in_cr_ = run.back() == '\r';
+    return write(run);
+}
+
 bool EntryCopier::copy_preamble() {
     if (job_.preamble_end == 0)
         return true;
@@ -194,7 +207,10 @@ bool EntryCopier::copy(const IndexRecord& record) {
     EntryLine status = EntryLine::Line;
     if (converting() && !replace_header(record, line, status))
         return false;
+    const bool in_runs = job_.copy_in_runs && !converting();
     while (status != EntryLine::End) {
+        if (in_runs && !copy_run())
+            return false;
         if (!next(line, status))
             return false;
         if (status == EntryLine::Line && !write_line(line))

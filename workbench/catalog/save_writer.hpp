@@ -38,6 +38,9 @@ struct SaveJob {
     // The catalog as the index was built from it; a source that is no longer this file is not
     // read (nothing when unknown).
     std::optional<platform::FileIdentity> source_identity = std::nullopt;
+    // An entry's lines that cannot begin another entry are copied in runs of bytes rather than
+    // line by line (the same bytes either way; convert mode always goes line by line).
+    bool copy_in_runs = true;
 };
 
 enum class SaveWrite {

@@ -11,6 +11,7 @@
 #include "platform/file_ops.hpp"
 #include "platform/name_resolver.hpp"
 #include "workbench/catalog/catalog_pages.hpp"
+#include "workbench/catalog/pages_file.hpp"
 #include "workbench/catalog/print_command_line.hpp"
 #include "workbench/commands/commands.hpp"
 #include "workbench/dialogs/prompts.hpp"
@@ -69,31 +70,9 @@ private:
 
 // Every entry page into the work file, each row a line. False when anything failed (reported).
 bool write_work_file(const EditContext& edit, Reporter& reporter) {
-    const std::string& work = edit.names.work.full_name;
-    CatalogPages pages({edit.names.index.full_name, edit.names.catalog.full_name,
-                        edit.catalog.table, kWholeEntry, edit.catalog.identity},
-                       reporter);
-    if (!pages.open())
-        return false;
-    platform::TextWriter out;
-    if (!out.open(work)) {
-        reporter.file_error(work, FileVerb::Open);
-        return false;
-    }
-    bool written = true;
-    while (written && pages.next()) {
-        for (const std::string& row : pages.lines()) {
-            if (!out.write(row) || !out.write("\n")) {
-                written = false;
-                break;
-            }
-        }
-    }
-    if (!out.close() || !written) {
-        reporter.file_error(work, FileVerb::Write);
-        return false;
-    }
-    return true;
+    return write_pages_file({edit.names.index.full_name, edit.names.catalog.full_name,
+                             edit.catalog.table, kWholeEntry, edit.catalog.identity},
+                            edit.names.work.full_name, reporter);
 }
 
 // The command runs on the terminal the workbench hands over, under a blank screen; the
