@@ -62,6 +62,9 @@ inline constexpr Attribute StatusNote = 0x1B;     // cyan on blue: "SEARCHING...
 inline constexpr Attribute StatusProcessing = 0x13; // cyan on blue: "Processing..."
 inline constexpr Attribute MenuBarEntry = 0x71; // blue on grey: the entry number on the menu bar
 inline constexpr Attribute EntryView = 0x1E;    // yellow on blue: the entries of a view
+// red on grey: the text a search string matched in a view's entry; under /M reverse and
+// underlined, apart from the entry's bold reverse text around it
+inline constexpr Attribute SearchHit = 0x74;
 
 // --- redate's date window ---
 inline constexpr Attribute DateBorder = 0x70; // black on grey

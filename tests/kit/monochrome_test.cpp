@@ -1,5 +1,7 @@
 #include "kit/monochrome.hpp"
 
+#include "kit/attributes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,14 @@ TEST(Monochrome, AttributesMapToReverseBoldAndUnderline) {
         EXPECT_EQ(got.bold, c.style.bold) << name;
         EXPECT_EQ(got.underline, c.style.underline) << name;
     }
+}
+
+// A search hit on an entry page shows in reverse video, and not as the page's text around it.
+TEST(Monochrome, SearchHitsStandApartFromThePage) {
+    const MonoStyle hit = monochrome_style(attribute::SearchHit);
+    const MonoStyle page = monochrome_style(attribute::EntryView);
+    EXPECT_TRUE(hit.reverse);
+    EXPECT_TRUE(hit.bold != page.bold || hit.underline != page.underline);
 }
 
 } // namespace

@@ -114,6 +114,73 @@ TEST_F(EditCommands, ScriptedRuns) {
     }
 }
 
+// Every command in every mode ends with the number it took, said the same way: Y answers to
+// the end, A, Y then End, Y then Esc (nothing taken: the index stays), and nothing qualifying.
+TEST_F(EditCommands, EveryCommandAndModeSaysHowManyItTook) {
+    struct Command {
+        const char* menu;
+        const char* verb;
+        bool asks_destination;
+    };
+    const Command commands[] = {{"D", "Delet", false}, {"E", "Extract", true}, {"M", "Mov", true}};
+    struct Mode {
+        const char* name;
+        std::string item; // the menu item and its prompt
+        int qualifying;
+    };
+    const Mode modes[] = {
+        {"select", "S", 5},
+        {"matching", "m 'zip' Enter", 3},     // 1, 3, 5
+        {"non-matching", "n 'zip' Enter", 2}, // 2, 4
+        {"newer", "w '020293' Enter", 3},     // 3, 4, 5 (mmddyy)
+        {"older", "O '020493' Enter", 3},     // 1, 2, 3
+    };
+    struct Ending {
+        const char* name;
+        std::string select_keys; // A does nothing in select mode
+        std::string keys;        // "every Y": one Y per qualifying entry
+        int taken;               // -1: every qualifying entry
+    };
+    const Ending endings[] = {
+        {"Y to every entry", "every Y", "every Y", -1},
+        {"A", "a y End", "a", -1},
+        {"Y, then End", "y End", "y End", 1},
+        {"Y, then Esc", "y Esc", "y Esc", 0},
+    };
+    for (const Command& command : commands) {
+        const std::string dest_keys = command.asks_destination ? dest() : "";
+        for (const Mode& mode : modes) {
+            for (const Ending& ending : endings) {
+                const bool select = mode.item == "S";
+                const int taken = ending.taken >= 0              ? ending.taken
+                                  : select && ending.keys == "a" ? 1
+                                                                 : mode.qualifying;
+                std::string answers = select ? ending.select_keys : ending.keys;
+                if (answers == "every Y") {
+                    answers.clear();
+                    for (int i = 0; i < mode.qualifying; ++i)
+                        answers += "y ";
+                }
+                const std::string keys =
+                    std::string(command.menu) + " " + mode.item + " " + dest_keys + answers;
+                write_file(wb.dir / "LIB.CAT", joined({1, 2, 3, 4, 5}));
+                fs::remove(wb.dir / "OUT.TXT");
+                EXPECT_EQ(wb.run("Alt-O Enter " + keys + " #message Enter Alt-X N"), 0) << keys;
+                const std::string said =
+                    std::string(command.verb) + "ed " + std::to_string(taken) + " entries.";
+                EXPECT_THAT(wb.row("message", 12), Shows(HasSubstr(said)))
+                    << mode.name << ", " << ending.name << ": " << keys;
+            }
+        }
+        // Nothing qualifies: no question, and none taken.
+        const std::string keys = std::string(command.menu) + " m 'nowhere' Enter " + dest_keys;
+        EXPECT_EQ(wb.run("Alt-O Enter " + keys + " #message Enter Alt-X"), 0) << keys;
+        EXPECT_THAT(wb.row("message", 12),
+                    Shows(HasSubstr(std::string(command.verb) + "ed 0 entries.")))
+            << keys;
+    }
+}
+
 TEST_F(EditCommands, ARunThatTakesNothingMakesNoDestination) {
     for (const std::string& keys :
          {"E m 'nowhere' Enter " + dest(), "E S " + dest() + "End", "M S " + dest() + "n n n n n",

@@ -100,7 +100,8 @@ TEST_F(Resize, BrowseViewRedrawsItsPageAtTheNewSize) {
               0);
     // 22 lines of the long entry fit 80 x 25; all 34 fit 100 x 40.
     EXPECT_THAT(wb.row("long", 22), Shows("   line 18"));
-    EXPECT_THAT(wb.row("long", 23), Shows(""));
+    // The window's last row says that the entry goes on.
+    EXPECT_THAT(wb.row("long", 23), Shows(row_of({{70, "-- more --"}})));
     EXPECT_THAT(wb.row("grown", 34), Shows("   line 30"));
     EXPECT_THAT(wb.row("grown", 35), Shows(""));
     // "Entry 2" at the right of the wider bar, and not left behind at its old place.
@@ -141,7 +142,7 @@ TEST_F(Resize, DeleteQuestionRedrawsItsPageAndPromptAndGoesOn) {
     EXPECT_THAT(wb.row("second", 29), Shows(HasSubstr("     2 Entries")));
     EXPECT_THAT(wb.row("second", 29), Shows(HasSubstr(prompt)));
     EXPECT_THAT(wb.row("second", 27), Shows("   line 23"));
-    EXPECT_THAT(wb.row("second", 28), Shows(""));
+    EXPECT_THAT(wb.row("second", 28), Shows(row_of({{90, "-- more --"}})));
 }
 
 TEST_F(Resize, TheStatusLineKeepsTheCountARunShowsAtTheNewSize) {

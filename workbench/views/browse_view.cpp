@@ -14,6 +14,7 @@
 #include "workbench/session/status_line.hpp"
 #include "workbench/session/workbench_reporter.hpp"
 #include "workbench/views/entry_page_view.hpp"
+#include "workbench/views/shown_entry.hpp"
 
 namespace tarv::workbench {
 
@@ -29,8 +30,10 @@ constexpr StatusText kSearching{"             SEARCHING...             ",
                                 kit::attribute::StatusNote};
 constexpr StatusText kNotFound{"        *** TEXT NOT FOUND ***        ",
                                kit::attribute::StatusNote};
+// PgDn found no entry after the one on screen; the keys line comes back at the next key.
+constexpr StatusText kNoMore{"           No more entries            ", kit::attribute::StatusNote};
 
-enum class ViewKey { None, Escape, Next, Previous, Top, Bottom, Print };
+enum class ViewKey { None, Escape, Next, Previous, Top, Bottom, Print, RowDown, RowUp };
 
 // Keys with a character are known by it (letters in either case); the others by their scan
 // code.
@@ -50,9 +53,10 @@ struct ScanBinding {
     ViewKey view_key;
 };
 constexpr ScanBinding kScanBindings[] = {
-    {kit::key::PgDn, ViewKey::Next},  {kit::key::PgUp, ViewKey::Previous},
-    {kit::key::Home, ViewKey::Top},   {kit::key::CtrlPgUp, ViewKey::Top},
-    {kit::key::End, ViewKey::Bottom}, {kit::key::CtrlPgDn, ViewKey::Bottom},
+    {kit::key::PgDn, ViewKey::Next},    {kit::key::PgUp, ViewKey::Previous},
+    {kit::key::Home, ViewKey::Top},     {kit::key::CtrlPgUp, ViewKey::Top},
+    {kit::key::End, ViewKey::Bottom},   {kit::key::CtrlPgDn, ViewKey::Bottom},
+    {kit::key::Down, ViewKey::RowDown}, {kit::key::Up, ViewKey::RowUp},
 };
 
 ViewKey view_key(kit::Key key) {
@@ -85,6 +89,8 @@ private:
     void status(const StatusText& text);
     Step poll_keys();
     Step wait_on_page();
+    // The entry just read, shown from its first row.
+    void show_entry();
     bool jump(ViewKey key);
     // Whether to look at the keyboard before the next record: while a selection searches, a
     // few times a second, so a long search still answers Esc, T and B. A plain browse waits
@@ -101,10 +107,12 @@ private:
     Selection selection_;
     IndexRecord record_; // the record last read
     EntryPage page_;
+    ShownEntry shown_; // the entry on screen, whole, for scrolling
     long current_ = 1;
     bool forward_ = true;
     long last_shown_ = 0;
-    std::int64_t shown_offset_ = 0; // the catalog offset of the entry last shown
+    bool past_end_ = false;   // a move forward found no entry after the one last shown
+    bool note_shown_ = false; // "No more entries" stands on the status line
     std::chrono::steady_clock::time_point last_poll_{};
 };
 
@@ -119,7 +127,7 @@ CatalogSource BrowseView::source() const {
 void BrowseView::redraw() {
     if (last_shown_ == 0)
         return; // nothing shown yet: the window is blank at any size
-    show_entry_again(frame_, source(), shown_offset_, last_shown_);
+    shown_.draw(frame_, last_shown_);
 }
 
 bool BrowseView::time_to_poll() {
@@ -159,11 +167,23 @@ BrowseView::Step BrowseView::poll_keys() {
 BrowseView::Step BrowseView::wait_on_page() {
     for (;;) {
         const ViewKey key = view_key(kit::wait_key_value(frame_.screen));
+        if (note_shown_) {
+            status(kKeysLine);
+            note_shown_ = false;
+        }
         switch (key) {
         case ViewKey::Escape:
             return Step::Leave;
         case ViewKey::Print:
             print_page(page_.lines, view_.settings.port, view_.critical, reporter_);
+            break;
+        case ViewKey::RowDown:
+            if (shown_.scroll_down(frame_))
+                shown_.draw(frame_, current_);
+            break;
+        case ViewKey::RowUp:
+            if (shown_.scroll_up())
+                shown_.draw(frame_, current_);
             break;
         case ViewKey::None:
             break;
@@ -179,6 +199,19 @@ BrowseView::Step BrowseView::wait_on_page() {
             return Step::Go;
         }
     }
+}
+
+void BrowseView::show_entry() {
+    shown_.take(page_, source(), record_.offset, shown_hits_of(selection_), reporter_);
+    shown_.draw(frame_, current_);
+    if (selection_.on)
+        status(kKeysLine);
+    if (past_end_) {
+        status(kNoMore);
+        note_shown_ = true;
+        past_end_ = false;
+    }
+    last_shown_ = current_;
 }
 
 void BrowseView::run(IndexFile& index) {
@@ -205,6 +238,7 @@ void BrowseView::run(IndexFile& index) {
                 return;
             }
             // Past either end: the last entry shown is shown again.
+            past_end_ = forward_;
             current_ = last_shown_;
             forward_ = false;
             continue;
@@ -213,11 +247,7 @@ void BrowseView::run(IndexFile& index) {
         if (fetched == PageFetch::ReadError)
             return;
         if (fetched == PageFetch::Qualifies) {
-            show_entry_page(frame_, page_, current_);
-            if (selection_.on)
-                status(kKeysLine);
-            last_shown_ = current_;
-            shown_offset_ = record_.offset;
+            show_entry();
             if (wait_on_page() == Step::Leave)
                 return;
         }

@@ -1,9 +1,6 @@
 #include "workbench/views/entry_page_view.hpp"
 
-#include <string>
 #include <utility>
-
-#include "common/index_record.hpp"
 
 #include "kit/attributes.hpp"
 #include "workbench/session/screen_services.hpp"
@@ -12,17 +9,6 @@
 namespace tarv::workbench {
 
 namespace {
-
-std::string expand_tabs(const std::string& line) {
-    std::string out;
-    for (const char c : line) {
-        if (c == '\t')
-            out.append(8 - out.size() % 8, ' ');
-        else
-            out.push_back(c);
-    }
-    return out;
-}
 
 kit::WindowLayout view_layout(const Frame& frame) {
     return {1,
@@ -33,13 +19,6 @@ kit::WindowLayout view_layout(const Frame& frame) {
             kit::attribute::EntryView,
             kit::attribute::EntryView};
 }
-
-// A page read again only to be shown: a failure is left for the view's next read to report.
-class QuietReporter : public Reporter {
-public:
-    void file_error(std::string_view, FileVerb) override {}
-    void notice(std::string_view) override {}
-};
 
 } // namespace
 
@@ -52,21 +31,6 @@ kit::OwnedWindow open_view_window(Frame& frame) {
 
 std::size_t page_rows(const Frame& frame) {
     return static_cast<std::size_t>(frame.rows - 3);
-}
-
-void show_entry_page(Frame& frame, const EntryPage& page, long number) {
-    kit::Screen& screen = frame.screen;
-    // A redraw after a resize may come while a dialog is in front of the view.
-    kit::Window* view = screen.window(frame.view_window);
-    if (view == nullptr)
-        view = screen.active_window();
-    if (view == nullptr)
-        return;
-    view->clear();
-    StatusLine(frame).show_current_entry(number);
-    int row = 0;
-    for (const std::string& line : page.lines)
-        view->put(row++, 0, expand_tabs(line), kit::attribute::EntryView);
 }
 
 void restore_help_text(Frame& frame) {
@@ -92,17 +56,6 @@ void follow_view_window(Frame& frame) {
         return;
     if (frame.redraw_view)
         frame.redraw_view();
-}
-
-bool show_entry_again(Frame& frame, const CatalogSource& source, std::int64_t offset, long number) {
-    IndexRecord at;
-    at.offset = offset;
-    EntryPage page;
-    QuietReporter quiet;
-    if (fetch_page(source, at, Selection{}, page, quiet) != PageFetch::Qualifies)
-        return false;
-    show_entry_page(frame, page, number);
-    return true;
 }
 
 } // namespace tarv::workbench

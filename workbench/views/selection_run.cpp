@@ -14,6 +14,7 @@
 #include "workbench/session/status_line.hpp"
 #include "workbench/session/workbench_reporter.hpp"
 #include "workbench/views/entry_page_view.hpp"
+#include "workbench/views/shown_entry.hpp"
 
 namespace tarv::workbench {
 
@@ -105,6 +106,7 @@ private:
     IndexRecord record_; // the record last read
     platform::TextReader catalog_;
     EntryPage page_;
+    ShownEntry shown_;        // the entry asked about, whole, for scrolling
     kit::OwnedWindow window_; // the view window, or the message window after A
     long asking_ = 0;         // the number of the entry on the page
     Answer answer_ = Answer::Leave;
@@ -205,14 +207,15 @@ CatalogSource SelectionRun::source() {
 void SelectionRun::redraw_page() {
     if (asking_ == 0)
         return;
-    show_entry_again(frame_, source(), record_.offset, asking_);
+    shown_.draw(frame_, asking_);
 }
 
 SelectionRun::Ask SelectionRun::ask(long number) {
     const bool select_mode = setup_.selection.mode == SelectionMode::Select;
     asking_ = number;
+    shown_.take(page_, source(), record_.offset, shown_hits_of(setup_.selection), reporter_);
     for (;;) {
-        show_entry_page(frame_, page_, number);
+        shown_.draw(frame_, number);
         if (select_mode)
             status_.show_at(frame_.cols / 2 - 22, texts_.select_prompt, kit::attribute::StatusKeys);
         else
@@ -220,6 +223,11 @@ SelectionRun::Ask SelectionRun::ask(long number) {
         const kit::Key key = kit::wait_key_value(screen_);
         show_processing();
         const char letter = kit::key_letter(key);
+        // Down and Up scroll through an entry longer than the window.
+        if (letter == 0 && kit::key_scan(key) == kit::key_scan(kit::key::Down))
+            shown_.scroll_down(frame_);
+        if (letter == 0 && kit::key_scan(key) == kit::key_scan(kit::key::Up))
+            shown_.scroll_up();
         if (letter == kit::key_letter(kit::key::Esc))
             return Ask::Abandon;
         if (letter == 0 && kit::key_scan(key) == kit::key_scan(kit::key::End))
