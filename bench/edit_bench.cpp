@@ -103,15 +103,6 @@ void order_index(const std::string& catalog, const std::string& index_name,
         write_whole(kept, out);
 }
 
-class ByteSinkOnFile : public ByteSink {
-public:
-    explicit ByteSinkOnFile(platform::ReplacementFile& file) : file_(file) {}
-    bool write(std::string_view bytes) override { return file_.write_raw(bytes); }
-
-private:
-    platform::ReplacementFile& file_;
-};
-
 struct Bench {
     const char* catalog;
     std::string work;
@@ -127,7 +118,7 @@ long save(Bench& b, const Conversion* convert) {
     platform::ReplacementFile file;
     if (file.open(saved) != platform::ReplaceError::None)
         return -1;
-    ByteSinkOnFile sink(file);
+    ReplacementSink sink(file);
     const std::string temporary = saved + "$";
     SaveJob job{b.names.catalog.full_name,
                 b.names.index.full_name,

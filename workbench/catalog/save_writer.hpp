@@ -13,6 +13,7 @@
 #include "common/reporter.hpp"
 #include "common/template_table.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/replacement_file.hpp"
 #include "workbench/catalog/converted_header.hpp"
 
 namespace tarv::workbench {
@@ -22,6 +23,16 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual bool write(std::string_view bytes) = 0;
+};
+
+// The new catalog's bytes, gathered beside the destination until they take its place.
+class ReplacementSink : public ByteSink {
+public:
+    explicit ReplacementSink(platform::ReplacementFile& file) : file_(file) {}
+    bool write(std::string_view bytes) override { return file_.write_raw(bytes); }
+
+private:
+    platform::ReplacementFile& file_;
 };
 
 struct SaveJob {

@@ -24,16 +24,6 @@ namespace tarv::workbench {
 
 namespace {
 
-// The new catalog's bytes, gathered beside the destination until they take its place.
-class ReplacementSink : public ByteSink {
-public:
-    explicit ReplacementSink(platform::ReplacementFile& file) : file_(file) {}
-    bool write(std::string_view bytes) override { return file_.write_raw(bytes); }
-
-private:
-    platform::ReplacementFile& file_;
-};
-
 // The name failures give the new catalog while it is written: the destination with its last
 // character replaced by '$' (LIB.CAT gives LIB.CA$). The file itself has no name until it takes
 // the destination's place, so it can never be a file of the user's, and a kill leaves nothing.
