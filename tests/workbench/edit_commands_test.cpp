@@ -250,6 +250,7 @@ TEST_F(EditCommands, TheWorkbenchsOwnFilesAreNoDestination) {
         {wb.dir / "TARVIX.$", "TARVIX.$ is the workbench's index file. Choose another", "TARVIX.$"},
         {wb.dir / "TARVIX.$$W", "TARVIX.$$W is the workbench's work file.", "TARVIX.$$W"},
         {wb.dir / "WORK.LNK", "WORK.LNK is the workbench's work file.", "TARVIX.$$W"},
+        {wb.dir / "tarvix.$$u", "TARVIX.$$U is the workbench's undo file.", "TARVIX.$$U"},
         {wb.dir / "tarven.rej", "TARVEN.REJ is the workbench's reject file.", "TARVEN.REJ"},
         {wb.dir / "TARVEN.CFG", "TARVEN.CFG is the workbench's configuration file.", "TARVEN.CFG"},
     };
