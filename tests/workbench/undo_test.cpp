@@ -335,6 +335,26 @@ TEST_F(Undo, AStepThatCannotBeKeptIsAskedAboutFirst) {
     }
 }
 
+// A real full disk under the index (TEMP): no room for the undo step. N at the question leaves
+// the catalog as it was, with no change to save.
+TEST(UndoInTheMenus, NoRoomForTheStepAndNoChange) {
+    SmallDisk disk(16 * 4096);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a small disk here";
+    WorkbenchRun wb;
+    write_file(wb.dir / "LIB.CAT", four("\r\n"));
+    write_file(disk / "FILLER", std::string(15 * 4096, 'f'));
+    write_file(wb.dir / "TARVEN.CFG",
+               "PATH=" + wb.dir / "LIB.CAT" + "\r\nTEMP=" + disk.path() + "/\r\n");
+    EXPECT_EQ(wb.run("Alt-O Enter #opened D m Ctrl-Y 'TWO' Enter #asked n #end Alt-X"), 0);
+    EXPECT_THAT(wb.row("asked", 12),
+                Shows(HasSubstr("Cannot write TARVIX.$$U: this change could not be undone.")));
+    EXPECT_THAT(wb.row("end", 24), Shows(AllOf(HasSubstr(" LIB.CAT "), HasSubstr("4 Entries"))));
+    EXPECT_FALSE(wb.ever_showed("Delete? (Y/N)"));
+    EXPECT_FALSE(wb.ever_showed("not saved"));
+    EXPECT_FALSE(fs::exists(disk / "TARVIX.$$U"));
+}
+
 // In the menus: F1 on the Delete menu tells of Undo, Alt-Backspace from its open pull-down
 // takes the Delete back, and Exit removes the undo file (nothing is left to save, so nothing asks).
 TEST(UndoInTheMenus, AltBackspaceUndoesFromAnywhereAndExitRemovesTheSteps) {
