@@ -223,15 +223,22 @@ TEST_F(Undo, BringsBackACatalogEmptiedByAMoveToANewFile) {
 // A destination that another program changed after the Move keeps what it holds; the index
 // comes back all the same, and a notice says so.
 TEST_F(Undo, AMoveWhoseDestinationChangedSinceLeavesItAsItIs) {
-    const std::vector<std::pair<const char*, std::function<void()>>> changes_since = {
-        {"appended to", [this] { write_file(out(), read_file(out()) + "a note\r\n"); }},
+    const std::string kept = "OUT.TXT changed since the Move: it keeps the moved entries.";
+    struct Since {
+        const char* what;
+        std::function<void()> change_it;
+        std::string notice;
+    };
+    const Since changes_since[] = {
+        {"appended to", [this] { write_file(out(), read_file(out()) + "a note\r\n"); }, kept},
         {"touched",
          [this] {
              fs::last_write_time(out(), fs::last_write_time(out()) + std::chrono::seconds(5));
-         }},
-        {"removed", [this] { fs::remove(out()); }},
+         },
+         kept},
+        {"removed", [this] { fs::remove(out()); }, "OUT.TXT was removed since the Move."},
     };
-    for (const auto& [what, change_it] : changes_since) {
+    for (const auto& [what, change_it, notice] : changes_since) {
         SCOPED_TRACE(what);
         ASSERT_NO_FATAL_FAILURE(open(four("\r\n")));
         write_file(out(), "kept from before\r\n");
@@ -242,7 +249,7 @@ TEST_F(Undo, AMoveWhoseDestinationChangedSinceLeavesItAsItIs) {
         const std::string changed = exists ? read_file(out()) : "";
 
         const CommandResult undone = bench.undo("#notice Enter");
-        EXPECT_EQ(undone.notice, "OUT.TXT changed since the Move: it keeps the moved entries.");
+        EXPECT_EQ(undone.notice, notice);
         EXPECT_THAT(row_at(bench.backend, "notice", 12), Shows(HasSubstr(undone.notice)));
         EXPECT_TRUE(state() == before);
         EXPECT_EQ(fs::exists(out()), exists);

@@ -26,7 +26,9 @@ TakeBack take_back_moved(const MovedEntries& moved) {
     if (!moved.regular)
         return TakeBack::NotAFile;
     const std::optional<platform::FileIdentity> now = platform::file_identity(moved.destination);
-    if (!now || !moved.after || *now != *moved.after)
+    if (!now)
+        return TakeBack::Gone;
+    if (!moved.after || *now != *moved.after)
         return TakeBack::Changed;
     if (moved.created)
         return platform::remove_file(moved.destination) ? TakeBack::Done : TakeBack::Failed;

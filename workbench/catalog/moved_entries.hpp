@@ -25,7 +25,8 @@ struct MovedEntries {
 
 enum class TakeBack {
     Done,     // the destination is as it was before the Move (gone when the Move made it)
-    Changed,  // it changed since the Move (or is gone): it keeps the moved entries
+    Changed,  // it changed since the Move: it keeps the moved entries
+    Gone,     // it was removed (or can no longer be looked at) since the Move
     NotAFile, // a device or a pipe, which keeps what was written to it
     Failed,   // cutting it back failed; it may still hold the moved entries
 };

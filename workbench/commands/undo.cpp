@@ -22,6 +22,7 @@ struct TakeBackText {
 constexpr TakeBackText kTakeBackTexts[] = {
     {TakeBack::Done, ""},
     {TakeBack::Changed, " changed since the Move: it keeps the moved entries."},
+    {TakeBack::Gone, " was removed since the Move."},
     {TakeBack::NotAFile, " cannot be cut back: it keeps the moved entries."},
     {TakeBack::Failed, " could not be cut back: it keeps the moved entries."},
 };
