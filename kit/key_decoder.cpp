@@ -55,11 +55,14 @@ std::optional<Key> KeyDecoder::decode_char(int ch, RawSource& source) const {
         if (next.kind == RawInput::Kind::None)
             return key::Esc;
         if (next.kind == RawInput::Kind::Code) {
-            // Alt with an extended key: the key itself.
+            // Alt with an extended key: the key itself, but for Backspace, which has an Alt key
+            // of its own.
             if (const auto k = key_for_code(next.value))
-                return k;
+                return *k == key::Backspace ? key::AltBackspace : *k;
             return key::Esc;
         }
+        if (next.value == 127 || next.value == 8)
+            return key::AltBackspace;
         if (is_alt_character(next.value) && next.value != 'O')
             return alt_key(static_cast<char>(next.value));
         if (next.value == '[') {

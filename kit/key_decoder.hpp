@@ -9,7 +9,8 @@
 //   read as Esc) gives that key instead.
 // - Esc followed at once by a letter or digit is Alt with it; followed by '[' or 'O' it is the
 //   rest of a sequence the terminal description did not know, and the whole sequence is dropped;
-//   alone it is Esc.
+//   followed by Backspace (DEL, Ctrl-H or the Backspace key code) it is Alt-Backspace; alone it
+//   is Esc.
 
 #include "kit/keys.hpp"
 

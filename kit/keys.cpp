@@ -17,6 +17,7 @@ constexpr NamedKey kNames[] = {
     {"Tab", key::Tab},
     {"Shift-Tab", key::ShiftTab},
     {"Backspace", key::Backspace},
+    {"Alt-Backspace", key::AltBackspace},
     {"Space", key::Space},
     {"Home", key::Home},
     {"Up", key::Up},

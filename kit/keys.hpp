@@ -17,6 +17,7 @@ constexpr Key Enter = 0x1C0D;
 constexpr Key Tab = 0x0F09;
 constexpr Key ShiftTab = 0x0F00;
 constexpr Key Backspace = 0x0E08;
+constexpr Key AltBackspace = 0x0E00; // Esc then DEL or Ctrl-H on a terminal
 constexpr Key Space = 0x3920;
 constexpr Key F1 = 0x3B00;
 constexpr Key F10 = 0x4400;

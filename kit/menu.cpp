@@ -63,9 +63,11 @@ private:
         const Level* parent;
     };
 
+    // An item the bar, the arrows, its letter or a click can reach.
     static bool selectable(const MenuItem& item) {
-        return (item.flags & menu_flag::NotSelectable) == 0;
+        return (item.flags & (menu_flag::NotSelectable | menu_flag::Hidden)) == 0;
     }
+    static bool hidden(const MenuItem& item) { return (item.flags & menu_flag::Hidden) != 0; }
 
     int first_index(const Menu& menu) const {
         for (std::size_t i = 0; i < menu.items.size(); ++i)
@@ -102,6 +104,8 @@ private:
             return;
         for (std::size_t i = 0; i < level.menu.items.size(); ++i) {
             const MenuItem& item = level.menu.items[i];
+            if (hidden(item))
+                continue;
             const bool on = static_cast<int>(i) == level.selected;
             const std::uint8_t attr = on                 ? level.menu.bar_attr
                                       : selectable(item) ? level.menu.text_attr
@@ -153,7 +157,8 @@ private:
 
     static MenuItem* find_hot_key(Menu& menu, Key k) {
         for (auto& item : menu.items) {
-            if (item.hot_key != key::None && item.hot_key == k && selectable(item))
+            if (item.hot_key != key::None && item.hot_key == k &&
+                (selectable(item) || hidden(item)))
                 return &item;
             if (item.pull_down)
                 if (MenuItem* found = find_hot_key(*item.pull_down, k))

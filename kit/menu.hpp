@@ -22,6 +22,8 @@ constexpr unsigned OpensPullDown = 1;  // the item opens the pull-down attached 
 constexpr unsigned NotSelectable = 2;  // shown in the non-selectable attribute, skipped
 constexpr unsigned ClosesPullDown = 4; // after the action, back to the bar
 constexpr unsigned ClosesAll = 8;      // after the action, the menu system ends: close-all result
+constexpr unsigned Hidden = 16;        // not drawn nor reached by arrows, letter or click: only
+                                       // its hot key chooses it
 } // namespace menu_flag
 
 // What an item's action asks of the menu system afterwards.

@@ -14,9 +14,12 @@ namespace {
 
 using kit::menu_flag::ClosesAll;
 using kit::menu_flag::ClosesPullDown;
+using kit::menu_flag::Hidden;
 using kit::menu_flag::OpensPullDown;
 
 using Operation = CommandResult (*)(Session&);
+
+constexpr int kTagUndo = 9;
 
 // The commands as the menu runs them: each gets the parts of the session it works on, and the
 // menu applies what it reports.
@@ -58,6 +61,9 @@ CommandResult run_sort(Session& s) {
 }
 CommandResult run_duplicates(Session& s) {
     return delete_duplicates(edit_of(s));
+}
+CommandResult run_undo(Session& s) {
+    return undo_change(edit_of(s));
 }
 
 // The Delete, Extract and Move commands, one instance per menu item.
@@ -184,6 +190,9 @@ constexpr BarRow kBarItems[] = {
     {{0, 28, " Delete ", 'D', 2, OpensPullDown, nullptr, 0, 54}, &kDeleteMenu},
     {{0, 39, " Extract ", 'E', 2, OpensPullDown, nullptr, 0, 55}, &kExtractMenu},
     {{0, 51, " Move ", 'M', 2, OpensPullDown, nullptr, 0, 56}, &kMoveMenu},
+    // Undo has no place on the bar: its key chooses it from anywhere in the menu system.
+    {{0, 0, "", 0, kTagUndo, Hidden | ClosesPullDown, run_undo, kit::key::AltBackspace, 57},
+     nullptr},
 };
 
 void set_attributes(kit::Menu& menu) {

@@ -72,7 +72,9 @@ StartUp start_up(Session& session, const StartOptions& options) {
     if (!read_start_template(names, session.catalog.table, reporter))
         return StartUp::Stopped;
     name_work_file(names);
+    // What a run killed without a chance to clean up left behind.
     platform::remove_file(names.work.full_name);
+    platform::remove_file(names.undo.full_name);
     session.help.path = names.help.full_name;
     session.help.on_open = draw_shadow;
     kit::define_help(screen, session.help);
@@ -107,13 +109,14 @@ void main_loop(Session& session) {
 }
 
 // Runs at every end: help and the device-error handler removed, streams and windows closed,
-// the index deleted, the screen cleared unless a fatal message is to be read.
+// the index and the undo steps deleted, the screen cleared unless a fatal message is to be read.
 void exit_handler(Session& session, bool fatal) {
     kit::Screen& screen = session.frame.screen;
     if (session.help_defined)
         kit::remove_help(screen);
     session.critical.remove();
     screen.close_all();
+    session.catalog.undo.clear();
     if (session.catalog.index_in_use) {
         platform::remove_file(session.names.index.full_name);
         session.catalog.index_guard.remove();

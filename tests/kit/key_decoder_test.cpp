@@ -98,6 +98,7 @@ TEST(KeyDecoder, MapsCodesThroughItsTable) {
 TEST(KeyDecoder, DecodesCharactersEscAndAlt) {
     KeyDecoder d;
     d.map_code(KEY_UP, key::Up);
+    d.map_code(KEY_BACKSPACE, key::Backspace);
     struct Case {
         const char* what;
         int first;
@@ -125,6 +126,12 @@ TEST(KeyDecoder, DecodesCharactersEscAndAlt) {
         {"Esc then punctuation", 27, {ch('.')}, key::Esc, 1},
         {"Esc Esc", 27, {ch(27)}, key::Esc, 1},
         {"Alt with an arrow", 27, {code(KEY_UP)}, key::Up, 0},
+        // Alt-Backspace as terminals send it: Esc and DEL, Esc and Ctrl-H, or Esc and the
+        // Backspace key code where the terminal description names DEL as that key.
+        {"Alt-Backspace as Esc DEL", 27, {ch(127)}, key::AltBackspace, 0},
+        {"Alt-Backspace as Esc Ctrl-H", 27, {ch(8)}, key::AltBackspace, 0},
+        {"Alt-Backspace as Esc and the key code", 27, {code(KEY_BACKSPACE)}, key::AltBackspace, 0},
+        {"Backspace alone", 8, {}, key::Backspace, 0},
     };
     for (const auto& c : cases) {
         QueueSource source(c.rest);

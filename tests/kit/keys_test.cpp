@@ -12,12 +12,31 @@ TEST(Keys, NamesGiveThePcKeyValues) {
         Key key;
     };
     const Case cases[] = {
-        {"F1", 0x3B00},        {"F10", 0x4400},       {"F12", 0x8600},       {"PgUp", 0x4900},
-        {"PgDn", 0x5100},      {"Home", 0x4700},      {"End", 0x4F00},       {"Ctrl-PgUp", 0x8400},
-        {"Ctrl-PgDn", 0x7600}, {"Alt-O", 0x1800},     {"Alt-x", 0x2D00},     {"Alt-S", 0x1F00},
-        {"Alt-P", 0x1900},     {"Alt-U", 0x1600},     {"Alt-1", 0x7800},     {"Alt-0", 0x8100},
-        {"Ctrl-S", 0x1F13},    {"Ctrl-a", 0x1E01},    {"Esc", 0x011B},       {"Enter", 0x1C0D},
-        {"Tab", 0x0F09},       {"Shift-Tab", 0x0F00}, {"Backspace", 0x0E08}, {"Del", 0x5300},
+        {"F1", 0x3B00},
+        {"F10", 0x4400},
+        {"F12", 0x8600},
+        {"PgUp", 0x4900},
+        {"PgDn", 0x5100},
+        {"Home", 0x4700},
+        {"End", 0x4F00},
+        {"Ctrl-PgUp", 0x8400},
+        {"Ctrl-PgDn", 0x7600},
+        {"Alt-O", 0x1800},
+        {"Alt-x", 0x2D00},
+        {"Alt-S", 0x1F00},
+        {"Alt-P", 0x1900},
+        {"Alt-U", 0x1600},
+        {"Alt-1", 0x7800},
+        {"Alt-0", 0x8100},
+        {"Ctrl-S", 0x1F13},
+        {"Ctrl-a", 0x1E01},
+        {"Esc", 0x011B},
+        {"Enter", 0x1C0D},
+        {"Tab", 0x0F09},
+        {"Shift-Tab", 0x0F00},
+        {"Backspace", 0x0E08},
+        {"Del", 0x5300},
+        {"Alt-Backspace", 0x0E00},
     };
     for (const auto& c : cases)
         EXPECT_EQ(key_from_name(c.name), c.key) << c.name;

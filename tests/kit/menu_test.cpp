@@ -64,6 +64,8 @@ protected:
             {0, 1, " File ", 'F', 1, menu_flag::OpensPullDown, {}, key::None, 51, file},
             {0, 10, " View ", 'V', 3, menu_flag::OpensPullDown, {}, key::None, 52, view},
             {0, 19, " Sort ", 'S', 2, 0, record(2), ctrl_key('S'), 641, nullptr},
+            // Chosen by its hot key alone: never drawn, nor reached by arrows, letter or click.
+            {0, 70, " Undo ", 'U', 4, menu_flag::Hidden, record(4), key::AltBackspace, 0, nullptr},
         };
     }
 
@@ -95,6 +97,9 @@ TEST_F(MenuTest, ResultsAndActions) {
         {"Enter Right 'b' Esc", MenuStatus::Escape, 0, {301}}, // Right moves to View's
         {"Enter Up Enter", MenuStatus::CloseAll, 109, {109}},  // Up wraps to the last item
         {"Enter", MenuStatus::InputEnded, 0, {}},
+        {"Alt-Backspace Esc", MenuStatus::Escape, 0, {4}},              // a hidden item's hot key
+        {"Down Alt-Backspace Esc Esc", MenuStatus::Escape, 0, {4}},     // ... from a pull-down
+        {"'u' Click(0,72) Left Enter Esc", MenuStatus::Escape, 0, {2}}, // else unreachable
     };
     for (const auto& c : cases) {
         ran.clear();
@@ -121,7 +126,8 @@ TEST_F(MenuTest, DrawsHotLettersSelectionBarAndShadow) {
     run("#bar Enter #pulled Down #moved Esc Esc");
     const Grid bar_only = screen_at(backend, "bar");
     EXPECT_EQ(bar_only.row_bytes(0).substr(0, 25), "  File     View     Sort ");
-    EXPECT_EQ(bar_only.at(0, 1).attr, 0x4F);  // the selected item
+    EXPECT_EQ(bar_only.row_bytes(0).find("Undo"), std::string::npos); // a hidden item
+    EXPECT_EQ(bar_only.at(0, 1).attr, 0x4F);                          // the selected item
     EXPECT_EQ(bar_only.at(0, 11).attr, 0x74); // V, the hot letter of " View "
     EXPECT_EQ(bar_only.at(0, 12).attr, 0x70);
     const Grid pulled = screen_at(backend, "pulled");

@@ -317,6 +317,7 @@ TEST_F(EditCommands, TheWorkbenchsOwnFilesAreNoDestination) {
         {wb.dir / "TARVIX.$", "TARVIX.$ is the workbench's index file. Choose another", "TARVIX.$"},
         {wb.dir / "TARVIX.$$W", "TARVIX.$$W is the workbench's work file.", "TARVIX.$$W"},
         {wb.dir / "WORK.LNK", "WORK.LNK is the workbench's work file.", "TARVIX.$$W"},
+        {wb.dir / "tarvix.$$u", "TARVIX.$$U is the workbench's undo file.", "TARVIX.$$U"},
         {wb.dir / "tarven.rej", "TARVEN.REJ is the workbench's reject file.", "TARVEN.REJ"},
         {wb.dir / "TARVEN.CFG", "TARVEN.CFG is the workbench's configuration file.", "TARVEN.CFG"},
     };
@@ -369,7 +370,10 @@ TEST_F(EditCommands, AFullDiskOnTheWorkFileLeavesTheIndex) {
     write_file(disk / "FILLER", std::string(15 * 4096, 'f'));
     write_file(wb.dir / "TARVEN.CFG",
                "PATH=" + wb.dir / "LIB.CAT" + "\r\nTEMP=" + disk.path() + "/\r\n");
-    EXPECT_EQ(wb.run("Alt-O Enter D S y End #failed Enter #end Alt-X"), 0);
+    // No room for the undo step either: the user is asked first, and goes on without it.
+    EXPECT_EQ(wb.run("Alt-O Enter D S #asked y y End #failed Enter #end Alt-X"), 0);
+    EXPECT_THAT(wb.row("asked", 12),
+                Shows(HasSubstr("Cannot write TARVIX.$$U: this change could not be undone.")));
     EXPECT_TRUE(wb.ever_showed("ERROR writing " + upper(disk / "TARVIX.$$W") + ". Disk full?"));
     EXPECT_THAT(wb.row("end", 24), Shows(HasSubstr("     5 Entries")));
     EXPECT_FALSE(wb.ever_showed("Deleted"));

@@ -34,6 +34,10 @@ using ::testing::StartsWith;
 constexpr std::array kKinds = {FaultOp::Write, FaultOp::Fsync, FaultOp::Rename, FaultOp::Close};
 constexpr const char* kIndex = "TARVIX.$";
 constexpr const char* kWorkFile = "TARVIX.$$W"; // removed when the workbench next starts
+constexpr const char* kUndoFile = "TARVIX.$$U"; // the undo steps: scratch, as the work file
+// The question when the undo step of a change cannot be kept; answered Y, so that the change
+// goes on without it.
+constexpr const char* kUndoQuestion = "this change could not be undone. Go on? (Y/N)";
 constexpr const char* kSorter = "recseq";
 
 using Counts = FaultCounts; // of the kinds above only
@@ -58,7 +62,7 @@ std::string fault_text(const Fault& fault) {
 // The script's keys, but between the marks #arm and #disarm a fault plan is armed (the
 // directory's files are taken at both), and every error window is answered here and noted,
 // since a clean run shows none: Enter for a file error or an error pop-up, R at a printer fault
-// so that the write is tried again.
+// so that the write is tried again, Y when a change is to go on without its undo step.
 class FaultingBackend : public kit::TestBackend {
 public:
     FaultingBackend(std::string dir, std::optional<Fault> fault)
@@ -107,6 +111,8 @@ private:
             const std::string text = trimmed(r);
             if (text.find("Not online?") != std::string::npos)
                 return noted(text, kit::Key{'r'});
+            if (text.find(kUndoQuestion) != std::string::npos)
+                return noted(text, kit::Key{'y'});
             if (text.find("ERROR ") != std::string::npos)
                 return noted(text, kit::key::Enter);
             if (text.find("[ Error ]") != std::string::npos && r + 1 < rows())
@@ -297,7 +303,7 @@ void expect_work_kept(const Outcome& clean, const Outcome& run) {
 void expect_sound(const Command& command, const Outcome& clean, const Outcome& run, FaultOp op) {
     EXPECT_TRUE(run.fired) << "the failure never came";
     for (const std::string& text : run.shown) {
-        bool known = false;
+        bool known = text.find(kUndoQuestion) != std::string::npos;
         for (const std::string& message : command.messages)
             known = known || text.find(message) != std::string::npos;
         EXPECT_TRUE(known) << "shown: " << text;
@@ -319,8 +325,9 @@ void expect_sound(const Command& command, const Outcome& clean, const Outcome& r
             << ::testing::PrintToString(bytes.substr(0, 200));
     }
     for (const auto& [name, bytes] : before) {
-        // The work file is scratch; without an index no catalog stays loaded, which is shown.
-        if (name != kWorkFile && (name != kIndex || run.shown.empty())) {
+        // The work and undo files are scratch (a Save ends the undo steps); without an index no
+        // catalog stays loaded, which is shown.
+        if (name != kWorkFile && name != kUndoFile && (name != kIndex || run.shown.empty())) {
             EXPECT_TRUE(now.contains(name)) << name << " was lost";
         }
     }

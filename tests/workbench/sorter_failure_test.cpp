@@ -118,10 +118,12 @@ protected:
         EXPECT_TRUE(after.at(kIndex) == before.at(kIndex)) << "the index is not as it was";
         EXPECT_EQ(before.at(kIndex).size(), records * 62);
     }
+    // The undo file is no sort's scratch: it holds the steps of the changes before.
     void expect_no_scratch(const SnapshotBackend& run, const TempDir& temp) const {
         for (const auto& [name, bytes] : run.taken.at("after")) {
-            EXPECT_TRUE(name == kIndex || name == "LIB.CAT" || name == "TARVEN.CFG" ||
-                        name == "TARVSTD.TPL" || name == "TARVEN.HLP" || name == "recseq")
+            EXPECT_TRUE(name == kIndex || name == "TARVIX.$$U" || name == "LIB.CAT" ||
+                        name == "TARVEN.CFG" || name == "TARVSTD.TPL" || name == "TARVEN.HLP" ||
+                        name == "recseq")
                 << name << " was left behind";
         }
         EXPECT_TRUE(fs::is_empty(temp.path())) << "the sorter's temporary was left in TEMP";

@@ -26,6 +26,18 @@ protected:
     FileNames names;
 };
 
+// An asterisk after the catalog's name while the index holds unsaved changes, also when the
+// line is drawn anew (after a resize).
+TEST_F(StatusLineTest, TheCatalogsNameIsMarkedWhileChangesAreUnsaved) {
+    names.catalog = FileSpec::from_full_name("/cat/LIB.CAT");
+    catalog.loaded = true;
+    for (const bool saved : {false, true, false}) {
+        catalog.saved = saved;
+        StatusLine(frame).draw(catalog, names);
+        EXPECT_TRUE(status_row().starts_with(saved ? " LIB.CAT " : " LIB.CAT* ")) << status_row();
+    }
+}
+
 TEST_F(StatusLineTest, ACountThatLosesADigitLeavesNoneOfTheLongerOne) {
     StatusLine status(frame);
     status.show_entry_count(1000000);

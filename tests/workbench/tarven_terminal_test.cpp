@@ -163,6 +163,23 @@ TEST_F(TarvenInTerminal, SignalEndsItWithTheIndexRemoved) {
     EXPECT_FALSE(index_exists());
 }
 
+// Alt-Backspace as the terminal sends it takes the Delete back, mark and all; the undo file
+// beside the index goes when a signal ends the workbench.
+TEST_F(TarvenInTerminal, AltBackspaceUndoesAndASignalRemovesTheUndoFile) {
+    open_sample();
+    ASSERT_NO_FATAL_FAILURE(delete_one_entry());
+    EXPECT_TRUE(session->wait_for("SAMPLE.CAT*"));
+    session->keys({"M-BSpace"});
+    EXPECT_TRUE(session->wait_for("36 Entries")) << session->screen();
+    EXPECT_TRUE(wait_until_gone("SAMPLE.CAT*")) << session->screen();
+    ASSERT_NO_FATAL_FAILURE(delete_one_entry());
+    ASSERT_TRUE(std::filesystem::exists(dir / "TARVIX.$$U"));
+    ::kill(session->child_pid(), SIGTERM);
+    EXPECT_TRUE(session->wait_for("STATUS=143"));
+    EXPECT_FALSE(index_exists());
+    EXPECT_FALSE(std::filesystem::exists(dir / "TARVIX.$$U"));
+}
+
 // Ctrl-C is Esc in the workbench, never the end of it: an unsaved Delete survives it at the menu
 // and at Exit's prompt.
 TEST_F(TarvenInTerminal, CtrlCIsEscAndLosesNoChanges) {

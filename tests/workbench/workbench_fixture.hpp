@@ -151,6 +151,9 @@ public:
             return workbench::edit_entries(edit(), s.prompts, s.critical, command);
         });
     }
+    workbench::CommandResult undo(const std::string& keys) {
+        return run(keys, [this](workbench::Session&) { return workbench::undo_change(edit()); });
+    }
     workbench::CommandResult save_prompt(const std::string& keys) {
         return run(keys, [this](workbench::Session&) { return workbench::save_prompt(edit()); });
     }

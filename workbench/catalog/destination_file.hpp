@@ -21,6 +21,13 @@ public:
     // cannot be opened.
     bool open(const std::string& name);
     bool is_open() const { return file_.is_open(); }
+    // The open made the file; it is a regular file (not a device or a pipe).
+    bool created() const { return file_.created(); }
+    bool regular() const { return file_.regular(); }
+    // Where this run's first entry went (the old size without its closing Ctrl-Z bytes), and
+    // how many Ctrl-Z bytes stood there: what the file is cut back to.
+    std::uint64_t text_end() const { return text_end_; }
+    std::uint64_t ctrl_z() const { return ctrl_z_; }
 
     // Adds one entry's text at the end. False when it could not be written: the file is then as
     // it was before this entry (before the whole run when it was the first).

@@ -43,6 +43,7 @@ FileNames name_files(const StartDirectories& dirs) {
 
 void name_work_file(FileNames& names) {
     names.work = with_extension(names.index.full_name, ".$$W");
+    names.undo = with_extension(names.index.full_name, ".$$U");
 }
 
 } // namespace tarv::workbench

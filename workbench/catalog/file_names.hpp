@@ -24,6 +24,7 @@ struct FileNames {
     FileSpec conversion_template;  // TARVSTD.TPL beside the program
     FileSpec catalog;              // the current catalog
     FileSpec work;                 // the index's name with ".$$W"
+    FileSpec undo;                 // the index's name with ".$$U": the undo steps
     FileSpec destination;          // of Extract and Move
     FileSpec help;                 // TARVEN.HLP
     std::string program_directory; // where the sorter is looked for first
@@ -46,7 +47,7 @@ struct StartDirectories {
 // until the configuration names one.
 FileNames name_files(const StartDirectories& dirs);
 
-// The work file: the index's full name with the extension ".$$W".
+// The work file and the undo file: the index's full name with the extensions ".$$W" and ".$$U".
 void name_work_file(FileNames& names);
 
 } // namespace tarv::workbench

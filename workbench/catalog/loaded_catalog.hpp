@@ -9,6 +9,7 @@
 #include "platform/binary_file.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/file_stamp.hpp"
+#include "workbench/catalog/undo_history.hpp"
 
 namespace tarv::workbench {
 
@@ -27,6 +28,7 @@ struct LoadedCatalog {
     std::uint64_t preamble_end = 0;     // the text before the first entry, kept by Save and Convert
     long rejected = 0;                  // entries of the catalog file that are not in the index
     platform::ScratchGuard index_guard; // removes the index when a signal ends the run
+    UndoHistory undo; // the changes of the index since the last Open or Save, to take back
 };
 
 } // namespace tarv::workbench

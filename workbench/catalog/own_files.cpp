@@ -16,6 +16,7 @@ constexpr OwnFileText kOwnFiles[] = {
     {OwnFile::Catalog, &FileNames::catalog, "the open catalog"},
     {OwnFile::Index, &FileNames::index, "the workbench's index file"},
     {OwnFile::Work, &FileNames::work, "the workbench's work file"},
+    {OwnFile::Undo, &FileNames::undo, "the workbench's undo file"},
     {OwnFile::Reject, &FileNames::reject, "the workbench's reject file"},
     {OwnFile::Config, &FileNames::config, "the workbench's configuration file"},
 };

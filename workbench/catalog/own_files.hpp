@@ -10,7 +10,7 @@
 
 namespace tarv::workbench {
 
-enum class OwnFile { Catalog, Index, Work, Reject, Config };
+enum class OwnFile { Catalog, Index, Work, Undo, Reject, Config };
 
 // The workbench's own file that `name` names, by any spelling, through a link or as a hard link
 // (the same file when it exists, the same place when it does not); nothing for any other file.

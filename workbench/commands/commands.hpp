@@ -32,6 +32,12 @@ CommandResult save_prompt(const EditContext& edit);
 CommandResult sort_catalog(const EditContext& edit, SortKeyFields& keys);
 CommandResult delete_duplicates(const EditContext& edit);
 
+// Undo (Alt-Backspace): the last change of the index (Delete, Move, Sort, Delete duplicates)
+// taken back; the index, its count and the saved flag as they were before it, and a Move's
+// entries out of its destination again while that file is as the Move left it. Steps go back as
+// far as the last Open or Save. With nothing to undo, a notice says so.
+CommandResult undo_change(const EditContext& edit);
+
 // View menu.
 CommandResult view_browse(const ViewContext& view);
 CommandResult view_search(const ViewContext& view, PromptDefaults& prompts);

@@ -11,6 +11,7 @@
 #include "workbench/catalog/file_copier.hpp"
 #include "workbench/commands/commands.hpp"
 #include "workbench/commands/index_sort.hpp"
+#include "workbench/commands/undo_step.hpp"
 #include "workbench/session/screen_services.hpp"
 #include "workbench/session/status_line.hpp"
 #include "workbench/session/workbench_reporter.hpp"
@@ -50,10 +51,16 @@ CommandResult delete_duplicates(const EditContext& edit) {
     kit::Screen& screen = edit.frame.screen;
     if (!confirmed(screen))
         return CommandResult::Cancelled;
-    // The new order alone is not offered for saving: only dropped entries are.
-    if (!sort_index(edit, duplicate_sort_arguments()))
-        return CommandResult::Failed;
+    const StepBeforeChange kept = keep_undo_step(edit, false);
+    if (!kept.go_on)
+        return CommandResult::Cancelled;
     CommandResult result;
+    result.undo_step = kept.step;
+    // The new order alone is not offered for saving: only dropped entries are.
+    if (!sort_index(edit, duplicate_sort_arguments())) {
+        result.end = CommandResult::Failed;
+        return result;
+    }
     result.index = CommandResult::Index::Reordered;
 
     // The count on the status line goes down as copies are dropped.

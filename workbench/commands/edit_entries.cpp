@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "platform/file_identity.hpp"
 #include "workbench/catalog/catalog_state.hpp"
+#include "workbench/commands/undo_step.hpp"
 #include "workbench/dialogs/destination_prompt.hpp"
 #include "workbench/dialogs/prompts.hpp"
 #include "workbench/session/workbench_reporter.hpp"
@@ -43,6 +45,23 @@ std::optional<Selection> prompt_selection(kit::Screen& screen, PromptDefaults& p
     return std::nullopt;
 }
 
+// What a Move did to its destination, for the undo step that takes it back: what the file was
+// before (`before`, taken once it was opened) and what the Move left.
+MovedEntries moved_entries(const std::string& name, const DestinationFile& destination,
+                           const std::optional<platform::FileIdentity>& before) {
+    MovedEntries moved;
+    moved.destination = name;
+    moved.regular = destination.regular();
+    moved.created = destination.created();
+    moved.text_end = destination.text_end();
+    moved.ctrl_z = destination.ctrl_z();
+    if (before && !moved.created)
+        moved.time_before =
+            platform::FileTime{before->modified_seconds, before->modified_nanoseconds};
+    moved.after = platform::file_identity(name);
+    return moved;
+}
+
 } // namespace
 
 CommandResult edit_entries(const EditContext& edit, PromptDefaults& prompts,
@@ -59,8 +78,25 @@ CommandResult edit_entries(const EditContext& edit, PromptDefaults& prompts,
     const bool appends = command.operation != EditOperation::Delete;
     if (appends && destination_prompt(edit, destination) != kit::DialogResult::Accepted)
         return CommandResult::Cancelled;
-    return run_selection({edit, critical, command.operation, std::move(*selection),
-                          appends ? &destination : nullptr});
+    // Delete and Move write a new index: the one there now is kept to go back to.
+    const bool changes_index = command.operation != EditOperation::Extract;
+    StepBeforeChange kept;
+    if (changes_index)
+        kept = keep_undo_step(edit, false);
+    if (!kept.go_on) {
+        (void)destination.close(); // a destination the prompt made goes again
+        return CommandResult::Cancelled;
+    }
+    const std::string& destination_name = edit.names.destination.full_name;
+    const std::optional<platform::FileIdentity> before =
+        appends ? platform::file_identity(destination_name) : std::nullopt;
+    CommandResult result = run_selection({edit, critical, command.operation, std::move(*selection),
+                                          appends ? &destination : nullptr});
+    result.undo_step = kept.step;
+    if (result.undo_step && command.operation == EditOperation::Move &&
+        result.index == CommandResult::Index::Replaced)
+        result.undo_step->moved = moved_entries(destination_name, destination, before);
+    return result;
 }
 
 } // namespace tarv::workbench

@@ -4,6 +4,7 @@
 #include "kit/form.hpp"
 #include "workbench/commands/commands.hpp"
 #include "workbench/commands/index_sort.hpp"
+#include "workbench/commands/undo_step.hpp"
 #include "workbench/dialogs/prompts.hpp"
 #include "workbench/session/screen_services.hpp"
 
@@ -58,11 +59,16 @@ CommandResult sort_catalog(const EditContext& edit, SortKeyFields& keys) {
     const kit::DialogResult read = read_key_fields(screen, keys);
     if (read == kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
-    const bool sorted = sort_index(edit, sort_arguments(keys));
-    if (!sorted)
-        return CommandResult::Failed;
-    // The new order is a change Save keeps.
+    const StepBeforeChange kept = keep_undo_step(edit, true);
+    if (!kept.go_on)
+        return CommandResult::Cancelled;
     CommandResult result;
+    result.undo_step = kept.step;
+    if (!sort_index(edit, sort_arguments(keys))) {
+        result.end = CommandResult::Failed;
+        return result;
+    }
+    // The new order is a change Save keeps.
     result.index = CommandResult::Index::Reordered;
     result.saved = CommandResult::Saved::Unsaved;
     return result;

@@ -32,11 +32,11 @@ void apply_index(Session& session, const CommandResult& result) {
         break;
     case CommandResult::Index::Replaced:
         // An index left without entries is no catalog to work on, nor one to save; its name
-        // stays on the status line until another catalog is opened.
-        if (catalog.entry_total == 0) {
-            catalog.loaded = false;
+        // stays on the status line until another catalog is opened, or an undo brings its
+        // entries back.
+        catalog.loaded = catalog.entry_total != 0;
+        if (catalog.entry_total == 0)
             catalog.saved = true;
-        }
         break;
     case CommandResult::Index::Unchanged:
     case CommandResult::Index::Reordered:
@@ -47,6 +47,36 @@ void apply_index(Session& session, const CommandResult& result) {
 void apply_saved(LoadedCatalog& catalog, CommandResult::Saved saved) {
     if (saved != CommandResult::Saved::Unchanged)
         catalog.saved = saved == CommandResult::Saved::Saved;
+}
+
+// The undo history follows the index: a new catalog starts it afresh, a change adds its step,
+// an undo takes the last one away.
+void apply_history(UndoHistory& history, const CommandResult& result) {
+    switch (result.index) {
+    case CommandResult::Index::Built:
+    case CommandResult::Index::Dropped:
+        history.clear();
+        break;
+    case CommandResult::Index::Replaced:
+    case CommandResult::Index::Reordered:
+        if (result.undone)
+            history.pop();
+        else if (result.undo_step)
+            history.push(*result.undo_step);
+        else
+            history.clear();
+        break;
+    case CommandResult::Index::Unchanged:
+        if (result.undo_step)
+            history.drop(*result.undo_step);
+        break;
+    }
+}
+
+// The catalog's name as the status line shows it now, with or without the unsaved mark.
+void show_saved_mark(Session& session) {
+    if (session.frame.catalog_name_width > 0)
+        StatusLine(session.frame).show_catalog_name(catalog_label(session.catalog, session.names));
 }
 
 } // namespace
@@ -63,6 +93,8 @@ void apply_result(Session& session, const CommandResult& result) {
         StatusLine(session.frame).show_entry_count(catalog.entry_count);
     }
     apply_index(session, result);
+    apply_history(catalog.undo, result);
+    show_saved_mark(session);
     if (!result.notice.empty())
         show_notice(session.frame.screen, result.notice);
     if (!result.warning.empty())

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "workbench/catalog/index_builder.hpp"
+#include "workbench/catalog/undo_history.hpp"
 #include "workbench/session/session.hpp"
 
 namespace tarv::workbench {
@@ -46,6 +47,13 @@ struct CommandResult {
     std::optional<IndexBuildOutcome> built;
     // The template the catalog is read with from now on (File Template, Convert).
     std::optional<TemplateTable> table;
+    // The step kept before the change that takes it back: the undo history takes it when the
+    // index was Reordered or Replaced, and drops it when the index is Unchanged. A change
+    // without a step (the user went on without one) ends the history: the steps before it no
+    // longer lead back one change at a time. Built and Dropped start the history afresh.
+    std::optional<UndoStep> undo_step;
+    // An undo: the history's last step has been taken back (the index holds its copy now).
+    bool undone = false;
     // Shown once the status line is up to date: a closing message ("Deleted 3 entries."), or
     // a warning in the error pop-up. Each waits for a key.
     std::string notice;
@@ -53,7 +61,8 @@ struct CommandResult {
 };
 
 // The main menu's one place for what commands did: the loaded catalog takes the result's
-// changes, the status line shows the catalog and count they leave, then the message is shown.
+// changes, the status line shows the catalog and count they leave (the catalog's name marked
+// while the catalog file lacks changes of the index), then the message is shown.
 void apply_result(Session& session, const CommandResult& result);
 
 } // namespace tarv::workbench

@@ -15,6 +15,10 @@ constexpr std::string_view kHelpText = "F1 - HELP";
 
 } // namespace
 
+std::string catalog_label(const LoadedCatalog& catalog, const FileNames& names) {
+    return catalog.saved ? names.catalog.file_name : names.catalog.file_name + "*";
+}
+
 void StatusLine::draw(const LoadedCatalog& catalog, const FileNames& names) {
     const int row = frame_.rows - 1;
     kit::Screen& screen = frame_.screen;
@@ -50,7 +54,7 @@ void StatusLine::show_catalog_name(std::string_view file_name) {
 
 void StatusLine::show_catalog(const LoadedCatalog& catalog, const FileNames& names) {
     if (catalog.loaded)
-        show_catalog_name(names.catalog.file_name);
+        show_catalog_name(catalog_label(catalog, names));
     else
         clear_catalog_name();
 }

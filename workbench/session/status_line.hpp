@@ -1,11 +1,16 @@
 #pragma once
 // The status line (the last row of the background window) and the entry number on the menu bar.
 
+#include <string>
 #include <string_view>
 
 #include "workbench/session/session.hpp"
 
 namespace tarv::workbench {
+
+// The catalog's file name as the status line shows it: with an asterisk after it while the index
+// holds changes that the catalog file does not.
+std::string catalog_label(const LoadedCatalog& catalog, const FileNames& names);
 
 class StatusLine {
 public:
@@ -20,7 +25,7 @@ public:
     // The loaded catalog's file name at the left, or blanks.
     void clear_catalog_name();
     void show_catalog_name(std::string_view file_name);
-    // The loaded catalog's name when one is loaded, else blanks.
+    // The loaded catalog's name (its label) when one is loaded, else blanks.
     void show_catalog(const LoadedCatalog& catalog, const FileNames& names);
     void show_entry_count(long count);
     // "Entry n" at the right of the menu bar while an entry is shown.
