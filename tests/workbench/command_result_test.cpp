@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/name_resolver.hpp"
 #include "support/scoped_env.hpp"
 #include "workbench_fixture.hpp"
 
@@ -43,7 +44,12 @@ protected:
         ASSERT_EQ(opened.end, CommandResult::Done);
         ASSERT_EQ(bench.session.catalog.entry_count, 3);
     }
-    std::string index_file() const { return read_file(bench.session.names.index.full_name); }
+    // The index as the disk has it: the program's names are upper-cased, the disk's are not.
+    std::string index_file() const {
+        const std::string name = platform::resolve_name(bench.session.names.index.full_name);
+        EXPECT_TRUE(fs::exists(name)) << name;
+        return read_file(name);
+    }
     const workbench::LoadedCatalog& catalog() const { return bench.session.catalog; }
 
     CommandBench bench;
