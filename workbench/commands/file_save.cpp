@@ -1,9 +1,8 @@
-// Save and Convert: the entries still in the index written into a new catalog, which takes the
-// destination's place; the index is then built again from it.
+// File/Save: the entries still in the index written into a new catalog, which takes the
+// destination's place; the index is then built again from it. File/Convert saves through it.
 
 #include <optional>
 
-#include "common/template_reader.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/file_ops.hpp"
 #include "platform/file_stamp.hpp"
@@ -13,6 +12,7 @@
 #include "workbench/catalog/index_builder.hpp"
 #include "workbench/catalog/save_writer.hpp"
 #include "workbench/commands/commands.hpp"
+#include "workbench/commands/save_catalog.hpp"
 #include "workbench/dialogs/path_window.hpp"
 #include "workbench/session/config_file.hpp"
 #include "workbench/session/count_progress.hpp"
@@ -104,19 +104,9 @@ CommandResult rebuild_index(const EditContext& edit, const TemplateTable& table,
     return result;
 }
 
-bool read_standard_template(const EditContext& edit, TemplateTable& table, Reporter& reporter) {
-    const std::string& name = edit.names.conversion_template.full_name;
-    platform::TextReader stream;
-    if (!stream.open(name)) {
-        reporter.file_error(name, FileVerb::Open);
-        return false;
-    }
-    return read_template(stream, name, table, reporter) == TemplateRead::Complete;
-}
+} // namespace
 
-// Save, plain or converting. Done when the new catalog is in place (even when the index could
-// not be built again from it).
-CommandResult save(const EditContext& edit, const Conversion* convert) {
+CommandResult save_catalog(const EditContext& edit, const Conversion* convert) {
     LoadedCatalog& catalog = edit.catalog;
     if (!catalog.loaded)
         return CommandResult::Cancelled;
@@ -168,24 +158,8 @@ CommandResult save(const EditContext& edit, const Conversion* convert) {
     return result;
 }
 
-} // namespace
-
 CommandResult file_save(const EditContext& edit) {
-    return save(edit, nullptr);
-}
-
-CommandResult file_convert(const EditContext& edit) {
-    if (!edit.catalog.loaded)
-        return CommandResult::Cancelled;
-    // The catalog is still in the old layout: its entries are found with the template in force
-    // while it is written; the standard template takes over once it is saved. A standard
-    // template that cannot be read leaves the loaded catalog and its changes as they are.
-    Conversion conversion;
-    WorkbenchReporter reporter(edit.frame, nullptr);
-    if (!read_standard_template(edit, conversion.standard, reporter))
-        return CommandResult::Failed;
-    conversion.layout = sorted_layout(conversion.standard);
-    return save(edit, &conversion);
+    return save_catalog(edit, nullptr);
 }
 
 } // namespace tarv::workbench
