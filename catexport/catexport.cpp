@@ -1,0 +1,268 @@
+#include "catexport/catexport.hpp"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "catexport/catalog_pass.hpp"
+#include "catexport/command_line.hpp"
+#include "catexport/database_sink.hpp"
+#include "catexport/duplicate_filter.hpp"
+#include "catexport/export_record.hpp"
+#include "catexport/message_reporter.hpp"
+#include "catexport/messages.hpp"
+#include "catexport/text_sink.hpp"
+#include "common/end_mark.hpp"
+#include "common/entry_fields.hpp"
+#include "common/file_error.hpp"
+#include "common/template_reader.hpp"
+#include "platform/clock.hpp"
+#include "platform/data_files.hpp"
+#include "platform/name_resolver.hpp"
+
+namespace tarv::catexport {
+
+namespace {
+
+void print(std::FILE* out, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+// Reads the template named by -t, or else the standard template found as pullgen finds it; 0, or
+// the exit status of the failure (reported).
+int load_template(const Options& options, TemplateTable& table, MessageReporter& reporter) {
+    std::string name;
+    if (options.template_name) {
+        name = *options.template_name;
+    } else {
+        const auto found = platform::search_data_file(kTemplateFileName);
+        if (!found) {
+            reporter.line(kTemplateNotFound);
+            return kStatusNotFound;
+        }
+        name = *found;
+    }
+    platform::TextReader stream;
+    if (!stream.open(name)) {
+        reporter.file_error(name, FileVerb::Open);
+        return kStatusFileError;
+    }
+    if (read_template(stream, name, table, reporter) != 0)
+        return reporter.had_file_error() ? kStatusFileError : kStatusBadTemplate;
+    return kStatusDone;
+}
+
+std::string export_time() {
+    const platform::LocalTime t = platform::local_time_now();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+// The sink the options ask for, started; nothing (the failure reported) when it cannot be.
+std::unique_ptr<RecordSink> open_sink(const Options& options, std::FILE* data,
+                                      MessageReporter& reporter) {
+    const TextMode mode = options.bytes ? TextMode::Bytes : TextMode::Utf8;
+    if (options.format == OutputFormat::Sqlite) {
+        auto sink = std::make_unique<DatabaseSink>();
+        if (!sink->open(*options.output, options.append, export_time())) {
+            reporter.line(sink->failure());
+            return nullptr;
+        }
+        return sink;
+    }
+    const TextFormat format =
+        options.format == OutputFormat::Csv ? TextFormat::Csv : TextFormat::JsonLines;
+    auto sink = std::make_unique<TextSink>(format, mode);
+    if (!options.output) {
+        sink->open_stream(data, std::string(kStandardOutputName));
+    } else if (!sink->open_file(*options.output, options.append)) {
+        reporter.line(sink->failure());
+        return nullptr;
+    }
+    return sink;
+}
+
+// Refuses an output that is one of the catalogs: replacing it would lose the catalog.
+bool output_is_a_catalog(const Options& options, MessageReporter& reporter) {
+    if (!options.output)
+        return false;
+    for (const std::string& catalog : options.catalogs) {
+        if (!is_standard_input(catalog) && platform::same_file(catalog, *options.output)) {
+            char text[4096];
+            std::snprintf(text, sizeof text, kOutputIsCatalogFormat, options.output->c_str());
+            reporter.line(text);
+            return true;
+        }
+    }
+    return false;
+}
+
+class Exporter {
+public:
+    Exporter(const Options& options, const TemplateTable& table, MessageReporter& reporter)
+        : options_(options), table_(table), reporter_(reporter),
+          mode_(options.bytes ? TextMode::Bytes : TextMode::Utf8) {}
+
+    // The first pass of --unique; 0 or the exit status of a failure (reported).
+    int find_duplicates() {
+        for (const std::string& name : options_.catalogs) {
+            PassCounts counts;
+            const int status = read_catalog(
+                name,
+                [&](const EntryLines& entry) {
+                    filter_.note(process_entry(table_, entry.line1, entry.line2));
+                },
+                counts);
+            if (status != kStatusDone)
+                return status;
+        }
+        return kStatusDone;
+    }
+
+    // Exports every catalog into the sink and commits it; the exit status.
+    int export_all(RecordSink& sink) {
+        std::vector<CatalogCounts> all;
+        bool some_without_entries = false;
+        for (const std::string& name : options_.catalogs) {
+            CatalogCounts counts;
+            if (!sink.begin_catalog(name))
+                return sink_failed(sink);
+            const int status = export_catalog(name, sink, counts);
+            if (status != kStatusDone)
+                return status;
+            if (!sink.end_catalog(counts))
+                return sink_failed(sink);
+            all.push_back(counts);
+        }
+        if (!sink.commit())
+            return sink_failed(sink);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            some_without_entries |= report_counts(options_.catalogs[i], all[i]);
+        if (options_.unique)
+            std::fprintf(reporter_.stream(), kDuplicatesFormat,
+                         static_cast<long long>(filter_.dropped()));
+        return some_without_entries ? kStatusNotFound : kStatusDone;
+    }
+
+private:
+    int sink_failed(RecordSink& sink) {
+        reporter_.line(sink.failure());
+        return kStatusFileError;
+    }
+
+    int export_catalog(const std::string& name, RecordSink& sink, CatalogCounts& counts) {
+        record_.catalog = name;
+        bool sink_ok = true;
+        PassCounts pass;
+        const int status = read_catalog(
+            name,
+            [&](const EntryLines& entry) {
+                if (!sink_ok)
+                    return;
+                if (options_.unique && !filter_.keep_next()) {
+                    ++counts.dropped;
+                    return;
+                }
+                if (!make_record(table_, entry, mode_, record_))
+                    return;
+                ++counts.exported;
+                sink_ok = sink.add(record_);
+            },
+            pass);
+        if (status != kStatusDone)
+            return status;
+        if (!sink_ok)
+            return sink_failed(sink);
+        counts.rejected = pass.rejected;
+        return kStatusDone;
+    }
+
+    // Reads one catalog through `accepted`; 0 or the exit status of a failure (reported).
+    int read_catalog(const std::string& name, const EntrySplitter::AcceptedEntry& accepted,
+                     PassCounts& counts) {
+        const std::string shown = is_standard_input(name) ? std::string(kStandardInputName) : name;
+        CatalogInput input;
+        switch (input.open(name)) {
+        case CatalogInput::OpenResult::Opened:
+            break;
+        case CatalogInput::OpenResult::Failed:
+            reporter_.file_error(shown, FileVerb::Open);
+            return kStatusFileError;
+        case CatalogInput::OpenResult::NotRegular:
+            // A FIFO would never end its text, nor would /dev/zero.
+            reporter_.line(not_regular_file_message(shown));
+            return kStatusFileError;
+        }
+        if (run_catalog_pass(input.reader(), table_, accepted, counts) != PassResult::Done) {
+            reporter_.file_error(shown, FileVerb::Read);
+            return kStatusFileError;
+        }
+        if (counts.unread_after_mark && !marks_told_.contains(name)) {
+            marks_told_.insert(name);
+            reporter_.line(shown + ": " + text_behind_mark_message(*counts.unread_after_mark));
+        }
+        return kStatusDone;
+    }
+
+    // The closing line of a catalog; true when it had no entry at all.
+    bool report_counts(const std::string& name, const CatalogCounts& counts) {
+        const std::string shown = is_standard_input(name) ? std::string(kStandardInputName) : name;
+        if (counts.exported + counts.rejected + counts.dropped == 0) {
+            std::fprintf(reporter_.stream(), kNoEntriesFormat, shown.c_str());
+            return true;
+        }
+        std::fprintf(reporter_.stream(), kCatalogCountsFormat, shown.c_str(),
+                     static_cast<long long>(counts.exported),
+                     static_cast<long long>(counts.rejected));
+        return false;
+    }
+
+    const Options& options_;
+    const TemplateTable& table_;
+    MessageReporter& reporter_;
+    TextMode mode_;
+    DuplicateFilter filter_;
+    ExportRecord record_;
+    std::set<std::string> marks_told_;
+};
+
+int run_options(const Options& options, std::FILE* data, MessageReporter& reporter) {
+    TemplateTable table;
+    const int status = load_template(options, table, reporter);
+    if (status != kStatusDone)
+        return status;
+    if (output_is_a_catalog(options, reporter))
+        return kStatusFileError;
+    Exporter exporter(options, table, reporter);
+    if (options.unique) {
+        const int found = exporter.find_duplicates();
+        if (found != kStatusDone)
+            return found;
+    }
+    const std::unique_ptr<RecordSink> sink = open_sink(options, data, reporter);
+    if (!sink)
+        return kStatusFileError;
+    return exporter.export_all(*sink);
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& args, std::FILE* data, std::FILE* messages) {
+    MessageReporter reporter(messages);
+    const ParsedCommandLine parsed = parse_command_line(args);
+    if (!parsed.error.empty()) {
+        if (!args.empty())
+            print(messages, parsed.error);
+        print(messages, kUsage);
+        std::fflush(messages);
+        return kStatusUsage;
+    }
+    const int status = run_options(parsed.options, data, reporter);
+    std::fflush(messages);
+    return status;
+}
+
+} // namespace tarv::catexport

@@ -1,0 +1,66 @@
+#pragma once
+// Cuts a catalog's lines into entries as the workbench's scan does.
+//
+// An entry starts at a line the template's markers recognise; the line after it is its second
+// header line, and the line after that closes its header without being looked at. An entry that
+// fits the index runs on to the next line the markers recognise; one that does not (a bad field,
+// or a field too long for its column) is rejected, and the scan looks again from its second
+// line on, so that an entry whose first line stood there is not lost. The catalog's end
+// completes an entry whose header lines are its last lines.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "catexport/entry_lines.hpp"
+#include "common/template_table.hpp"
+#include "platform/text_stream.hpp"
+
+namespace tarv::catexport {
+
+// Whether an entry's header lines make an index record: no field test failed and every field
+// fits its column.
+bool entry_fits_index(const TemplateTable& table, std::string_view line1, std::string_view line2,
+                      std::uint64_t offset);
+
+class EntrySplitter {
+public:
+    // `accepted` gets every entry that fits the index, once its last line has been read;
+    // `rejected` the offset of every other one.
+    using AcceptedEntry = std::function<void(const EntryLines&)>;
+    using RejectedEntry = std::function<void(std::uint64_t offset)>;
+
+    EntrySplitter(const TemplateTable& table, AcceptedEntry accepted, RejectedEntry rejected)
+        : table_(table), accepted_(std::move(accepted)), rejected_(std::move(rejected)) {}
+
+    // One line as the reader cut it (pieces of kCatalogLineMax characters).
+    void feed(const platform::TextLine& line);
+    // The end of the text: completes the entry in progress.
+    void finish();
+
+private:
+    enum class State { Seeking, FirstHeld, SecondHeld, InBody };
+
+    // A line as the scan saw it, kept while its entry's header is not judged yet.
+    struct HeldPiece {
+        std::string text;
+        std::uint64_t start = 0;
+        bool continues = false;
+    };
+
+    void feed_piece(std::string_view text, std::uint64_t start, bool continues);
+    void start_entry(std::string_view text, std::uint64_t start);
+    // The header is complete: true when the entry fits; else it has been rejected and the scan
+    // has looked at its second line again.
+    bool judge_header();
+    void deliver();
+
+    const TemplateTable& table_;
+    AcceptedEntry accepted_;
+    RejectedEntry rejected_;
+    State state_ = State::Seeking;
+    EntryLines entry_;
+    HeldPiece second_;
+};
+
+} // namespace tarv::catexport
