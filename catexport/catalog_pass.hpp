@@ -23,7 +23,7 @@ private:
 };
 
 struct PassCounts {
-    std::int64_t accepted = 0;
+    std::int64_t accepted = 0; // handed on (judged or not)
     std::int64_t rejected = 0;
     // The offset of a Ctrl-Z that ended the text with more than blank lines behind it.
     std::optional<std::uint64_t> unread_after_mark;
@@ -32,8 +32,14 @@ struct PassCounts {
 enum class PassResult { Done, ReadFailed };
 
 // Reads the catalog to the end of its text, giving every entry that fits the index to
-// `accepted` in catalog order.
+// `accepted` in catalog order, with its lines after the header collected or only spanned.
 PassResult run_catalog_pass(platform::TextReader& catalog, const TemplateTable& table,
-                            const EntrySplitter::AcceptedEntry& accepted, PassCounts& counts);
+                            const EntrySplitter::AcceptedEntry& accepted, PassCounts& counts,
+                            EntrySplitter::Body body = EntrySplitter::Body::Collected,
+                            EntrySplitter::Judgement judgement = EntrySplitter::Judgement::Judged);
+
+// Reads the lines an entry's span covers (body_start to body_end) into the entry, as the pass
+// would have collected them. False when the catalog cannot be read.
+bool read_spanned_body(platform::TextReader& catalog, EntryLines& entry);
 
 } // namespace tarv::catexport

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarv::catexport {
@@ -15,6 +16,14 @@ public:
     std::uint64_t offset = 0; // of the first header line, in the catalog
     std::string line1;        // cleaned, at most the scan's header length
     std::string line2;
+    // Where the lines after the header lines stand in the catalog: from body_start up to (not
+    // including) body_end. A reader that does not collect them leaves them to be read there.
+    std::uint64_t body_start = 0;
+    std::uint64_t body_end = 0;
+    // Whether the header was found to fit the index. An entry handed on unjudged runs to the
+    // same next entry either way (neither its second nor its third line begins one), so the
+    // judgement is left to whoever makes its record.
+    bool judged = true;
 
     void clear_body() {
         body_.clear();
@@ -32,6 +41,17 @@ public:
         }
         body_.append(text);
         ends_.back() = body_.size();
+    }
+
+    void swap(EntryLines& other) noexcept {
+        std::swap(offset, other.offset);
+        std::swap(body_start, other.body_start);
+        std::swap(body_end, other.body_end);
+        std::swap(judged, other.judged);
+        line1.swap(other.line1);
+        line2.swap(other.line2);
+        body_.swap(other.body_);
+        ends_.swap(other.ends_);
     }
 
     std::size_t line_count() const { return ends_.size(); }

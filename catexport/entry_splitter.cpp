@@ -5,21 +5,39 @@
 #include "common/entry_fields.hpp"
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
-#include "common/index_record.hpp"
 #include "common/text.hpp"
 
 namespace tarv::catexport {
 
+namespace {
+
+// Whether an entry's record is the index's 60 characters: format_record pads every field to its
+// columns and lets a longer one run on, so it is exactly when every field fits its columns.
+bool record_fits(const EntryFields& fields, std::uint64_t offset) {
+    constexpr std::uint64_t kOffsetLimit = 100'000'000'000; // 11 digits
+    struct Column {
+        std::string_view text;
+        std::size_t width;
+    };
+    const Column columns[] = {
+        {strip_trailing(fields.name, ' '), 6},      {strip_trailing(fields.extension, ' '), 3},
+        {strip_trailing(fields.uploader, ' '), 12}, {trimmed(fields.library), 2},
+        {strip_trailing(fields.type, ' '), 3},      {strip_trailing(fields.size, ' '), 9},
+        {strip_trailing(fields.count, ' '), 6},     {strip_trailing(fields.date.text(), ' '), 8},
+    };
+    for (const Column& column : columns) {
+        if (column.text.size() > column.width)
+            return false;
+    }
+    return offset < kOffsetLimit;
+}
+
+} // namespace
+
 bool entry_fits_index(const TemplateTable& table, std::string_view line1, std::string_view line2,
                       std::uint64_t offset) {
     const EntryFields fields = process_entry(table, line1, line2);
-    if (fields.bad)
-        return false;
-    thread_local std::string record;
-    format_record(record, {fields.name, fields.extension, fields.uploader, fields.library,
-                           fields.type, fields.size, fields.count, fields.date.text(),
-                           static_cast<std::int64_t>(offset)});
-    return record.size() == kIndexRecordLength;
+    return !fields.bad && record_fits(fields, offset);
 }
 
 namespace {
@@ -62,8 +80,10 @@ void EntrySplitter::feed_piece(std::string_view text, std::uint64_t start, bool 
         state_ = State::SecondHeld;
         return;
     case State::SecondHeld:
-        if (judge_header()) {
-            entry_.add_line(text);
+        if (judge_header(text, continues)) {
+            entry_.body_start = start;
+            if (body_ == Body::Collected)
+                entry_.add_line(text);
             state_ = State::InBody;
         } else {
             // The rejected entry's second line has been looked at again; this line goes on
@@ -73,8 +93,10 @@ void EntrySplitter::feed_piece(std::string_view text, std::uint64_t start, bool 
         return;
     case State::InBody:
         if (begins_entry_piece(table_, text, continues)) {
-            deliver();
+            deliver(start);
             start_entry(text, start);
+        } else if (body_ == Body::Spanned) {
+            return;
         } else if (continues) {
             entry_.continue_line(text);
         } else {
@@ -84,8 +106,11 @@ void EntrySplitter::feed_piece(std::string_view text, std::uint64_t start, bool 
     }
 }
 
-bool EntrySplitter::judge_header() {
-    if (entry_fits_index(table_, entry_.line1, entry_.line2, entry_.offset))
+bool EntrySplitter::judge_header(std::string_view third, bool third_continues) {
+    entry_.judged = judgement_ == Judgement::Judged ||
+                    begins_entry_piece(table_, second_.text, second_.continues) ||
+                    begins_entry_piece(table_, third, third_continues);
+    if (!entry_.judged || entry_fits_index(table_, entry_.line1, entry_.line2, entry_.offset))
         return true;
     rejected_(entry_.offset);
     state_ = State::Seeking;
@@ -94,12 +119,13 @@ bool EntrySplitter::judge_header() {
     return false;
 }
 
-void EntrySplitter::deliver() {
+void EntrySplitter::deliver(std::uint64_t body_end) {
+    entry_.body_end = body_end;
     accepted_(entry_);
     state_ = State::Seeking;
 }
 
-void EntrySplitter::finish() {
+void EntrySplitter::finish(std::uint64_t text_end) {
     // An entry rejected here may leave one that starts at its second line; that one has no
     // second line of its own, so the rounds end.
     for (;;) {
@@ -113,13 +139,15 @@ void EntrySplitter::finish() {
             state_ = State::SecondHeld;
             break;
         case State::SecondHeld:
-            if (judge_header()) {
-                deliver();
+            // No third line: an empty one stands for it.
+            if (judge_header({}, false)) {
+                entry_.body_start = text_end;
+                deliver(text_end);
                 return;
             }
             break;
         case State::InBody:
-            deliver();
+            deliver(text_end);
             return;
         }
     }

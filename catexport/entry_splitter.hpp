@@ -25,18 +25,36 @@ bool entry_fits_index(const TemplateTable& table, std::string_view line1, std::s
 
 class EntrySplitter {
 public:
-    // `accepted` gets every entry that fits the index, once its last line has been read;
-    // `rejected` the offset of every other one.
-    using AcceptedEntry = std::function<void(const EntryLines&)>;
+    // `accepted` gets every entry that fits the index, once its last line has been read (it may
+    // take the lines, leaving others in their place); `rejected` the offset of every other one.
+    using AcceptedEntry = std::function<void(EntryLines&)>;
     using RejectedEntry = std::function<void(std::uint64_t offset)>;
 
-    EntrySplitter(const TemplateTable& table, AcceptedEntry accepted, RejectedEntry rejected)
-        : table_(table), accepted_(std::move(accepted)), rejected_(std::move(rejected)) {}
+    // Collected: an accepted entry comes with its lines after the header. Spanned: only with
+    // where they stand (body_start, body_end), for a catalog that can be read there again; the
+    // lines inside an entry then need not be fed at all (see wants_marked_lines_only).
+    enum class Body { Collected, Spanned };
+
+    // Judged: every entry handed on fits the index. Deferred: an entry whose judgement cannot
+    // change where the next entry starts is handed on unjudged (EntryLines::judged false), and
+    // counted neither accepted nor rejected here.
+    enum class Judgement { Judged, Deferred };
+
+    EntrySplitter(const TemplateTable& table, AcceptedEntry accepted, RejectedEntry rejected,
+                  Body body = Body::Collected, Judgement judgement = Judgement::Judged)
+        : table_(table), accepted_(std::move(accepted)), rejected_(std::move(rejected)),
+          body_(body), judgement_(judgement) {}
 
     // One line as the reader cut it (pieces of kCatalogLineMax characters).
     void feed(const platform::TextLine& line);
-    // The end of the text: completes the entry in progress.
-    void finish();
+    // The end of the text, at byte `text_end`: completes the entry in progress.
+    void finish(std::uint64_t text_end);
+
+    // Whether the next lines matter only when they may begin an entry: lines without the first
+    // marker's character at its column may then be passed over unfed.
+    bool wants_marked_lines_only() const {
+        return state_ == State::Seeking || (state_ == State::InBody && body_ == Body::Spanned);
+    }
 
 private:
     enum class State { Seeking, FirstHeld, SecondHeld, InBody };
@@ -52,12 +70,14 @@ private:
     void start_entry(std::string_view text, std::uint64_t start);
     // The header is complete: true when the entry fits; else it has been rejected and the scan
     // has looked at its second line again.
-    bool judge_header();
-    void deliver();
+    bool judge_header(std::string_view third, bool third_continues);
+    void deliver(std::uint64_t body_end);
 
     const TemplateTable& table_;
     AcceptedEntry accepted_;
     RejectedEntry rejected_;
+    Body body_;
+    Judgement judgement_;
     State state_ = State::Seeking;
     EntryLines entry_;
     HeldPiece second_;

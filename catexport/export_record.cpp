@@ -1,6 +1,5 @@
 #include "catexport/export_record.hpp"
 
-#include "catexport/entry_splitter.hpp"
 #include "common/entry_fields.hpp"
 #include "common/entry_recognition.hpp"
 
@@ -139,9 +138,9 @@ std::optional<std::int64_t> plain_number(std::string_view digits) {
 
 bool make_record(const TemplateTable& table, const EntryLines& entry, TextMode mode,
                  ExportRecord& record) {
-    if (!entry_fits_index(table, entry.line1, entry.line2, entry.offset))
-        return false;
     const EntryFields fields = process_entry(table, entry.line1, entry.line2);
+    if (fields.bad)
+        return false;
     record.offset = entry.offset;
     set_index_text(record.library, fields.library, mode);
     set_index_text(record.name, fields.name, mode);

@@ -32,8 +32,8 @@ struct ExportRecord {
     std::string description; // the other lines after the header, joined by LF
 };
 
-// The record of an entry; false (the record half filled) when the entry does not fit the index,
-// which the splitter has already rejected.
+// The record of an entry the splitter accepted; false (the record half filled) when a field test
+// fails, which the splitter's judgement has ruled out already.
 bool make_record(const TemplateTable& table, const EntryLines& entry, TextMode mode,
                  ExportRecord& record);
 

@@ -1,5 +1,6 @@
 #include "catexport/record_formats.hpp"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -11,17 +12,36 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
+// The bytes that make a CSV field quoted: comma, quote, CR and LF.
+constexpr std::array<bool, 256> kQuoted = [] {
+    std::array<bool, 256> quoted{};
+    for (const unsigned char c : {',', '"', '\r', '\n'})
+        quoted[c] = true;
+    return quoted;
+}();
+
+bool needs_quotes(std::string_view text) {
+    for (const char c : text) {
+        if (kQuoted[static_cast<unsigned char>(c)])
+            return true;
+    }
+    return false;
+}
+
 void append_csv_field(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!needs_quotes(text)) {
         out.append(text);
         return;
     }
     out += '"';
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
+    // Each quote is doubled: the text goes out in runs that end with a quote.
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
+         quote = text.find('"')) {
+        out.append(text.substr(0, quote + 1));
+        out += '"';
+        text.remove_prefix(quote + 1);
     }
+    out.append(text);
     out += '"';
 }
 

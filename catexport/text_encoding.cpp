@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/code_page_437.hpp"
 
@@ -38,7 +39,17 @@ void append_text(std::string& out, std::string_view text, TextMode mode) {
         return;
     }
     std::size_t plain = 0; // start of the run of ASCII bytes not yet copied
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    // Nearly all catalog text is ASCII: eight bytes at a time until a byte with its top bit.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    while (i + 8 <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & kTopBits) != 0)
+            break;
+        i += 8;
+    }
+    for (; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80)
             continue;

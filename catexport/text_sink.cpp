@@ -46,16 +46,34 @@ bool TextSink::copy_present_contents(const std::string& destination) {
     }
 }
 
+void TextSink::format(const ExportRecord& record, std::string& out) const {
+    if (format_ == TextFormat::Csv)
+        append_csv_row(out, record);
+    else
+        append_json_line(out, record, mode_);
+}
+
 bool TextSink::add(const ExportRecord& record) {
-    if (format_ == TextFormat::Csv) {
-        if (header_due_)
-            append_csv_header(buffer_);
-        append_csv_row(buffer_, record);
-    } else {
-        append_json_line(buffer_, record, mode_);
-    }
+    if (header_due_ && format_ == TextFormat::Csv)
+        append_csv_header(buffer_);
     header_due_ = false;
+    format(record, buffer_);
     return buffer_.size() < kFlushBytes || flush();
+}
+
+bool TextSink::add_formatted(std::string_view text) {
+    if (header_due_ && format_ == TextFormat::Csv)
+        append_csv_header(buffer_);
+    header_due_ = false;
+    if (buffer_.size() + text.size() < kFlushBytes) {
+        buffer_.append(text);
+        return true;
+    }
+    if (!flush())
+        return false;
+    const bool written = stream_ ? std::fwrite(text.data(), 1, text.size(), stream_) == text.size()
+                                 : file_.write_raw(text);
+    return written || fail(file_error_message(name_, FileVerb::Write));
 }
 
 bool TextSink::flush() {

@@ -26,6 +26,10 @@ public:
 
     bool begin_catalog(std::string_view) override { return true; }
     bool add(const ExportRecord& record) override;
+    // The text of a record, appended: what add() writes. Safe on several threads at once.
+    void format(const ExportRecord& record, std::string& out) const;
+    // Writes records formatted by format().
+    bool add_formatted(std::string_view text);
     bool end_catalog(const CatalogCounts&) override { return true; }
     bool commit() override;
 
