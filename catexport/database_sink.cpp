@@ -62,9 +62,18 @@ bool DatabaseSink::open(const std::string& destination, bool append, std::string
         return fail(not_regular_file_message(name_));
     }
     const bool adding = append && platform::file_exists(destination);
-    if (adding && platform::copy_file_scratch(destination, file_.temporary_path()) !=
-                      platform::CopyResult::Ok) {
-        return fail(file_error_message(name_, FileVerb::Read));
+    if (adding) {
+        switch (platform::copy_file_scratch(destination, file_.temporary_path())) {
+        case platform::CopyResult::Ok:
+            break;
+        case platform::CopyResult::OpenSourceFailed:
+            return fail(file_error_message(name_, FileVerb::Open));
+        case platform::CopyResult::ReadFailed:
+            return fail(file_error_message(name_, FileVerb::Read));
+        case platform::CopyResult::OpenDestinationFailed:
+        case platform::CopyResult::WriteFailed:
+            return fail(file_error_message(name_, FileVerb::Write));
+        }
     }
     return start_database(adding);
 }
