@@ -46,17 +46,18 @@ void set_index_text(std::string& field, std::string_view text, TextMode mode) {
     set_text(field, text, mode);
 }
 
-// The index's yyyymmdd as yyyy-mm-dd; a date the header cut short stays as short.
-void set_iso_date(std::string& field, std::string_view yyyymmdd) {
+// The index's yyyymmdd as yyyy-mm-dd; a date the header cut short stays as short. The day's
+// characters stand as the header had them, so they are text like any other.
+void set_iso_date(std::string& field, std::string_view yyyymmdd, TextMode mode) {
     field.clear();
-    field.append(yyyymmdd.substr(0, 4));
+    append_text(field, yyyymmdd.substr(0, 4), mode);
     if (yyyymmdd.size() > 4) {
         field += '-';
-        field.append(yyyymmdd.substr(4, 2));
+        append_text(field, yyyymmdd.substr(4, 2), mode);
     }
     if (yyyymmdd.size() > 6) {
         field += '-';
-        field.append(yyyymmdd.substr(6));
+        append_text(field, yyyymmdd.substr(6), mode);
     }
 }
 
@@ -149,7 +150,7 @@ bool make_record(const TemplateTable& table, const EntryLines& entry, TextMode m
     set_index_text(record.uploader, fields.uploader, mode);
     record.size = plain_number(fields.size);
     record.count = plain_number(fields.count);
-    set_iso_date(record.date, fields.date.text());
+    set_iso_date(record.date, fields.date.text(), mode);
     set_text(record.date_text, trim_blanks(cell_text(table, Field::Date, entry)), mode);
     set_description(record, entry, mode);
     return true;
