@@ -19,8 +19,9 @@ unsigned worker_count(unsigned threads) {
 
 } // namespace
 
-BatchPipeline::BatchPipeline(Format format, Write write, unsigned threads)
-    : format_(std::move(format)), write_(std::move(write)), ring_(worker_count(threads) + 1) {}
+BatchPipeline::BatchPipeline(EntryText format, Write write, int catalog, unsigned threads)
+    : format_(std::move(format)), write_(std::move(write)), catalog_(catalog),
+      ring_(worker_count(threads) + 1) {}
 
 BatchPipeline::~BatchPipeline() {
     // Work still under way reads the batches: it ends before they go.
@@ -46,14 +47,17 @@ void BatchPipeline::launch(Batch& batch) {
     batch.done = std::async(std::launch::async, [this, &batch] {
         batch.text.clear();
         batch.rejected = 0;
+        platform::TextReader body;
+        if (catalog_ >= 0)
+            body.share(catalog_);
         for (std::size_t i = 0; i < batch.count; ++i) {
-            switch (format_(batch.entries[i], batch.text)) {
-            case Made::Text:
+            switch (format_(batch.entries[i], body, batch.text)) {
+            case EntryMade::Text:
                 break;
-            case Made::Rejected:
+            case EntryMade::Rejected:
                 ++batch.rejected;
                 break;
-            case Made::Unreadable:
+            case EntryMade::Unreadable:
                 return false;
             }
         }

@@ -14,21 +14,18 @@
 #include <string_view>
 #include <vector>
 
-#include "catexport/entry_lines.hpp"
+#include "catexport/entry_text.hpp"
 
 namespace tarv::catexport {
 
 class BatchPipeline {
 public:
-    // What became of an entry on a worker thread.
-    enum class Made { Text, Rejected, Unreadable };
-    // Appends an entry's text; run on worker threads, several at once.
-    using Format = std::function<Made(EntryLines& entry, std::string& out)>;
     // Writes a batch's text; on the calling thread, in order. False stops the pipeline.
     using Write = std::function<bool(std::string_view text)>;
 
-    // `threads` 0: one per processor.
-    BatchPipeline(Format format, Write write, unsigned threads = 0);
+    // `catalog` is the descriptor the entries' spans are read from (each batch with a reader of
+    // its own), or -1 when their lines are collected. `threads` 0: one per processor.
+    BatchPipeline(EntryText format, Write write, int catalog, unsigned threads = 0);
     ~BatchPipeline();
     BatchPipeline(const BatchPipeline&) = delete;
     BatchPipeline& operator=(const BatchPipeline&) = delete;
@@ -57,8 +54,9 @@ private:
     // Waits for the oldest batch under way and writes it.
     void retire_oldest();
 
-    Format format_;
+    EntryText format_;
     Write write_;
+    int catalog_;
     std::vector<Batch> ring_;
     std::size_t filling_ = 0; // the batch being filled
     std::size_t oldest_ = 0;  // the oldest batch under way

@@ -1,6 +1,8 @@
 #include "catexport/catalog_exporter.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include "catexport/batch_pipeline.hpp"
 #include "catexport/catalog_pass.hpp"
+#include "catexport/chunked_export.hpp"
 #include "catexport/duplicate_filter.hpp"
 #include "catexport/entry_splitter.hpp"
 #include "catexport/export_record.hpp"
@@ -111,32 +114,55 @@ private:
     // is read twice, the second time by those threads for the lines after each entry's header.
     int export_catalog_as_text(const std::string& name, TextSink& sink, CatalogInput& input,
                                CatalogCounts& counts) {
+        // A named catalog is read twice: the second time by the workers, for the lines after
+        // each entry's header.
         const bool reread = !is_standard_input(name);
-        const int fd = input.reader().fd();
-        using Made = BatchPipeline::Made;
-        BatchPipeline pipeline(
-            [&](EntryLines& entry, std::string& out) {
-                thread_local ExportRecord record;
-                thread_local platform::TextReader body;
-                if (!entry.judged &&
-                    !entry_fits_index(table_, entry.line1, entry.line2, entry.offset)) {
-                    return Made::Rejected;
-                }
-                if (reread) {
-                    if (body.fd() != fd)
-                        body.share(fd);
-                    if (!read_spanned_body(body, entry))
-                        return Made::Unreadable;
-                }
-                record.catalog = name;
-                if (!make_record(table_, entry, mode_, record))
-                    return Made::Rejected;
-                sink.format(record, out);
-                return Made::Text;
-            },
+        const EntryText make_text = [&, reread](EntryLines& entry, platform::TextReader& body,
+                                                std::string& out) {
+            thread_local ExportRecord record;
+            // make_record judges an entry the splitter left unjudged.
+            if (reread && !read_spanned_body(body, entry))
+                return EntryMade::Unreadable;
+            record.catalog = name;
+            if (!make_record(table_, entry, mode_, record))
+                return EntryMade::Rejected;
+            sink.format(record, out);
+            return EntryMade::Text;
+        };
+        if (reread && !options_.unique)
+            return export_in_chunks(name, sink, input, make_text, counts);
+        return export_in_batches(name, sink, input, make_text, counts);
+    }
+
+    // The catalog cut into chunks that workers scan and turn into text.
+    int export_in_chunks(const std::string& name, TextSink& sink, CatalogInput& input,
+                         const EntryText& make_text, CatalogCounts& counts) {
+        const ChunkedExport done = catexport::export_in_chunks(
+            input.reader(), table_, make_text,
             [&](std::string_view text) { return sink.add_formatted(text); });
-        // --unique counts entries in order on this thread: each is judged before it is handed
-        // on.
+        switch (done.result) {
+        case ChunkedExport::Result::Done:
+            break;
+        case ChunkedExport::Result::ReadFailed:
+            return read_failed(name);
+        case ChunkedExport::Result::WriteFailed:
+            return sink_failed(sink);
+        }
+        counts.exported = done.exported;
+        counts.rejected = done.rejected;
+        tell_unread_text(name, done.unread_after_mark);
+        return kStatusDone;
+    }
+
+    // The catalog read here, its entries turned into text by workers in batches: for standard
+    // input, which cannot be read at offsets, and for --unique, which counts entries in order
+    // here (each is judged before it is handed on).
+    int export_in_batches(const std::string& name, TextSink& sink, CatalogInput& input,
+                          const EntryText& make_text, CatalogCounts& counts) {
+        const bool reread = !is_standard_input(name);
+        BatchPipeline pipeline(
+            make_text, [&](std::string_view text) { return sink.add_formatted(text); },
+            reread ? input.reader().fd() : -1);
         const auto judgement =
             options_.unique ? EntrySplitter::Judgement::Judged : EntrySplitter::Judgement::Deferred;
         PassCounts pass;
@@ -200,12 +226,16 @@ private:
         if (run_catalog_pass(input.reader(), table_, accepted, counts, body, judgement) !=
             PassResult::Done)
             return read_failed(name);
-        if (counts.unread_after_mark && !marks_told_.contains(name)) {
-            marks_told_.insert(name);
-            reporter_.line(shown_name(name) + ": " +
-                           text_behind_mark_message(*counts.unread_after_mark));
-        }
+        tell_unread_text(name, counts.unread_after_mark);
         return kStatusDone;
+    }
+
+    // Says once per catalog that text stands behind its end-of-file mark.
+    void tell_unread_text(const std::string& name, const std::optional<std::uint64_t>& mark) {
+        if (!mark || marks_told_.contains(name))
+            return;
+        marks_told_.insert(name);
+        reporter_.line(shown_name(name) + ": " + text_behind_mark_message(*mark));
     }
 
     // The closing line of a catalog; true when it had no entry at all.

@@ -9,11 +9,9 @@
 
 namespace tarv::catexport {
 
-namespace {
-
 // Whether an entry's record is the index's 60 characters: format_record pads every field to its
 // columns and lets a longer one run on, so it is exactly when every field fits its columns.
-bool record_fits(const EntryFields& fields, std::uint64_t offset) {
+bool fields_fit_index(const EntryFields& fields, std::uint64_t offset) {
     constexpr std::uint64_t kOffsetLimit = 100'000'000'000; // 11 digits
     struct Column {
         std::string_view text;
@@ -29,15 +27,13 @@ bool record_fits(const EntryFields& fields, std::uint64_t offset) {
         if (column.text.size() > column.width)
             return false;
     }
-    return offset < kOffsetLimit;
+    return !fields.bad && offset < kOffsetLimit;
 }
-
-} // namespace
 
 bool entry_fits_index(const TemplateTable& table, std::string_view line1, std::string_view line2,
                       std::uint64_t offset) {
     const EntryFields fields = process_entry(table, line1, line2);
-    return !fields.bad && record_fits(fields, offset);
+    return fields_fit_index(fields, offset);
 }
 
 namespace {
@@ -59,6 +55,8 @@ void EntrySplitter::feed(const platform::TextLine& line) {
 }
 
 void EntrySplitter::start_entry(std::string_view text, std::uint64_t start) {
+    if (!first_start_)
+        first_start_ = start;
     entry_.offset = start;
     entry_.line1.assign(header_line(text));
     entry_.line2.clear();

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "catexport/entry_lines.hpp"
+#include "common/entry_fields.hpp"
 #include "common/template_table.hpp"
 #include "platform/text_stream.hpp"
 
@@ -22,6 +24,8 @@ namespace tarv::catexport {
 // fits its column.
 bool entry_fits_index(const TemplateTable& table, std::string_view line1, std::string_view line2,
                       std::uint64_t offset);
+// The same for fields cut already.
+bool fields_fit_index(const EntryFields& fields, std::uint64_t offset);
 
 class EntrySplitter {
 public:
@@ -49,6 +53,12 @@ public:
     void feed(const platform::TextLine& line);
     // The end of the text, at byte `text_end`: completes the entry in progress.
     void finish(std::uint64_t text_end);
+
+    // The entry whose lines after the header are still being read (a pass that stops before the
+    // text ends leaves it so); nothing when there is none.
+    EntryLines* entry_in_progress() { return state_ == State::InBody ? &entry_ : nullptr; }
+    // The offset of the first line that began an entry so far.
+    std::optional<std::uint64_t> first_entry_start() const { return first_start_; }
 
     // Whether the next lines matter only when they may begin an entry: lines without the first
     // marker's character at its column may then be passed over unfed.
@@ -81,6 +91,7 @@ private:
     State state_ = State::Seeking;
     EntryLines entry_;
     HeldPiece second_;
+    std::optional<std::uint64_t> first_start_;
 };
 
 } // namespace tarv::catexport

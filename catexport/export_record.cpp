@@ -1,5 +1,6 @@
 #include "catexport/export_record.hpp"
 
+#include "catexport/entry_splitter.hpp"
 #include "common/entry_fields.hpp"
 #include "common/entry_recognition.hpp"
 
@@ -140,7 +141,7 @@ std::optional<std::int64_t> plain_number(std::string_view digits) {
 bool make_record(const TemplateTable& table, const EntryLines& entry, TextMode mode,
                  ExportRecord& record) {
     const EntryFields fields = process_entry(table, entry.line1, entry.line2);
-    if (fields.bad)
+    if (!fields_fit_index(fields, entry.offset))
         return false;
     record.offset = entry.offset;
     set_index_text(record.library, fields.library, mode);

@@ -32,8 +32,8 @@ struct ExportRecord {
     std::string description; // the other lines after the header, joined by LF
 };
 
-// The record of an entry the splitter accepted; false (the record half filled) when a field test
-// fails, which the splitter's judgement has ruled out already.
+// The record of an entry; false (the record half filled) when its header does not make an index
+// record (a field test fails, or a field does not fit its column): the entry is rejected.
 bool make_record(const TemplateTable& table, const EntryLines& entry, TextMode mode,
                  ExportRecord& record);
 

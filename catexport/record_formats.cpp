@@ -1,6 +1,5 @@
 #include "catexport/record_formats.hpp"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -12,17 +11,11 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
-// The bytes that make a CSV field quoted: comma, quote, CR and LF.
-constexpr std::array<bool, 256> kQuoted = [] {
-    std::array<bool, 256> quoted{};
-    for (const unsigned char c : {',', '"', '\r', '\n'})
-        quoted[c] = true;
-    return quoted;
-}();
-
+// Whether a CSV field must be quoted: it holds a comma, a quote or a line end. Four searches
+// for one byte each are faster than one look at every byte.
 bool needs_quotes(std::string_view text) {
-    for (const char c : text) {
-        if (kQuoted[static_cast<unsigned char>(c)])
+    for (const char c : {'\n', ',', '"', '\r'}) {
+        if (text.find(c) != std::string_view::npos)
             return true;
     }
     return false;
