@@ -1,5 +1,6 @@
 // Catalog entries to export records: any catalog is cut into the same entries whether their
-// lines are collected as read or read back from their spans afterwards, and every entry's record
+// lines are collected as read, read back from their spans afterwards, or the catalog is cut into
+// small chunks first; and every entry's record
 // comes out as one CSV row that reads back field for field and as one JSON line (valid UTF-8, or
 // plain ASCII with --bytes) without a raw line break.
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "catexport/catalog_pass.hpp"
+#include "catexport/chunked_export.hpp"
 #include "catexport/entry_splitter.hpp"
 #include "catexport/export_record.hpp"
 #include "catexport/record_formats.hpp"
@@ -135,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       spans.open(dir / "LIB.CAT"),
                   "the catalog opens");
     std::vector<std::string> collected;
+    std::string collected_text; // the JSON lines of the entries, in --bytes mode
     PassCounts counts;
     ExportRecord record;
     record.catalog = "LIB \"1\", x.CAT";
@@ -146,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check_record(record, mode);
             }
             collected.push_back(record.description);
+            append_json_line(collected_text, record, TextMode::Bytes);
         },
         counts);
     fuzz::require(read == PassResult::Done, "the catalog reads");
@@ -168,5 +172,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         span_counts, EntrySplitter::Body::Spanned, EntrySplitter::Judgement::Deferred);
     fuzz::require(spanned == collected, "spans read back give the collected entries");
     fuzz::require(span_counts.rejected + rejected == counts.rejected, "the same entries rejected");
+
+    platform::TextReader chunked;
+    fuzz::require(chunked.open(dir / "LIB.CAT"), "the catalog opens");
+    std::string chunked_text;
+    const ChunkedExport done = export_in_chunks(
+        chunked, table,
+        [&](EntryLines& entry, platform::TextReader& body, std::string& out) {
+            if (!read_spanned_body(body, entry))
+                return EntryMade::Unreadable;
+            ExportRecord own;
+            own.catalog = record.catalog;
+            if (!make_record(table, entry, TextMode::Bytes, own))
+                return EntryMade::Rejected;
+            append_json_line(out, own, TextMode::Bytes);
+            return EntryMade::Text;
+        },
+        [&](std::string_view text) {
+            chunked_text += text;
+            return true;
+        },
+        ChunkPlan{64, 1});
+    fuzz::require(done.result == ChunkedExport::Result::Done, "the chunked export reads");
+    fuzz::require(chunked_text == collected_text, "chunks give the text of one pass");
+    fuzz::require(done.rejected == counts.rejected, "chunks reject the same entries");
     return 0;
 }
