@@ -1,6 +1,7 @@
 #include "catexport/record_formats.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "common/text.hpp"
@@ -53,17 +54,42 @@ void append_json_escape(std::string& out, unsigned char c) {
     out += kHexDigits[c & 0x0F];
 }
 
+bool json_escaped(unsigned char c, TextMode mode) {
+    return c < 0x20 || c == '"' || c == '\\' || (mode == TextMode::Bytes && c >= 0x80);
+}
+
+// The length of the text's start that goes out as it is, looked at eight bytes at a time: a word
+// holds no byte to escape when none is below 0x20, a quote or a backslash (nor, in byte mode,
+// over 0x7F).
+std::size_t plain_json_run(std::string_view text, TextMode mode) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kTops = 0x8080808080808080u;
+    const auto has_zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kTops; };
+    const std::uint64_t high = mode == TextMode::Bytes ? kTops : 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, 8);
+        const std::uint64_t below_space = (w - 0x20 * kOnes) & ~w & kTops;
+        if ((below_space | has_zero(w ^ ('"' * kOnes)) | has_zero(w ^ ('\\' * kOnes)) |
+             (w & high)) != 0) {
+            break;
+        }
+    }
+    while (i < text.size() && !json_escaped(static_cast<unsigned char>(text[i]), mode))
+        ++i;
+    return i;
+}
+
 void append_json_string(std::string& out, std::string_view text, TextMode mode) {
     out += '"';
-    std::size_t plain = 0; // start of the run not yet copied
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool escape =
-            c < 0x20 || c == '"' || c == '\\' || (mode == TextMode::Bytes && c >= 0x80);
-        if (!escape)
-            continue;
-        out.append(text.substr(plain, i - plain));
-        plain = i + 1;
+    while (!text.empty()) {
+        const std::size_t plain = plain_json_run(text, mode);
+        out.append(text.substr(0, plain));
+        if (plain == text.size())
+            break;
+        const auto c = static_cast<unsigned char>(text[plain]);
+        text.remove_prefix(plain + 1);
         switch (c) {
         case '"':
             out += "\\\"";
@@ -81,7 +107,6 @@ void append_json_string(std::string& out, std::string_view text, TextMode mode) 
             append_json_escape(out, c);
         }
     }
-    out.append(text.substr(plain));
     out += '"';
 }
 
