@@ -37,7 +37,7 @@ public:
                 [&](EntryLines& entry) {
                     filter_.note(process_entry(table_, entry.line1, entry.line2));
                 },
-                counts);
+                counts, EntrySplitter::Body::Spanned); // only the header lines count here
             if (status != kStatusDone)
                 return status;
         }
@@ -213,10 +213,11 @@ private:
 
     // Reads one catalog through `accepted`; 0 or the exit status of a failure (reported).
     int read_catalog(const std::string& name, const EntrySplitter::AcceptedEntry& accepted,
-                     PassCounts& counts) {
+                     PassCounts& counts,
+                     EntrySplitter::Body body = EntrySplitter::Body::Collected) {
         CatalogInput input;
         const int status = open_catalog(name, input);
-        return status != kStatusDone ? status : pass_over(name, input, accepted, counts);
+        return status != kStatusDone ? status : pass_over(name, input, accepted, counts, body);
     }
 
     int pass_over(const std::string& name, CatalogInput& input,
