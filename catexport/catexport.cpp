@@ -13,6 +13,7 @@
 #include "common/template_reader.hpp"
 #include "platform/clock.hpp"
 #include "platform/data_files.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/name_resolver.hpp"
 
 namespace tarv::catexport {
@@ -80,11 +81,21 @@ std::unique_ptr<RecordSink> open_sink(const Options& options, std::FILE* data,
 }
 
 // Refuses an output that is one of the catalogs: replacing it would lose the catalog.
+// Standard input redirected from the output file (`catexport -o A.CAT - < A.CAT`) counts too.
+bool names_output(const std::string& catalog, const std::string& output) {
+    if (!is_standard_input(catalog))
+        return platform::same_file(catalog, output);
+    constexpr int kStandardInput = 0; // the descriptor
+    const auto input = platform::file_identity(kStandardInput);
+    const auto named = platform::file_identity(output);
+    return input && named && input->device == named->device && input->inode == named->inode;
+}
+
 bool output_is_a_catalog(const Options& options, MessageReporter& reporter) {
     if (!options.output)
         return false;
     for (const std::string& catalog : options.catalogs) {
-        if (!is_standard_input(catalog) && platform::same_file(catalog, *options.output)) {
+        if (names_output(catalog, *options.output)) {
             char text[4096];
             std::snprintf(text, sizeof text, kOutputIsCatalogFormat, options.output->c_str());
             reporter.line(text);

@@ -131,14 +131,21 @@ TEST_F(CatexportProgram, WithoutTheStandardTemplateNothingIsRead) {
     EXPECT_THAT(alone.out, HasSubstr("TARVSTD.TPL not in current directory or path."));
 }
 
-// Standard input is read as a catalog named "-"; the records say so.
+// Standard input is read as a catalog named "-"; the records say so. It may not be the output.
 TEST_F(CatexportProgram, ReadsStandardInput) {
-    const ProgramResult run = run_program(
-        "/bin/sh", {"-c", "\"" + std::string(TARV_BIN_DIR) + "/catexport\" -f jsonl - < A.CAT"},
-        dir.path());
+    const std::string program = "\"" + std::string(TARV_BIN_DIR) + "/catexport\"";
+    const ProgramResult run =
+        run_program("/bin/sh", {"-c", program + " -f jsonl - < A.CAT"}, dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.out, HasSubstr("{\"catalog\":\"-\",\"offset\":0,"));
     EXPECT_THAT(run.out, HasSubstr("standard input: 2 entries exported, 0 rejected."));
+
+    const std::string catalog = read_file(at("A.CAT"));
+    const ProgramResult onto_itself =
+        run_program("/bin/sh", {"-c", program + " -o A.CAT - < A.CAT"}, dir.path());
+    EXPECT_EQ(onto_itself.status, 8);
+    EXPECT_THAT(onto_itself.out, HasSubstr("ERROR A.CAT is one of the catalogs read."));
+    EXPECT_EQ(read_file(at("A.CAT")), catalog);
 }
 
 } // namespace
