@@ -1,16 +1,20 @@
 #pragma once
-// Code page 437, the character set every program of the suite works in, and its Unicode forms.
+// Code page 437 on the screen: Unicode typed back to CP437, and stand-ins for terminals without
+// Unicode.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/code_page_437.hpp"
+
 namespace tarv::kit {
 
-// The Unicode character a CP437 byte is drawn as (0x01-0x1F and 0x7F as the IBM glyphs; 0x00 as
-// a blank).
-char32_t cp437_to_unicode(std::uint8_t byte);
+// The table itself lives below the kit, where the console programs reach it too.
+using platform::append_utf8;
+using platform::cp437_to_unicode;
+using platform::cp437_to_utf8;
 
 // The CP437 byte for a Unicode character, or nothing when code page 437 has no such character.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t ch);
@@ -53,10 +57,7 @@ struct Fallback {
 };
 Fallback cp437_fallback(std::uint8_t byte);
 
-// CP437 text as UTF-8, and UTF-8 text as CP437 (characters without a CP437 form become '?').
-std::string cp437_to_utf8(std::string_view text);
+// UTF-8 text as CP437 (characters without a CP437 form become '?').
 std::string utf8_to_cp437(std::string_view text);
-// One Unicode character as UTF-8.
-void append_utf8(std::string& out, char32_t ch);
 
 } // namespace tarv::kit

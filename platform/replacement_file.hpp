@@ -108,6 +108,10 @@ public:
     ReplaceError error() const { return error_; }
     // The host path of the file that commit() replaces (symbolic links followed).
     const std::string& destination() const { return target_; }
+    // The host path of a named temporary while there is one; empty for an unnamed temporary and
+    // for a destination written directly. A library that writes files by name (a database)
+    // writes its file there, and commit() puts it in place.
+    const std::string& temporary_path() const { return temp_; }
 
 private:
     bool note_written(bool ok, std::size_t bytes);

@@ -28,10 +28,10 @@ fi
 prefix="$work/prefix"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
-expected="bin/pullgen bin/recseq bin/redate bin/tarven share/tarven/TARVEN.HLP share/tarven/TARVSTD.TPL"
+expected="bin/catexport bin/pullgen bin/recseq bin/redate bin/tarven share/tarven/TARVEN.HLP share/tarven/TARVSTD.TPL"
 installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort | xargs)
 [ "$installed" = "$expected" ] || fail "installed '$installed', expected '$expected'"
-for program in pullgen recseq redate tarven; do
+for program in catexport pullgen recseq redate tarven; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
@@ -43,9 +43,12 @@ run_pullgen() {
 }
 run_pullgen || fail "pullgen ended with status $?: $(cat "$work/out")"
 [ -s "$work/cwd/SAMPLE.DL" ] || fail "pullgen wrote no download list"
+(cd "$work/cwd" && PATH="$work/empty" "$prefix/bin/catexport" -o SAMPLE.csv SAMPLE.CAT \
+  >"$work/out" 2>&1) || fail "catexport ended with status $?: $(cat "$work/out")"
+grep -q '^SAMPLE.CAT,' "$work/cwd/SAMPLE.csv" || fail "catexport wrote no records"
 
 rm "$prefix/share/tarven/TARVSTD.TPL"
 status=0
 run_pullgen || status=$?
 [ "$status" -eq 16 ] || fail "pullgen without a template ended with status $status, expected 16"
-echo "Installed tree: programs and data files only; pullgen finds share/tarven/TARVSTD.TPL."
+echo "Installed tree: programs and data files only; pullgen and catexport find share/tarven/TARVSTD.TPL."

@@ -1,0 +1,28 @@
+#pragma once
+// Reports failures of the shared catalog code as lines on the message stream.
+
+#include <cstdio>
+#include <string_view>
+
+#include "common/reporter.hpp"
+
+namespace tarv::catexport {
+
+class MessageReporter : public Reporter {
+public:
+    explicit MessageReporter(std::FILE* out) : out_(out) {}
+
+    void file_error(std::string_view file_name, FileVerb verb) override;
+    void notice(std::string_view message) override;
+    // Writes a message as one line (a message that ends with a line end keeps just that one).
+    void line(std::string_view message);
+
+    bool had_file_error() const { return had_file_error_; }
+    std::FILE* stream() const { return out_; }
+
+private:
+    std::FILE* out_;
+    bool had_file_error_ = false;
+};
+
+} // namespace tarv::catexport
