@@ -24,7 +24,7 @@ namespace tarv::catexport {
 
 class CatalogExporter::Impl {
 public:
-    Impl(const Options& options, const TemplateTable& table, MessageReporter& reporter)
+    Impl(const Options& options, const TemplateTable& table, ConsoleReporter& reporter)
         : options_(options), table_(table), reporter_(reporter),
           mode_(options.bytes ? TextMode::Bytes : TextMode::Utf8) {}
 
@@ -254,7 +254,7 @@ private:
 
     const Options& options_;
     const TemplateTable& table_;
-    MessageReporter& reporter_;
+    ConsoleReporter& reporter_;
     TextMode mode_;
     DuplicateFilter filter_;
     ExportRecord record_;
@@ -262,7 +262,7 @@ private:
 };
 
 CatalogExporter::CatalogExporter(const Options& options, const TemplateTable& table,
-                                 MessageReporter& reporter)
+                                 ConsoleReporter& reporter)
     : impl_(std::make_unique<Impl>(options, table, reporter)) {}
 
 CatalogExporter::~CatalogExporter() = default;

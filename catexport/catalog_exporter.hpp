@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "catexport/command_line.hpp"
-#include "catexport/message_reporter.hpp"
 #include "catexport/record_sink.hpp"
+#include "common/console_reporter.hpp"
 #include "common/template_table.hpp"
 
 namespace tarv::catexport {
 
 class CatalogExporter {
 public:
-    CatalogExporter(const Options& options, const TemplateTable& table, MessageReporter& reporter);
+    CatalogExporter(const Options& options, const TemplateTable& table, ConsoleReporter& reporter);
     ~CatalogExporter();
 
     // The first pass of --unique; 0 or the exit status of a failure (reported).

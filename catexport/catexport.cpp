@@ -6,9 +6,9 @@
 #include "catexport/catalog_exporter.hpp"
 #include "catexport/command_line.hpp"
 #include "catexport/database_sink.hpp"
-#include "catexport/message_reporter.hpp"
 #include "catexport/messages.hpp"
 #include "catexport/text_sink.hpp"
+#include "common/console_reporter.hpp"
 #include "common/file_error.hpp"
 #include "common/template_reader.hpp"
 #include "platform/clock.hpp"
@@ -26,7 +26,7 @@ void print(std::FILE* out, std::string_view text) {
 
 // Reads the template named by -t, or else the standard template found as pullgen finds it; 0, or
 // the exit status of the failure (reported).
-int load_template(const Options& options, TemplateTable& table, MessageReporter& reporter) {
+int load_template(const Options& options, TemplateTable& table, ConsoleReporter& reporter) {
     std::string name;
     if (options.template_name) {
         name = *options.template_name;
@@ -58,7 +58,7 @@ std::string export_time() {
 
 // The sink the options ask for, started; nothing (the failure reported) when it cannot be.
 std::unique_ptr<RecordSink> open_sink(const Options& options, std::FILE* data,
-                                      MessageReporter& reporter) {
+                                      ConsoleReporter& reporter) {
     const TextMode mode = options.bytes ? TextMode::Bytes : TextMode::Utf8;
     if (options.format == OutputFormat::Sqlite) {
         auto sink = std::make_unique<DatabaseSink>();
@@ -91,7 +91,7 @@ bool names_output(const std::string& catalog, const std::string& output) {
     return input && named && input->device == named->device && input->inode == named->inode;
 }
 
-bool output_is_a_catalog(const Options& options, MessageReporter& reporter) {
+bool output_is_a_catalog(const Options& options, ConsoleReporter& reporter) {
     if (!options.output)
         return false;
     for (const std::string& catalog : options.catalogs) {
@@ -105,7 +105,7 @@ bool output_is_a_catalog(const Options& options, MessageReporter& reporter) {
     return false;
 }
 
-int run_options(const Options& options, std::FILE* data, MessageReporter& reporter) {
+int run_options(const Options& options, std::FILE* data, ConsoleReporter& reporter) {
     TemplateTable table;
     const int status = load_template(options, table, reporter);
     if (status != kStatusDone)
@@ -127,7 +127,7 @@ int run_options(const Options& options, std::FILE* data, MessageReporter& report
 } // namespace
 
 int run(const std::vector<std::string>& args, std::FILE* data, std::FILE* messages) {
-    MessageReporter reporter(messages);
+    ConsoleReporter reporter(messages);
     const ParsedCommandLine parsed = parse_command_line(args);
     if (!parsed.error.empty()) {
         if (!args.empty())

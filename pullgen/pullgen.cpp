@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/console_reporter.hpp"
 #include "common/end_mark.hpp"
 #include "common/file_error.hpp"
 #include "common/template_reader.hpp"
@@ -10,7 +11,6 @@
 #include "platform/name_resolver.hpp"
 #include "platform/replacement_file.hpp"
 #include "platform/text_stream.hpp"
-#include "pullgen/console_reporter.hpp"
 #include "pullgen/download_list.hpp"
 #include "pullgen/messages.hpp"
 

@@ -1,8 +1,8 @@
-#include "pullgen/console_reporter.hpp"
+#include "common/console_reporter.hpp"
 
 #include "common/file_error.hpp"
 
-namespace tarv::pullgen {
+namespace tarv {
 
 void ConsoleReporter::line(std::string_view message) {
     std::fwrite(message.data(), 1, message.size(), out_);
@@ -19,4 +19,4 @@ void ConsoleReporter::notice(std::string_view message) {
     line(message);
 }
 
-} // namespace tarv::pullgen
+} // namespace tarv

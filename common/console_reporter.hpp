@@ -1,16 +1,17 @@
 #pragma once
-// Reports failures of the shared catalog code as lines on the message stream.
+// Reports failures of the shared catalog code as lines on a console stream (the programs' own
+// standard error).
 
 #include <cstdio>
 #include <string_view>
 
 #include "common/reporter.hpp"
 
-namespace tarv::catexport {
+namespace tarv {
 
-class MessageReporter : public Reporter {
+class ConsoleReporter : public Reporter {
 public:
-    explicit MessageReporter(std::FILE* out) : out_(out) {}
+    explicit ConsoleReporter(std::FILE* out) : out_(out) {}
 
     void file_error(std::string_view file_name, FileVerb verb) override;
     void notice(std::string_view message) override;
@@ -25,4 +26,4 @@ private:
     bool had_file_error_ = false;
 };
 
-} // namespace tarv::catexport
+} // namespace tarv
