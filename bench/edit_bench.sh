@@ -6,7 +6,7 @@
 #   Print to a file (TARVEN_LPT1)                 vs cp                          goal 3.0
 #   Print using (the work file written)           vs cp                          goal 3.0
 #   Search, View Newer, View Older, none found    vs grep -c -i                  goal 1.5
-#   Extract / Delete matching, A at the first     vs cp                          goal 3.0
+#   Extract / Delete matching, A at the first     vs grep -c -i of the same text goal 2.0
 #   Convert, index rebuilt                        vs cp, then sync of the copy   goal 3.0
 #   Select, then End                              under 100 ms
 # The copying commands run on a catalog of EDIT_MB megabytes (default 100; 1000 for the 1 GB
@@ -28,6 +28,8 @@ many=$work/EDIT${entries}E.CAT
 [ -f "$many" ] || python3 "$GEN_CATALOG_PY" --entries "$entries" --seed 7 >"$many"
 copy=$work/COPY.CAT
 nowhere="TEXT THAT IS NOWHERE"
+# The text Extract and Delete match (edit_bench.cpp's kFoundInSome).
+some="GAME"
 
 # ROW-NAME GOAL CATALOG COMMAND ORDER PEER
 row() {
@@ -39,6 +41,7 @@ row() {
 cp_sync="cp $big $copy && sync $copy"
 cp_only="cp $big $copy"
 grep_many="grep -c -i '$nowhere' $many || true"
+grep_some="grep -c -i '$some' $big || true"
 
 echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 row "Save after Sort by name vs cp+sync" 3.0 "$big" save sorted "$cp_sync"
@@ -53,8 +56,8 @@ for order in catalog sorted; do
   done
 done
 for order in catalog sorted; do
-  row "Extract matching, A vs cp" 3.0 "$big" extract $order "$cp_only"
-  row "Delete matching, A vs cp" 3.0 "$big" delete $order "$cp_only"
+  row "Extract matching, A vs grep -c -i" 2.0 "$big" extract $order "$grep_some"
+  row "Delete matching, A vs grep -c -i" 2.0 "$big" delete $order "$grep_some"
   row "Convert vs cp+sync" 3.0 "$big" convert $order "$cp_sync"
   # Select, then End: the time of its own, against a goal of 100 ms.
   for _ in 1 2 3; do "$tool" "$many" "$template" "$work" select-end $order; done |
