@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/cell_bits.hpp"
 #include "common/entry_recognition.hpp"
 #include "common/template_table.hpp"
 #include "common/text.hpp"
@@ -15,6 +16,9 @@ namespace tarv {
 
 // Header lines are kept up to this many characters.
 inline constexpr std::size_t kHeaderLineMax = 80;
+// Bytes that may be read from any character of a held header line on, whatever the line's
+// length: short cells are copied in one move of this size.
+inline constexpr std::size_t kHeaderReadAhead = kCellLoad;
 // Catalog lines are read this many characters at a time.
 inline constexpr std::size_t kCatalogLineMax = 99;
 
@@ -45,6 +49,7 @@ public:
     };
     std::optional<LineMark> wanted_mark() const;
 
+    // The header lines: kHeaderReadAhead bytes may be read from any of their characters on.
     std::string_view line1() const { return line1_.text(); }
     std::string_view line2() const { return line2_.text(); }
     std::uint64_t entry_offset() const { return offset_; }
@@ -60,7 +65,7 @@ private:
         std::string_view text() const { return {chars_.data(), size_}; }
 
     private:
-        std::array<char, kHeaderLineMax> chars_{};
+        std::array<char, kHeaderLineMax + kHeaderReadAhead> chars_{};
         std::size_t size_ = 0;
     };
 

@@ -568,18 +568,24 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
             } else if (what < 20) {
                 const std::size_t column = static_cast<std::size_t>(percent(random) % 3);
                 reader.pass_lines_without('[', column, max_chars);
-                // Only whole lines went, and none with the mark at the column.
+                // What went is what reads would have delivered, none of it a line (not a later
+                // piece of one) with the mark at the column, and it ends at a line start.
                 std::size_t pos = before;
                 while (pos < reader.tell()) {
                     bool at_end = false;
+                    const bool piece = continues;
                     const std::optional<Line> line =
                         model_read(data, pos, max_chars, at_end, continues);
                     ASSERT_TRUE(line.has_value());
-                    ASSERT_TRUE(line->has_end) << *line;
-                    ASSERT_FALSE(line->text.size() > column && line->text[column] == '[') << *line;
+                    ASSERT_FALSE(at_end) << *line;
+                    ASSERT_FALSE(!piece && line->text.size() > column && line->text[column] == '[')
+                        << *line;
                     pos = line->next;
                 }
                 ASSERT_EQ(pos, reader.tell());
+                if (reader.tell() != before) {
+                    ASSERT_FALSE(continues) << "stopped inside a line";
+                }
             } else {
                 bool at_end = false;
                 const std::optional<Line> expected =

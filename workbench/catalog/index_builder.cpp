@@ -82,7 +82,8 @@ private:
     bool take_entry() {
         if (!out_.first_entry)
             out_.first_entry = scanner_.entry_offset();
-        const EntryFields fields = process_entry(table_, scanner_.line1(), scanner_.line2());
+        const EntryFields fields =
+            process_entry(table_, scanner_.line1(), scanner_.line2(), HeaderBytes::ReadAhead);
         if (fields.bad)
             return reject();
         format_record(record_, {fields.name, fields.extension, fields.uploader, fields.library,
