@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "common/cell_bits.hpp"
 #include "common/entry_recognition.hpp"
@@ -150,12 +151,51 @@ std::string_view byte_count(std::string_view cell, const CellBits& bits, bool& o
     return size;
 }
 
+std::string_view download_count(std::string_view cell, const CellBits& bits, bool& ok) {
+    const std::uint32_t kept = ~bits.blank & bits_below(cell.size());
+    const std::size_t start = first_bit(kept, 0);
+    const std::uint32_t from_start = ~bits_below(start);
+    std::size_t end = end_of_bits(kept, start);
+    end = end_of_bits(~bits.comma & from_start & bits_below(end), start);
+    end = first_bit(bits.comma & from_start & bits_below(end), end);
+    const std::string_view count = piece(cell, start, end - start);
+    if (!digits_at_both_ends(count))
+        ok = false;
+    return count;
+}
+
 std::string_view download_count(std::string_view cell, bool& ok) {
     std::string_view count = trimmed(cell);
     count = before(strip_trailing(count, ','), ',');
     if (!digits_at_both_ends(count))
         ok = false;
     return count;
+}
+
+// A month name's three characters as one number, for a compare without a call.
+constexpr std::uint32_t month_key(std::string_view name) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[2])) << 16;
+}
+
+constexpr std::array<std::uint32_t, 12> kMonthKeys = [] {
+    std::array<std::uint32_t, 12> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = month_key(kMonthNames[i]);
+    return keys;
+}();
+
+// 1 to 12 for "Jan" to "Dec" (case counts), else 0.
+int month_number_of(std::string_view month) {
+    if (month.size() != 3)
+        return 0;
+    const std::uint32_t key = month_key(month);
+    for (std::size_t i = 0; i < kMonthKeys.size(); ++i) {
+        if (key == kMonthKeys[i])
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
 }
 
 // dd-Mon-yy, or the date in parentheses behind it: yyyymmdd. Characters 3 and 7 are skipped
@@ -170,11 +210,7 @@ DateText upload_date(std::string_view cell, bool& ok) {
     if (year < 1970)
         year += 100;
 
-    int month_number = 0;
-    for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
-        if (month == kMonthNames[i])
-            month_number = static_cast<int>(i) + 1;
-    }
+    const int month_number = month_number_of(month);
     if (month_number == 0)
         ok = false;
 
@@ -194,7 +230,7 @@ std::string_view cell_of(const TemplateTable& table, Field field, std::string_vi
     return cut_cell(table.field(field), line1, line2);
 }
 
-// The four cells whose rules have a form for short cells, each by the form its cell allows.
+// The cells whose rules have a form for short cells, each by the form its cell allows.
 class ShortCells {
 public:
     ShortCells(const TemplateTable& table, std::string_view line1, std::string_view line2,
@@ -214,6 +250,11 @@ public:
     std::string_view library() const {
         const std::string_view cell = cell_of(table_, Field::Lib, line1_, line2_);
         return is_short(cell) ? trimmed_cell(cell, cell_bits(cell.data())) : trimmed(cell);
+    }
+    std::string_view count(bool& ok) const {
+        const std::string_view cell = cell_of(table_, Field::Count, line1_, line2_);
+        return is_short(cell) ? download_count(cell, cell_bits(cell.data()), ok)
+                              : download_count(cell, ok);
     }
     std::string_view size(bool& ok) const {
         const std::string_view cell = cell_of(table_, Field::Bytes, line1_, line2_);
@@ -251,7 +292,7 @@ EntryFields process_entry(const TemplateTable& table, std::string_view line1,
     const std::string_view uploader = cells.id(ok);
     const std::string_view library = cells.library();
     const std::string_view size = cells.size(ok);
-    const std::string_view count = download_count(cell_of(table, Field::Count, line1, line2), ok);
+    const std::string_view count = cells.count(ok);
     const DateText date = upload_date(cell_of(table, Field::Date, line1, line2), ok);
     return {name.name, name.extension, name.type, uploader, library, size, count, date, !ok};
 }
