@@ -208,7 +208,7 @@ std::optional<std::uint64_t> TextReader::size() const {
 void TextReader::grow(std::size_t size) {
     const std::size_t held_at =
         buf_ != nullptr ? static_cast<std::size_t>(buf_ - store_.data()) : 0;
-    store_.resize(size + kAlign);
+    store_.resize(size + kAlign + kLineReadAhead);
     const auto address = reinterpret_cast<std::uintptr_t>(store_.data());
     const std::size_t aligned_at = (kAlign - address % kAlign) % kAlign;
     if (aligned_at != held_at && len_ > 0)

@@ -21,6 +21,11 @@ namespace tarv::platform {
 
 enum class ReadStatus { Line, End, Error };
 
+// Bytes that may be read from the first character of a line a TextReader delivered on,
+// whatever the line's length (those behind it are whatever the reader's buffer holds): a caller
+// may copy a short line in a move of fixed length.
+inline constexpr std::size_t kLineReadAhead = 128;
+
 struct TextLine {
     std::string_view text;   // the line's characters, without the line end
     std::string_view raw;    // the same bytes as on disk, line end included
@@ -118,7 +123,8 @@ private:
     bool owned_ = false;    // close() closes fd_
     bool seekable_ = false; // read at offsets; otherwise read on (a pipe or a device)
     // The bytes held: buf_ is the first byte of store_ at a multiple of kAlign, and room_ bytes
-    // follow it. Bytes before first_ are no file's: they only line the reads up (see fill).
+    // follow it, then kLineReadAhead more that are never read into. Bytes before first_ are no
+    // file's: they only line the reads up (see fill).
     static constexpr std::size_t kAlign = 64;
     std::vector<char> store_;
     char* buf_ = nullptr;
