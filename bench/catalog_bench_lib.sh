@@ -32,6 +32,15 @@ catalogs() {  # MEGABYTES
   done
 }
 
+# PROGRAM_CPUS and TOOL_CPUS, when set, pin our program and the plain tool to those processors
+# (a `taskset -c` list): PROGRAM_CPUS=0,1 TOOL_CPUS=0 measures the program on two cores against
+# the tool on one. The program sees only the processors it is given and runs as many threads.
+pinned() {  # CPUS COMMAND
+  if [ -n "$1" ]; then echo "taskset -c $1 $2"; else echo "$2"; fi
+}
+program() { pinned "${PROGRAM_CPUS:-}" "$1"; }
+tool() { pinned "${TOOL_CPUS:-}" "$1"; }
+
 # Runs two commands alternately; prints the medians and the ratio against the goal.
 compare() {  # NAME GOAL compare.py-options...
   local name=$1 goal=$2

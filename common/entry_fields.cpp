@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
+#include "common/cell_bits.hpp"
 #include "common/entry_recognition.hpp"
 #include "common/text.hpp"
 
@@ -75,6 +77,32 @@ NameCell split_name_cell(std::string_view cell) {
     return parts;
 }
 
+// The same from the cell's bits (a cell of at most kCellLoad characters).
+NameCell split_name_cell(std::string_view cell, const CellBits& bits) {
+    NameCell parts;
+    const std::size_t size = cell.size();
+    const std::uint32_t chars = bits_below(size);
+    const std::uint32_t slashes = bits.slash & chars;
+    const std::uint32_t kept = ~bits.blank & chars;
+    const std::size_t dot = first_bit(bits.dot & chars, size);
+    const std::size_t slash = first_bit(slashes, size);
+    parts.has_dot = dot < size;
+    std::size_t name_end = slash;
+    if (parts.has_dot) {
+        name_end = dot;
+        const std::uint32_t after = chars & ~bits_below(dot + 1);
+        const std::size_t extension_end = first_bit(slashes & after, size);
+        const std::uint32_t extension = kept & after & bits_below(extension_end);
+        parts.extension = piece(cell, dot + 1, end_of_bits(extension, dot + 1) - (dot + 1));
+    }
+    parts.name = piece(cell, 0, end_of_bits(kept & bits_below(name_end), 0));
+    if (slashes == 0)
+        parts.ok = false;
+    else
+        parts.type = piece(cell, slash + 1, 3);
+    return parts;
+}
+
 // The uploader id: closing brackets and blanks go from the end, and the text ends at a "]" that
 // is still in it. It must hold a comma.
 std::string_view uploader_id(std::string_view cell, bool& ok) {
@@ -87,6 +115,24 @@ std::string_view uploader_id(std::string_view cell, bool& ok) {
     return id;
 }
 
+std::string_view uploader_id(std::string_view cell, const CellBits& bits, bool& ok) {
+    const std::uint32_t kept = ~bits.blank;
+    std::size_t end = end_of_bits(kept & bits_below(cell.size()), 0);
+    end = end_of_bits(~bits.bracket & bits_below(end), 0);
+    end = end_of_bits(kept & bits_below(end), 0);
+    end = first_bit(bits.bracket & bits_below(end), end);
+    if ((bits.comma & bits_below(end)) == 0)
+        ok = false;
+    return piece(cell, 0, end);
+}
+
+// The cell without blanks at either end.
+std::string_view trimmed_cell(std::string_view cell, const CellBits& bits) {
+    const std::uint32_t kept = ~bits.blank & bits_below(cell.size());
+    const std::size_t start = first_bit(kept, 0);
+    return piece(cell, start, end_of_bits(kept, start) - start);
+}
+
 // A number of bytes: the digits before the first comma.
 std::string_view byte_count(std::string_view cell, bool& ok) {
     const std::string_view size = before(trimmed(cell), ',');
@@ -95,12 +141,61 @@ std::string_view byte_count(std::string_view cell, bool& ok) {
     return size;
 }
 
+std::string_view byte_count(std::string_view cell, const CellBits& bits, bool& ok) {
+    const std::uint32_t kept = ~bits.blank & bits_below(cell.size());
+    const std::size_t start = first_bit(kept, 0);
+    const std::size_t end = first_bit(bits.comma & kept, end_of_bits(kept, start));
+    const std::string_view size = piece(cell, start, end - start);
+    if (!digits_at_both_ends(size))
+        ok = false;
+    return size;
+}
+
+std::string_view download_count(std::string_view cell, const CellBits& bits, bool& ok) {
+    const std::uint32_t kept = ~bits.blank & bits_below(cell.size());
+    const std::size_t start = first_bit(kept, 0);
+    const std::uint32_t from_start = ~bits_below(start);
+    std::size_t end = end_of_bits(kept, start);
+    end = end_of_bits(~bits.comma & from_start & bits_below(end), start);
+    end = first_bit(bits.comma & from_start & bits_below(end), end);
+    const std::string_view count = piece(cell, start, end - start);
+    if (!digits_at_both_ends(count))
+        ok = false;
+    return count;
+}
+
 std::string_view download_count(std::string_view cell, bool& ok) {
     std::string_view count = trimmed(cell);
     count = before(strip_trailing(count, ','), ',');
     if (!digits_at_both_ends(count))
         ok = false;
     return count;
+}
+
+// A month name's three characters as one number, for a compare without a call.
+constexpr std::uint32_t month_key(std::string_view name) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(name[2])) << 16;
+}
+
+constexpr std::array<std::uint32_t, 12> kMonthKeys = [] {
+    std::array<std::uint32_t, 12> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = month_key(kMonthNames[i]);
+    return keys;
+}();
+
+// 1 to 12 for "Jan" to "Dec" (case counts), else 0.
+int month_number_of(std::string_view month) {
+    if (month.size() != 3)
+        return 0;
+    const std::uint32_t key = month_key(month);
+    for (std::size_t i = 0; i < kMonthKeys.size(); ++i) {
+        if (key == kMonthKeys[i])
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
 }
 
 // dd-Mon-yy, or the date in parentheses behind it: yyyymmdd. Characters 3 and 7 are skipped
@@ -115,11 +210,7 @@ DateText upload_date(std::string_view cell, bool& ok) {
     if (year < 1970)
         year += 100;
 
-    int month_number = 0;
-    for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
-        if (month == kMonthNames[i])
-            month_number = static_cast<int>(i) + 1;
-    }
+    const int month_number = month_number_of(month);
     if (month_number == 0)
         ok = false;
 
@@ -139,6 +230,49 @@ std::string_view cell_of(const TemplateTable& table, Field field, std::string_vi
     return cut_cell(table.field(field), line1, line2);
 }
 
+// The cells whose rules have a form for short cells, each by the form its cell allows.
+class ShortCells {
+public:
+    ShortCells(const TemplateTable& table, std::string_view line1, std::string_view line2,
+               HeaderBytes bytes)
+        : table_(table), line1_(line1), line2_(line2), bytes_(bytes) {}
+
+    NameCell name() const {
+        const std::string_view cell = cell_of(table_, Field::Name, line1_, line2_);
+        return is_short(cell) ? split_name_cell(cell, cell_bits(cell.data()))
+                              : split_name_cell(cell);
+    }
+    std::string_view id(bool& ok) const {
+        const std::string_view cell = cell_of(table_, Field::Id, line1_, line2_);
+        return is_short(cell) ? uploader_id(cell, cell_bits(cell.data()), ok)
+                              : uploader_id(cell, ok);
+    }
+    std::string_view library() const {
+        const std::string_view cell = cell_of(table_, Field::Lib, line1_, line2_);
+        return is_short(cell) ? trimmed_cell(cell, cell_bits(cell.data())) : trimmed(cell);
+    }
+    std::string_view count(bool& ok) const {
+        const std::string_view cell = cell_of(table_, Field::Count, line1_, line2_);
+        return is_short(cell) ? download_count(cell, cell_bits(cell.data()), ok)
+                              : download_count(cell, ok);
+    }
+    std::string_view size(bool& ok) const {
+        const std::string_view cell = cell_of(table_, Field::Bytes, line1_, line2_);
+        return is_short(cell) ? byte_count(cell, cell_bits(cell.data()), ok) : byte_count(cell, ok);
+    }
+
+private:
+    // An empty cell may point nowhere: it is taken by the plain rules.
+    bool is_short(std::string_view cell) const {
+        return bytes_ == HeaderBytes::ReadAhead && !cell.empty() && cell.size() <= kCellLoad;
+    }
+
+    const TemplateTable& table_;
+    std::string_view line1_;
+    std::string_view line2_;
+    HeaderBytes bytes_;
+};
+
 } // namespace
 
 void DateText::append(std::string_view part) {
@@ -150,26 +284,28 @@ void DateText::append(std::string_view part) {
 // Both build their result in one step at the end: a default-made result filled in afterwards
 // costs a block clear per entry.
 EntryFields process_entry(const TemplateTable& table, std::string_view line1,
-                          std::string_view line2) {
+                          std::string_view line2, HeaderBytes bytes) {
     bool ok = true;
-    const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
+    const ShortCells cells(table, line1, line2, bytes);
+    const NameCell name = cells.name();
     ok = ok && name.ok;
-    const std::string_view uploader = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
-    const std::string_view library = trimmed(cell_of(table, Field::Lib, line1, line2));
-    const std::string_view size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
-    const std::string_view count = download_count(cell_of(table, Field::Count, line1, line2), ok);
+    const std::string_view uploader = cells.id(ok);
+    const std::string_view library = cells.library();
+    const std::string_view size = cells.size(ok);
+    const std::string_view count = cells.count(ok);
     const DateText date = upload_date(cell_of(table, Field::Date, line1, line2), ok);
     return {name.name, name.extension, name.type, uploader, library, size, count, date, !ok};
 }
 
 DownloadFields process_download_entry(const TemplateTable& table, std::string_view line1,
-                                      std::string_view line2) {
+                                      std::string_view line2, HeaderBytes bytes) {
     bool ok = true;
-    const NameCell name = split_name_cell(cell_of(table, Field::Name, line1, line2));
+    const ShortCells cells(table, line1, line2, bytes);
+    const NameCell name = cells.name();
     ok = ok && name.ok;
-    const std::string_view id = uploader_id(cell_of(table, Field::Id, line1, line2), ok);
-    const std::string_view library = trimmed(cell_of(table, Field::Lib, line1, line2));
-    const std::string_view size = byte_count(cell_of(table, Field::Bytes, line1, line2), ok);
+    const std::string_view id = cells.id(ok);
+    const std::string_view library = cells.library();
+    const std::string_view size = cells.size(ok);
     return {library, name.name, name.extension, name.has_dot, id, size, !ok};
 }
 

@@ -35,8 +35,13 @@ struct EntryFields {
     bool bad = false;
 };
 
+// What may be read of the header lines given: their characters only, or also the kCellLoad
+// bytes from any of their characters on (as the scanner's held lines allow), so that short cells
+// are looked at in one load. The results are the same.
+enum class HeaderBytes { Exact, ReadAhead };
+
 EntryFields process_entry(const TemplateTable& table, std::string_view line1,
-                          std::string_view line2);
+                          std::string_view line2, HeaderBytes bytes = HeaderBytes::Exact);
 
 // What a download list line needs of an entry (fewer fields, fewer tests), as parts of the
 // header lines given.
@@ -51,6 +56,7 @@ struct DownloadFields {
 };
 
 DownloadFields process_download_entry(const TemplateTable& table, std::string_view line1,
-                                      std::string_view line2);
+                                      std::string_view line2,
+                                      HeaderBytes bytes = HeaderBytes::Exact);
 
 } // namespace tarv

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/text_search.hpp"
+
 namespace tarv {
 
 namespace {
@@ -19,7 +21,7 @@ bool marker_matches(const EntryMarker& marker, std::string_view line, bool secon
     if (marker.position == 0)
         return false;
     if (marker.position == kAnywhere)
-        return line.find(marker.text) != std::string_view::npos;
+        return find_text(line, marker.text) != std::string_view::npos;
     if (second)
         return holds_at(line, marker.text, 0);
     if (marker.position < 1)

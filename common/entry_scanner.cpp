@@ -7,7 +7,7 @@ namespace tarv {
 
 // Header lines are kept up to kHeaderLineMax characters.
 void EntryScanner::HeldLine::assign(std::string_view line) {
-    size_ = std::min(line.size(), chars_.size());
+    size_ = std::min(line.size(), kHeaderLineMax);
     if (size_ > 0)
         std::memcpy(chars_.data(), line.data(), size_);
 }

@@ -1,6 +1,7 @@
 #include "common/index_record.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "common/text.hpp"
@@ -60,7 +61,45 @@ void put_offset(char* at, std::uint64_t offset) {
     put_digits(at + kOffsetWidth - 6, static_cast<std::uint32_t>(offset % kLowHalf), 6);
 }
 
+using RecordColumns = std::array<Column, 8>;
+
+RecordColumns record_columns(const RecordFields& fields) {
+    return {{
+        {strip_trailing(fields.name, ' '), 6, false},
+        {strip_trailing(fields.extension, ' '), 3, false},
+        {strip_trailing(fields.uploader, ' '), 12, false},
+        {trimmed(fields.library), 2, true},
+        {strip_trailing(fields.type, ' '), 3, false},
+        {strip_trailing(fields.size, ' '), 9, true},
+        {strip_trailing(fields.count, ' '), 6, true},
+        {strip_trailing(fields.date, ' '), 8, false},
+    }};
+}
+
+// The widths of the columns before the offset, added up.
+constexpr std::size_t kColumnsWidth = 6 + 3 + 12 + 2 + 3 + 9 + 6 + 8;
+
 } // namespace
+
+bool append_record(std::string& out, const RecordFields& fields) {
+    const RecordColumns columns = record_columns(fields);
+    for (const Column& column : columns) {
+        if (column.text.size() > column.width)
+            return false;
+    }
+    if (fields.offset < 0 || fields.offset >= kOffsetLimit)
+        return false;
+    const std::size_t at = out.size();
+    out.resize(at + kColumnsWidth + kOffsetWidth + 2);
+    char* to = out.data() + at;
+    std::memset(to, ' ', kColumnsWidth);
+    for (const Column& column : columns)
+        to = put_column(to, column);
+    put_offset(to, static_cast<std::uint64_t>(fields.offset));
+    to[kOffsetWidth] = '\r';
+    to[kOffsetWidth + 1] = '\n';
+    return true;
+}
 
 std::string IndexRecord::format() const {
     std::string out;
@@ -70,16 +109,7 @@ std::string IndexRecord::format() const {
 
 void format_record(std::string& out, const RecordFields& fields) {
     // Written straight into the output's own buffer: blanks first, then each text in place.
-    const Column columns[] = {
-        {strip_trailing(fields.name, ' '), 6, false},
-        {strip_trailing(fields.extension, ' '), 3, false},
-        {strip_trailing(fields.uploader, ' '), 12, false},
-        {trimmed(fields.library), 2, true},
-        {strip_trailing(fields.type, ' '), 3, false},
-        {strip_trailing(fields.size, ' '), 9, true},
-        {strip_trailing(fields.count, ' '), 6, true},
-        {strip_trailing(fields.date, ' '), 8, false},
-    };
+    const RecordColumns columns = record_columns(fields);
     std::size_t length = 0;
     for (const Column& column : columns)
         length += std::max(column.text.size(), column.width);

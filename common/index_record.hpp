@@ -30,6 +30,11 @@ struct RecordFields {
 // (and the library's leading ones) are dropped. 60 characters when every field fits.
 void format_record(std::string& out, const RecordFields& fields);
 
+// Appends the record and CR LF to `out` when every field fits its column and the offset its 11
+// digits (the record is then 60 characters, as format_record makes it); false, with `out` as it
+// was, when not.
+bool append_record(std::string& out, const RecordFields& fields);
+
 // One index record as a value: its text and the fields cut from it. Reading and writing the
 // index file is IndexFile's work.
 class IndexRecord {

@@ -22,9 +22,18 @@ void upper_bytes(char* to, const char* from, std::size_t count) {
         to[i] = upper_byte(from[i]);
 }
 
-// Whether the needle stands at `at`, its first and last bytes being known to match already.
+// Whether the needle stands at `at`, its first and last bytes being known to match already. A
+// short needle (an entry marker) is compared without a call.
 bool holds_inside(const char* at, std::string_view needle) {
-    return needle.size() <= 2 || std::memcmp(at + 1, needle.data() + 1, needle.size() - 2) == 0;
+    constexpr std::size_t kShort = 8;
+    if (needle.size() <= kShort) {
+        for (std::size_t i = 1; i + 1 < needle.size(); ++i) {
+            if (at[i] != needle[i])
+                return false;
+        }
+        return true;
+    }
+    return std::memcmp(at + 1, needle.data() + 1, needle.size() - 2) == 0;
 }
 
 // The plain search from position `from`: the first byte, the last one, then the rest.

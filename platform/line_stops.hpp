@@ -17,10 +17,20 @@ constexpr std::size_t stop_words(std::size_t size) {
     return (size + kStopBlock - 1) / kStopBlock;
 }
 
+// Where to mark the lines that begin with a character: bit i of words[i / 64] is set when
+// bytes[i] is `c` and bytes[i - 1] an LF or a CR (bytes[0] is never marked: what stands before
+// it is not known). No marks are made when `words` is null.
+struct LineStartMarks {
+    char c = 0;
+    std::uint64_t* words = nullptr;
+};
+
 // Sets bit i of words[i / 64] (counting from the lowest bit) when bytes[i] stops a line: an LF,
 // a CR or a Ctrl-Z, but not an LF right behind a CR (that one belongs to the CR's line end and
 // is taken together with it). Every other bit below `size` is cleared, and so are the bits of
-// the last word beyond `size`. `bytes` need not be aligned.
-void mark_line_stops(const char* bytes, std::size_t size, std::uint64_t* words);
+// the last word beyond `size`; the same holds for the marks. `bytes` need not be aligned.
+// Returns the index of the first Ctrl-Z, or `size` when there is none.
+std::size_t mark_line_stops(const char* bytes, std::size_t size, std::uint64_t* words,
+                            const LineStartMarks& marks = {});
 
 } // namespace tarv::platform

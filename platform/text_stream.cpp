@@ -20,6 +20,7 @@ namespace tarv::platform {
 namespace {
 
 constexpr std::size_t kWriteBufferSize = std::size_t{64} << 10;
+constexpr char kCtrlZ = 0x1A;
 
 } // namespace
 
@@ -41,21 +42,32 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
         owned_ = std::exchange(other.owned_, false);
         seekable_ = std::exchange(other.seekable_, false);
         block_ = other.block_;
-        buf_ = std::move(other.buf_);
-        other.buf_.clear();
+        store_ = std::move(other.store_);
+        other.store_.clear();
+        buf_ = std::exchange(other.buf_, nullptr);
+        room_ = std::exchange(other.room_, 0);
+        first_ = std::exchange(other.first_, 0);
+        ctrl_z_ = std::exchange(other.ctrl_z_, 0);
+        ctrl_z_looked_from_ = std::exchange(other.ctrl_z_looked_from_, 0);
+        no_line_start_from_ = std::exchange(other.no_line_start_from_, 0);
+        no_line_start_to_ = std::exchange(other.no_line_start_to_, 0);
         stops_ = std::move(other.stops_);
         other.stops_.clear();
+        marking_ = std::exchange(other.marking_, false);
+        start_mark_ = other.start_mark_;
+        starts_ = std::move(other.starts_);
+        other.starts_.clear();
         word_ = std::exchange(other.word_, 0);
         bits_ = std::exchange(other.bits_, 0);
         pos_ = std::exchange(other.pos_, 0);
         len_ = std::exchange(other.len_, 0);
         base_ = std::exchange(other.base_, 0);
         eof_ = std::exchange(other.eof_, false);
+        reach_ = other.reach_;
         at_end_ = std::exchange(other.at_end_, false);
         in_line_ = std::exchange(other.in_line_, false);
         lone_cr_from_ = std::exchange(other.lone_cr_from_, 0);
         lone_cr_to_ = std::exchange(other.lone_cr_to_, 0);
-        reach_ = other.reach_;
     }
     return *this;
 }
@@ -118,7 +130,7 @@ void TextReader::take_descriptor(int fd, bool owned) {
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     seekable_ = at >= 0;
     base_ = seekable_ ? static_cast<std::uint64_t>(at) : 0;
-    if (buf_.size() < block_)
+    if (room_ < block_)
         grow(block_);
 }
 
@@ -130,6 +142,7 @@ void TextReader::close() {
     seekable_ = false;
     pos_ = 0;
     len_ = 0;
+    first_ = 0;
     base_ = 0;
     eof_ = false;
     at_end_ = false;
@@ -145,7 +158,7 @@ bool TextReader::seek(std::uint64_t offset) {
     at_end_ = false;
     in_line_ = false;
     // A position inside the bytes held is served from the buffer.
-    if (len_ > 0 && offset >= base_ && offset <= base_ + len_) {
+    if (len_ > first_ && offset >= base_ + first_ && offset <= base_ + len_) {
         pos_ = static_cast<std::size_t>(offset - base_);
         aim_cursor();
         return true;
@@ -173,6 +186,7 @@ bool TextReader::start_at(std::uint64_t offset) {
     base_ = offset;
     pos_ = 0;
     len_ = 0;
+    first_ = 0;
     eof_ = false;
     word_ = 0;
     bits_ = 0;
@@ -186,29 +200,50 @@ std::optional<std::uint64_t> TextReader::size() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+// Room for `size` bytes from an aligned start, the bytes held kept where they are.
 void TextReader::grow(std::size_t size) {
-    buf_.resize(size);
+    const std::size_t held_at =
+        buf_ != nullptr ? static_cast<std::size_t>(buf_ - store_.data()) : 0;
+    store_.resize(size + kAlign + kLineReadAhead);
+    const auto address = reinterpret_cast<std::uintptr_t>(store_.data());
+    const std::size_t aligned_at = (kAlign - address % kAlign) % kAlign;
+    if (aligned_at != held_at && len_ > 0)
+        std::memmove(store_.data() + aligned_at, store_.data() + held_at, len_);
+    buf_ = store_.data() + aligned_at;
+    room_ = size;
     stops_.resize(stop_words(size));
+    if (marking_)
+        starts_.resize(stops_.size());
 }
 
-// Moves the unread bytes to the front and reads until `wanted` bytes are held or the file ends;
-// then marks the stops of all bytes held.
+// Moves the unread bytes to the front and reads until `wanted` bytes from the position are held
+// or the file ends; then marks the stops of all bytes held.
+//
+// The unread bytes go behind as many padding bytes as put every byte at the same place in a
+// 64-byte line of memory as its file offset has in the file: the system copies a file's pages
+// into memory several times slower when the destination lies a few bytes behind the source in
+// its page (every load then waits on the store before it), and a file read in blocks at any
+// offset would meet that in some of its reads.
 bool TextReader::fill(std::size_t wanted) {
-    if (pos_ > 0) {
-        std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
-        base_ += pos_;
-        len_ -= pos_;
-        pos_ = 0;
+    const std::size_t rest = len_ - pos_;
+    const auto head = static_cast<std::size_t>((base_ + pos_) % kAlign);
+    if (room_ < head + std::max(wanted, rest))
+        grow(std::max({wanted * 2, block_, room_}) + kAlign);
+    if (pos_ != head) {
+        std::memmove(buf_ + head, buf_ + pos_, rest);
+        std::memset(buf_, 0, head);
+        base_ = base_ + pos_ - head;
+        pos_ = head;
+        len_ = head + rest;
     }
-    if (buf_.size() < wanted)
-        grow(std::max(wanted * 2, block_));
+    first_ = head;
     bool ok = true;
     // Bytes are read up to the reach (and at least as far as wanted), not to the buffer's end.
-    const std::size_t goal = std::min(buf_.size(), std::max(wanted, reach_));
+    const std::size_t goal = std::min(room_, pos_ + std::max(wanted, reach_));
     reach_ = std::min(reach_ * 2, block_);
-    while (len_ < wanted && !eof_) {
-        char* const into = buf_.data() + len_;
-        const std::size_t room = std::max(goal, len_ + 1) - len_;
+    while (len_ - pos_ < wanted && !eof_) {
+        char* const into = buf_ + len_;
+        const std::size_t room = std::min(room_, std::max(goal, len_ + 1)) - len_;
         const ssize_t n = seekable_ ? ::pread(fd_, into, room, static_cast<off_t>(base_ + len_))
                                     : ::read(fd_, into, room);
         if (n < 0) {
@@ -222,10 +257,19 @@ bool TextReader::fill(std::size_t wanted) {
         len_ += static_cast<std::size_t>(n);
     }
     const int saved = errno;
-    mark_line_stops(buf_.data(), len_, stops_.data());
+    mark_held();
+    no_line_start_from_ = no_line_start_to_ = 0;
     aim_cursor();
     errno = saved;
     return ok;
+}
+
+// Marks the stops of all bytes held, and the line starts with the mark a pass looks for.
+void TextReader::mark_held() {
+    const LineStartMarks marks =
+        marking_ ? LineStartMarks{start_mark_, starts_.data()} : LineStartMarks{};
+    ctrl_z_ = mark_line_stops(buf_, len_, stops_.data(), marks);
+    ctrl_z_looked_from_ = 0;
 }
 
 // Points the cursor at pos_. An LF there whose CR lies before pos_ (a seek between the two)
@@ -282,11 +326,76 @@ ReadStatus TextReader::take_line_ending_in_cr_run(TextLine& line, std::size_t ch
     return ReadStatus::Line;
 }
 
+// The first Ctrl-Z held at or after `at`, or len_.
+std::size_t TextReader::ctrl_z_from(std::size_t at) {
+    if (at < ctrl_z_looked_from_ || at > ctrl_z_) {
+        // Only after a seek or start past a Ctrl-Z: its text is not read on otherwise.
+        const void* found = at < len_ ? std::memchr(buf_ + at, kCtrlZ, len_ - at) : nullptr;
+        ctrl_z_ = found != nullptr
+                      ? static_cast<std::size_t>(static_cast<const char*>(found) - buf_)
+                      : len_;
+        ctrl_z_looked_from_ = at;
+    }
+    return ctrl_z_;
+}
+
+// A mark in column 0: from one line start with `c` to the next by the marks made as the bytes
+// came in, instead of from line to line. (A `c` right behind an LF or a CR begins a line: an LF
+// always ends a line end, and a CR with another byte than LF or CR behind it is a line end of
+// its own.) False when it did not move.
+bool TextReader::pass_to_line_beginning_with(char c) {
+    if (!marking_ || start_mark_ != c) {
+        marking_ = true;
+        start_mark_ = c;
+        starts_.resize(stops_.size());
+        mark_held();
+    }
+    const std::size_t limit = ctrl_z_from(pos_);
+    if (pos_ >= limit || (!in_line_ && buf_[pos_] == c))
+        return false;
+    // Bytes already found to hold no line start (a line far longer than a piece) are not
+    // searched again for each of its pieces.
+    if (pos_ >= no_line_start_from_ && pos_ < no_line_start_to_)
+        return false;
+    std::size_t to = pos_;
+    if (pos_ + 1 < limit) {
+        std::size_t word = (pos_ + 1) / kStopBlock;
+        const std::size_t last = (limit - 1) / kStopBlock;
+        std::uint64_t bits = starts_[word] & (~std::uint64_t{0} << ((pos_ + 1) % kStopBlock));
+        while (bits == 0 && word < last)
+            bits = starts_[++word];
+        const std::size_t hit =
+            word * kStopBlock + static_cast<std::size_t>(std::countr_zero(bits));
+        if (bits != 0 && hit < limit)
+            to = hit;
+    }
+    // None among the bytes held: on to the last line start held.
+    for (std::size_t at = limit - 1; to == pos_ && at > pos_; --at) {
+        const char before = buf_[at - 1];
+        if (before == '\n' || (before == '\r' && buf_[at] != '\n' && buf_[at] != '\r'))
+            to = at;
+    }
+    if (to == pos_) {
+        no_line_start_from_ = pos_;
+        no_line_start_to_ = limit;
+        return false;
+    }
+    pos_ = to;
+    in_line_ = false;
+    aim_cursor();
+    return true;
+}
+
 std::string_view TextReader::pass_lines_without(char c, std::size_t column, std::size_t max_chars) {
+    if (column == 0 && c != '\n' && c != '\r' && c != kCtrlZ && pos_ < len_) {
+        const std::size_t at = pos_;
+        pass_to_line_beginning_with(c);
+        return {buf_ + at, pos_ - at};
+    }
     max_chars = std::clamp<std::size_t>(max_chars, 1, kMaxPiece);
     // The cursor is worked on in locals: stores to the members could not be kept out of the
     // loop, as the compiler must assume the buffer's bytes may alias them.
-    const char* const buf = buf_.data();
+    const char* const buf = buf_;
     const std::uint64_t* const stops = stops_.data();
     const std::size_t len = len_;
     const std::size_t from = pos_;

@@ -21,6 +21,11 @@ namespace tarv::platform {
 
 enum class ReadStatus { Line, End, Error };
 
+// Bytes that may be read from the first character of a line a TextReader delivered on,
+// whatever the line's length (those behind it are whatever the reader's buffer holds): a caller
+// may copy a short line in a move of fixed length.
+inline constexpr std::size_t kLineReadAhead = 128;
+
 struct TextLine {
     std::string_view text;   // the line's characters, without the line end
     std::string_view raw;    // the same bytes as on disk, line end included
@@ -71,13 +76,15 @@ public:
         return read_line_refilled(line, max_chars);
     }
 
-    // Passes over the lines that read_line(line, max_chars) would deliver next, as long as
-    // they have no `c` at 0-based column `column` (shorter lines have none). It stops before
-    // any other line, and before whatever it cannot judge without read_line (a line longer
-    // than max_chars, a Ctrl-Z, bytes not read yet), so that read_line goes on exactly where
-    // the lines passed over would have left it. A scan that only looks for lines with a mark
-    // at a column does not have each of the others handed out. The bytes passed over, as on
-    // disk, are returned; the view stays valid until the next call.
+    // Passes over what read_line(line, max_chars) would deliver next, up to the next line that
+    // has `c` at 0-based column `column` (shorter lines have none), so that read_line goes on
+    // exactly where the lines passed over would have left it. It may stop earlier: before
+    // whatever it cannot judge without read_line (a Ctrl-Z, bytes not read yet, and at a column
+    // other than 0 a line longer than max_chars). Later pieces of a longer line never count as
+    // lines with the mark: they may be passed over whatever they hold. When it moves, it stops
+    // at a line start. A scan that only looks for lines with a mark at a column does not have
+    // each of the others handed out. The bytes passed over, as on disk, are returned; the view
+    // stays valid until the next call.
     std::string_view pass_lines_without(char c, std::size_t column, std::size_t max_chars);
 
     // True once a read has met the end of the text (end of file or Ctrl-Z): the read that
@@ -99,6 +106,9 @@ private:
     static constexpr std::size_t kSeekReach = std::size_t{1} << 10;
 
     ReadStatus read_line_refilled(TextLine& line, std::size_t max_chars);
+    bool pass_to_line_beginning_with(char c);
+    void mark_held();
+    std::size_t ctrl_z_from(std::size_t at);
     ReadStatus take_line(TextLine& line, std::size_t max_chars);
     ReadStatus take_line_ending_in_cr_run(TextLine& line, std::size_t chars);
     bool in_lone_cr_run(std::uint64_t offset) const {
@@ -115,7 +125,25 @@ private:
     int fd_ = -1;
     bool owned_ = false;    // close() closes fd_
     bool seekable_ = false; // read at offsets; otherwise read on (a pipe or a device)
-    std::vector<char> buf_;
+    // The bytes held: buf_ is the first byte of store_ at a multiple of kAlign, and room_ bytes
+    // follow it, then kLineReadAhead more that are never read into. Bytes before first_ are no
+    // file's: they only line the reads up (see fill).
+    static constexpr std::size_t kAlign = 64;
+    std::vector<char> store_;
+    char* buf_ = nullptr;
+    std::size_t room_ = 0;
+    std::size_t first_ = 0;
+    // The first Ctrl-Z held at or after ctrl_z_ looked from (or len_ when there is none).
+    std::size_t ctrl_z_ = 0;
+    std::size_t ctrl_z_looked_from_ = 0;
+    // When a pass looks for lines that begin with start_mark_: bit i of word w of starts_ is
+    // set when buf_[64 w + i] is one right behind a line end (see line_stops.hpp).
+    bool marking_ = false;
+    char start_mark_ = 0;
+    std::vector<std::uint64_t> starts_;
+    // Bytes held [from, to) in which no line starts (see pass_to_line_beginning_with).
+    std::size_t no_line_start_from_ = 0;
+    std::size_t no_line_start_to_ = 0;
     // Bit i of word w: the line's characters stop at buf_[64 w + i] (see line_stops.hpp);
     // valid for the bytes held.
     std::vector<std::uint64_t> stops_;
@@ -123,7 +151,7 @@ private:
     std::size_t word_ = 0;
     std::uint64_t bits_ = 0;
     std::size_t pos_ = 0;               // next unread byte in buf_
-    std::size_t len_ = 0;               // bytes held in buf_
+    std::size_t len_ = 0;               // bytes held in buf_, padding included
     std::uint64_t base_ = 0;            // file offset of buf_[0]
     bool eof_ = false;                  // the file has no more bytes behind buf_
     std::size_t reach_ = kDefaultBlock; // the bytes the next read aims to hold (doubles)
@@ -150,7 +178,7 @@ inline std::size_t TextReader::next_stop(std::size_t limit) {
 inline ReadStatus TextReader::take_line(TextLine& line, std::size_t max_chars) {
     const std::size_t held = len_ - pos_;
     const std::size_t window = std::min(held, max_chars + 1);
-    const char* p = buf_.data() + pos_;
+    const char* p = buf_ + pos_;
     std::size_t chars = next_stop(pos_ + window) - pos_;
     std::size_t raw = chars;
     line.has_end = false;
@@ -184,7 +212,7 @@ inline ReadStatus TextReader::take_line(TextLine& line, std::size_t max_chars) {
 
 // Hands out the line of `chars` characters and `raw` bytes at the position, and moves on.
 inline void TextReader::deliver(TextLine& line, std::size_t chars, std::size_t raw) {
-    const char* p = buf_.data() + pos_;
+    const char* p = buf_ + pos_;
     line.text = std::string_view(p, chars);
     line.raw = std::string_view(p, raw);
     line.continues = in_line_;

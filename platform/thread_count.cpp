@@ -1,5 +1,7 @@
 #include "platform/thread_count.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <limits>
 #include <thread>
@@ -22,6 +24,16 @@ std::string_view trimmed(std::string_view text) {
 } // namespace
 
 unsigned processor_count() {
+    // The processors this process may run on: `taskset -c 0,1` gives 2 on a machine of 8. A
+    // set too large for the call's fixed mask (machines of more than 1024 processors) falls back
+    // to the machine's count.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int usable = CPU_COUNT(&allowed);
+        if (usable > 0)
+            return static_cast<unsigned>(usable);
+    }
     return std::thread::hardware_concurrency();
 }
 

@@ -8,7 +8,8 @@
 
 namespace tarv::platform {
 
-// The processors of this machine; 0 when the system does not tell.
+// The processors this process may run on (its affinity, as `taskset` sets it), else those of
+// the machine; 0 when the system does not tell.
 unsigned processor_count();
 
 struct ThreadRule {

@@ -39,7 +39,8 @@ protected:
         return platform::Descriptor(::open((dir / "LIB.CAT").c_str(), O_RDONLY | O_CLOEXEC));
     }
 
-    // The entries of one plain pass from the start.
+    // The entries of one plain pass from the start: every line is read and handed to the
+    // scanner, none passed over in the reader.
     std::vector<Entry> plain_pass(int fd) const {
         platform::TextReader reader;
         reader.share(fd);
@@ -50,7 +51,7 @@ protected:
                                scanner.entry_offset()});
         };
         platform::TextLine line;
-        while (read_scanned_line(reader, scanner, line) == platform::ReadStatus::Line) {
+        while (reader.read_line(line, kCatalogLineMax) == platform::ReadStatus::Line) {
             if (scanner.feed(line))
                 take();
         }
@@ -151,6 +152,35 @@ TEST_F(ChunkedScan, EveryPlanFindsTheEntriesOfAPlainPass) {
             const ChunkPlan plan{chunk(random), threads};
             ASSERT_EQ(chunked_pass(fd.get(), plan), expected)
                 << "round " << round << ", chunks of " << plan.chunk_bytes << " on " << threads;
+        }
+    }
+}
+
+// Catalogs larger than a reader's block, with lines longer than a block (no line end for
+// hundreds of kilobytes, a mark or none in them, bare CRs before the marks): the lines passed
+// over between entries are passed over by whole blocks, and the entries are still those of a
+// plain pass.
+TEST_F(ChunkedScan, LinesLongerThanABlockAreLookedPastAsAPlainPassReadsThem) {
+    std::mt19937 random(41);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int round = 0; round < 3; ++round) {
+        std::string text;
+        while (text.size() < (std::size_t{3} << 20)) {
+            text += test::random_catalog(random, 20000);
+            const std::size_t length = std::size_t{1} << (12 + percent(random) % 8);
+            std::string huge(length, percent(random) < 50 ? 'x' : '[');
+            const bool with_crs = percent(random) < 50;
+            for (std::size_t at = 0; at < length; at += 997)
+                huge[at] = with_crs ? "[\r[a"[percent(random) % 4] : "[a"[percent(random) % 2];
+            text += huge;
+            text += percent(random) < 50 ? "\r[71234,567]    Lib:1\r\n" : "\n";
+        }
+        const platform::Descriptor fd = open_catalog(text);
+        const std::vector<Entry> expected = plain_pass(fd.get());
+        ASSERT_FALSE(expected.empty());
+        for (const unsigned threads : {1U, 3U}) {
+            const ChunkPlan plan{std::uint64_t{200} << 10, threads};
+            ASSERT_EQ(chunked_pass(fd.get(), plan), expected) << "round " << round;
         }
     }
 }

@@ -1,10 +1,13 @@
 #include "common/entry_fields.hpp"
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/cell_bits.hpp"
 #include "common/text.hpp"
 
 namespace tarv {
@@ -243,6 +246,58 @@ TEST_F(EntryFieldsTest, DownloadCells) {
         EXPECT_EQ(f.size, c.size);
         EXPECT_EQ(f.library, "7");
         EXPECT_EQ(f.rejected, c.rejected);
+    }
+}
+
+// The rules of short cells looked at in one load against the plain rules, on random header
+// lines whose bytes behind their ends (read by the load, never used) are as random as their
+// own, under random field locations: cells wider than a load, cells beyond a line's end, empty
+// cells and lines included.
+TEST(EntryFieldsReadAhead, GivesWhatThePlainRulesGive) {
+    std::mt19937 random(11);
+    const std::string alphabet = " .,/]]a1[";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 80);
+    std::uniform_int_distribution<int> column(1, 84);
+    std::uniform_int_distribution<int> width(1, 20);
+    const auto text = [&](std::size_t size) {
+        std::string bytes(size, ' ');
+        for (char& c : bytes)
+            c = alphabet[pick(random)];
+        return bytes;
+    };
+    const auto same = [](std::string_view a, std::string_view b) { return a == b; };
+    for (int round = 0; round < 200000; ++round) {
+        TemplateTable table;
+        for (std::size_t f = 0; f < kFieldCount; ++f)
+            table.fields[f] = {1 + static_cast<int>(random() % 2), column(random), width(random)};
+        // Each line with the bytes a load may reach behind it.
+        const std::string held1 = text(80 + kCellLoad);
+        const std::string held2 = text(80 + kCellLoad);
+        const std::string_view line1(held1.data(), static_cast<std::size_t>(length(random)));
+        const std::string_view line2(held2.data(), static_cast<std::size_t>(length(random)));
+        SCOPED_TRACE("line 1 [" + std::string(line1) + "], line 2 [" + std::string(line2) + "]");
+
+        const EntryFields plain = process_entry(table, line1, line2);
+        const EntryFields quick = process_entry(table, line1, line2, HeaderBytes::ReadAhead);
+        ASSERT_TRUE(same(quick.name, plain.name) && same(quick.extension, plain.extension) &&
+                    same(quick.type, plain.type) && same(quick.uploader, plain.uploader) &&
+                    same(quick.library, plain.library) && same(quick.size, plain.size) &&
+                    same(quick.count, plain.count) && same(quick.date.text(), plain.date.text()) &&
+                    quick.bad == plain.bad)
+            << "name " << plain.name << "/" << quick.name << " ext " << plain.extension << "/"
+            << quick.extension << " id " << plain.uploader << "/" << quick.uploader << " lib "
+            << plain.library << "/" << quick.library << " size " << plain.size << "/" << quick.size;
+
+        const DownloadFields plain_list = process_download_entry(table, line1, line2);
+        const DownloadFields quick_list =
+            process_download_entry(table, line1, line2, HeaderBytes::ReadAhead);
+        ASSERT_TRUE(same(quick_list.library, plain_list.library) &&
+                    same(quick_list.name, plain_list.name) &&
+                    same(quick_list.extension, plain_list.extension) &&
+                    quick_list.has_dot == plain_list.has_dot &&
+                    same(quick_list.id, plain_list.id) && same(quick_list.size, plain_list.size) &&
+                    quick_list.rejected == plain_list.rejected);
     }
 }
 

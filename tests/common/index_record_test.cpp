@@ -2,6 +2,8 @@
 
 #include "common/index_file.hpp"
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,34 @@ TEST_F(IndexRecordTest, ReadAndWriteFailuresAreTold) {
     full.write(record); // may only be buffered
     EXPECT_EQ(full.close(), IndexClose::WritesLost);
     EXPECT_TRUE(reporter.file_errors.empty());
+}
+
+// Appending a record in place gives the formatted record and CR LF exactly when that record is
+// 60 characters, and leaves the text as it was otherwise: random fields around their widths,
+// blanks at their ends, and offsets up to and beyond eleven digits.
+TEST(AppendRecord, AppendsWhatFormatMakesWhenItIsSixtyCharacters) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> length(0, 14);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const auto text = [&] {
+        std::string t(static_cast<std::size_t>(length(random)), 'A');
+        for (char& c : t)
+            c = percent(random) < 20 ? ' ' : static_cast<char>('0' + percent(random) % 10);
+        return t;
+    };
+    const std::int64_t offsets[] = {0, 1, 123456, 99'999'999'999, 100'000'000'000};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string f[8] = {text(), text(), text(), text(), text(), text(), text(), text()};
+        const RecordFields fields{f[0], f[1], f[2],
+                                  f[3], f[4], f[5],
+                                  f[6], f[7], offsets[percent(random) % std::size(offsets)]};
+        std::string formatted;
+        format_record(formatted, fields);
+        std::string out = "before";
+        const bool appended = append_record(out, fields);
+        ASSERT_EQ(appended, formatted.size() == kIndexRecordLength) << formatted;
+        ASSERT_EQ(out, appended ? "before" + formatted + "\r\n" : "before") << formatted;
+    }
 }
 
 } // namespace

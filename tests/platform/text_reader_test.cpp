@@ -570,18 +570,24 @@ TEST(TextReader, RandomReadsSeeksAndPassesMatchTheModel) {
                 const std::string_view passed = reader.pass_lines_without('[', column, max_chars);
                 // The bytes passed over are handed back as they are in the file.
                 ASSERT_EQ(passed, std::string_view(data).substr(before, reader.tell() - before));
-                // Only whole lines went, and none with the mark at the column.
+                // What went is what reads would have delivered, none of it a line (not a later
+                // piece of one) with the mark at the column, and it ends at a line start.
                 std::size_t pos = before;
                 while (pos < reader.tell()) {
                     bool at_end = false;
+                    const bool piece = continues;
                     const std::optional<Line> line =
                         model_read(data, pos, max_chars, at_end, continues);
                     ASSERT_TRUE(line.has_value());
-                    ASSERT_TRUE(line->has_end) << *line;
-                    ASSERT_FALSE(line->text.size() > column && line->text[column] == '[') << *line;
+                    ASSERT_FALSE(at_end) << *line;
+                    ASSERT_FALSE(!piece && line->text.size() > column && line->text[column] == '[')
+                        << *line;
                     pos = line->next;
                 }
                 ASSERT_EQ(pos, reader.tell());
+                if (reader.tell() != before) {
+                    ASSERT_FALSE(continues) << "stopped inside a line";
+                }
             } else {
                 bool at_end = false;
                 const std::optional<Line> expected =

@@ -1,9 +1,12 @@
 // The thread-count rule every threaded pass follows, and the reading of a thread limit.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/thread_count.hpp"
 
@@ -27,6 +30,33 @@ TEST(ThreadCount, IsTheSmallestOfProcessorsLimitAndCap) {
     for (const Case& c : cases) {
         EXPECT_EQ(thread_count(c.rule), c.threads) << c.rule.processors << " processors, limit "
                                                    << c.rule.limit << ", cap " << c.rule.most;
+    }
+}
+
+// What `taskset -c 0,1` does to a program: the processors it may run on are what it counts,
+// not the machine's. Tried on a thread of its own, whose affinity alone is narrowed.
+TEST(ThreadCount, CountsTheProcessorsTheProcessMayRunOn) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(processor_count(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    }
+    for (std::size_t wanted = 1; wanted <= cpus.size(); ++wanted) {
+        unsigned counted = 0;
+        std::thread narrowed([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t i = 0; i < wanted; ++i)
+                CPU_SET(cpus[i], &some);
+            if (sched_setaffinity(0, sizeof some, &some) == 0)
+                counted = processor_count();
+        });
+        narrowed.join();
+        EXPECT_EQ(counted, wanted);
     }
 }
 

@@ -82,16 +82,16 @@ private:
     bool take_entry() {
         if (!out_.first_entry)
             out_.first_entry = scanner_.entry_offset();
-        const EntryFields fields = process_entry(table_, scanner_.line1(), scanner_.line2());
+        const EntryFields fields =
+            process_entry(table_, scanner_.line1(), scanner_.line2(), HeaderBytes::ReadAhead);
         if (fields.bad)
             return reject();
-        format_record(record_, {fields.name, fields.extension, fields.uploader, fields.library,
-                                fields.type, fields.size, fields.count, fields.date.text(),
-                                static_cast<std::int64_t>(scanner_.entry_offset())});
-        if (record_.size() != kIndexRecordLength)
+        // A field too long for its column makes a record longer than 60: the entry is rejected.
+        if (!append_record(out_.records,
+                           {fields.name, fields.extension, fields.uploader, fields.library,
+                            fields.type, fields.size, fields.count, fields.date.text(),
+                            static_cast<std::int64_t>(scanner_.entry_offset())}))
             return reject();
-        out_.records += record_;
-        out_.records += "\r\n";
         return true;
     }
 
@@ -112,7 +112,6 @@ private:
     platform::TextReader& catalog_;
     ChunkIndex& out_;
     EntryScanner scanner_;
-    std::string record_;
 };
 
 // Writes the chunks' records and rejected entries in order (on the calling thread).
