@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PassCounts counts;
     ExportRecord record;
     record.catalog = "LIB \"1\", x.CAT";
-    const PassResult read = run_catalog_pass(
+    const catexport::PassResult read = run_catalog_pass(
         first, table,
         [&](EntryLines& entry) {
             for (const TextMode mode : {TextMode::Utf8, TextMode::Bytes}) {
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             append_json_line(collected_text, record, TextMode::Bytes);
         },
         counts);
-    fuzz::require(read == PassResult::Done, "the catalog reads");
+    fuzz::require(read == catexport::PassResult::Done, "the catalog reads");
 
     std::vector<std::string> spanned;
     std::int64_t rejected = 0;
