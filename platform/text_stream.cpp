@@ -179,6 +179,19 @@ bool TextReader::start_at(std::uint64_t offset) {
     return true;
 }
 
+bool TextReader::hold(std::uint64_t offset, std::string_view bytes) {
+    if (!start_at(offset))
+        return false;
+    reach_ = std::min(kSeekReach, block_);
+    if (buf_.size() < bytes.size())
+        grow(bytes.size());
+    std::memcpy(buf_.data(), bytes.data(), bytes.size());
+    len_ = bytes.size();
+    mark_line_stops(buf_.data(), len_, stops_.data());
+    aim_cursor();
+    return true;
+}
+
 std::optional<std::uint64_t> TextReader::size() const {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
