@@ -101,7 +101,8 @@ TEST_F(EntryWindowTest, EntriesReadAheadAreTheLinesAPlainSeekReads) {
     enum class Change { None, Shuffled, ShuffledAndCut };
     for (unsigned seed = 1; seed <= 24; ++seed) {
         std::mt19937 random(seed);
-        std::string text = test::random_catalog(random, seed % 8 == 0 ? 900000 : 1500 + 400 * seed);
+        std::string text =
+            test::random_catalog(random, seed % 8 == 0 ? 2'500'000 : 1500 + 400 * seed);
         for (std::size_t at = text.find("Title"); at != std::string::npos;
              at = text.find("Title", at + 5000)) {
             if (random() % 3 == 0)
@@ -122,6 +123,53 @@ TEST_F(EntryWindowTest, EntriesReadAheadAreTheLinesAPlainSeekReads) {
                 ASSERT_EQ(read_entries(true, skimming), plain) << "seed " << seed;
             }
         }
+    }
+}
+
+// A reader that gives the window up goes on reading the index one record at a time just behind
+// the record handed out last, whether the window was full, ended with the index, or was
+// never filled; giving it up again changes nothing.
+TEST_F(EntryWindowTest, AfterTheWindowIsGivenUpTheIndexGoesOnBehindTheLastRecordHandedOut) {
+    std::mt19937 random(5);
+    std::string text;
+    while (text.size() < 2'500'000)
+        text += test::random_catalog(random, 100'000) + "\r\n";
+    std::erase(text, '\x1a');
+    std::vector<std::string> records = index_catalog(text);
+    ASSERT_GT(records.size(), EntryWindow::kWindowRecords + 10);
+    std::shuffle(records.begin(), records.end(), random);
+    std::string index_file;
+    for (const std::string& r : records)
+        index_file += r;
+    test::write_file(dir / "TARVIX.$", index_file);
+    const std::size_t total = records.size();
+    for (const std::size_t through_window :
+         {std::size_t{0}, std::size_t{1}, std::size_t{17}, EntryWindow::kWindowRecords,
+          EntryWindow::kWindowRecords + 3, total - 1, total}) {
+        IndexFile index;
+        ASSERT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+                  IndexOpen::Opened);
+        platform::TextReader catalog;
+        ASSERT_TRUE(catalog.open(names.catalog.full_name));
+        EntryWindow window(index, catalog);
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < through_window; ++i) {
+            ASSERT_EQ(window.next(), IndexRead::Record);
+            seen.push_back(window.record().record_text);
+        }
+        if (through_window == total) {
+            EXPECT_EQ(window.next(), IndexRead::End);
+        }
+        ASSERT_TRUE(window.drop());
+        ASSERT_TRUE(window.drop());
+        IndexRecord record;
+        while (index.read_next(record) == IndexRead::Record)
+            seen.push_back(record.record_text);
+        ASSERT_EQ(seen.size(), total) << through_window;
+        for (std::size_t i = 0; i < total; ++i)
+            ASSERT_EQ(seen[i].substr(0, kIndexRecordLength),
+                      records[i].substr(0, kIndexRecordLength))
+                << through_window << " " << i;
     }
 }
 

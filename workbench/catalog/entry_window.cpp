@@ -1,7 +1,6 @@
 #include "workbench/catalog/entry_window.hpp"
 
 #include <algorithm>
-#include <numeric>
 
 #include "platform/fd_io.hpp"
 
@@ -36,16 +35,28 @@ IndexRead EntryWindow::next() {
     return IndexRead::Record;
 }
 
-void EntryWindow::fill() {
-    if (records_.size() < kWindowRecords)
-        records_.resize(kWindowRecords);
+bool EntryWindow::drop() {
+    const bool ahead = next_ < count_ || last_ != IndexRead::Record;
+    const std::uint64_t back = next_ == 0 ? window_start_ : behind_[next_ - 1];
     count_ = 0;
     next_ = 0;
+    last_ = IndexRead::Record;
+    return !ahead || index_.seek(back) == IndexSeek::Moved;
+}
+
+void EntryWindow::fill() {
+    if (records_.size() < kWindowRecords) {
+        records_.resize(kWindowRecords);
+        behind_.resize(kWindowRecords);
+    }
+    count_ = 0;
+    next_ = 0;
+    window_start_ = index_.tell();
     while (count_ < kWindowRecords) {
         last_ = index_.read_next(records_[count_]);
         if (last_ != IndexRead::Record)
             break;
-        ++count_;
+        behind_[count_++] = index_.tell();
     }
     read_ahead();
 }
@@ -55,11 +66,15 @@ void EntryWindow::fill() {
 // reader itself when it is asked for.
 void EntryWindow::read_ahead() {
     held_.assign(count_, Held{});
+    // Sorted as (offset, record) pairs: the records themselves are too large to be looked
+    // at again and again by a sort.
+    keys_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i)
+        keys_[i] = {records_[i].offset, static_cast<std::uint32_t>(i)};
+    std::sort(keys_.begin(), keys_.end());
     by_offset_.resize(count_);
-    std::iota(by_offset_.begin(), by_offset_.end(), std::uint32_t{0});
-    std::sort(by_offset_.begin(), by_offset_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return records_[a].offset < records_[b].offset;
-    });
+    for (std::size_t i = 0; i < count_; ++i)
+        by_offset_[i] = keys_[i].second;
     if (bytes_.size() < kWindowBytes)
         bytes_.resize(kWindowBytes);
     const int fd = catalog_.fd();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/index_file.hpp"
@@ -36,6 +37,11 @@ public:
     // after the records read before them.
     IndexRead next();
     const IndexRecord& record() const { return records_[order_in_index_]; }
+    // Gives up the records read ahead and not handed out: the index is put back just behind the
+    // record handed out last, where reading it one record at a time would stand (a reader that
+    // goes on otherwise, or waits on a user, reads the index and the catalog as they are then).
+    // False when the index cannot be put back.
+    bool drop();
 
 private:
     struct Held {
@@ -50,7 +56,10 @@ private:
     platform::TextReader& catalog_;
     std::vector<IndexRecord> records_;
     std::vector<Held> held_;
+    std::vector<std::pair<std::int64_t, std::uint32_t>> keys_;
     std::vector<std::uint32_t> by_offset_;
+    std::vector<std::uint64_t> behind_; // per record: the index's position just behind it
+    std::uint64_t window_start_ = 0;    // the index's position before the window's first
     std::vector<char> bytes_;
     std::size_t count_ = 0;              // records in the window
     std::size_t order_in_index_ = 0;     // the record handed out last
