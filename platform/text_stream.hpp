@@ -93,6 +93,8 @@ public:
     // seek(offset), a seek into them is served from them, and reading on behind them reads the
     // file. False on a descriptor that cannot seek.
     bool hold(std::uint64_t offset, std::string_view bytes);
+    // Whether the byte at `offset` is held: a seek there is served without a read.
+    bool holds(std::uint64_t offset) const { return offset >= base_ && offset - base_ < len_; }
     // The file's size in bytes now; nothing when it cannot be read.
     std::optional<std::uint64_t> size() const;
     int fd() const { return fd_; }

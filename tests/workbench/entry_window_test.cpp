@@ -136,7 +136,7 @@ TEST_F(EntryWindowTest, AfterTheWindowIsGivenUpTheIndexGoesOnBehindTheLastRecord
         text += test::random_catalog(random, 100'000) + "\r\n";
     std::erase(text, '\x1a');
     std::vector<std::string> records = index_catalog(text);
-    ASSERT_GT(records.size(), EntryWindow::kWindowRecords + 10);
+    ASSERT_GT(records.size(), EntryWindow::kBatchRecords + 10);
     std::shuffle(records.begin(), records.end(), random);
     std::string index_file;
     for (const std::string& r : records)
@@ -144,8 +144,8 @@ TEST_F(EntryWindowTest, AfterTheWindowIsGivenUpTheIndexGoesOnBehindTheLastRecord
     test::write_file(dir / "TARVIX.$", index_file);
     const std::size_t total = records.size();
     for (const std::size_t through_window :
-         {std::size_t{0}, std::size_t{1}, std::size_t{17}, EntryWindow::kWindowRecords,
-          EntryWindow::kWindowRecords + 3, total - 1, total}) {
+         {std::size_t{0}, std::size_t{1}, std::size_t{17}, EntryWindow::kBatchRecords,
+          EntryWindow::kBatchRecords + 3, 2 * EntryWindow::kBatchRecords + 5, total - 1, total}) {
         IndexFile index;
         ASSERT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
                   IndexOpen::Opened);

@@ -1,6 +1,7 @@
 #include "workbench/catalog/entry_window.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/fd_io.hpp"
 
@@ -8,105 +9,126 @@ namespace tarv::workbench {
 
 namespace {
 
-// The bytes read ahead for an entry: about an entry and the next entry's header line.
-constexpr std::uint64_t kEntryReach = 1024;
-// Entries read ahead closer than this after the one before them are read in the same read.
-constexpr std::uint64_t kJoinGap = 1024;
-// The most of a run's bytes handed to the reader with an entry: the reader takes what it is
-// given, and reads on by itself for an entry longer than that.
-constexpr std::size_t kHeldMost = 2048;
+// The threads that read a batch's entries: reads of the page cache go on side by side.
+constexpr std::size_t kReaders = 3;
 
 } // namespace
 
+EntryWindow::~EntryWindow() {
+    wait_for_readers();
+}
+
 IndexRead EntryWindow::next() {
-    if (next_ == count_) {
-        if (last_ != IndexRead::Record)
-            return last_;
-        fill();
-        if (count_ == 0)
-            return last_;
+    if (!started_) {
+        started_ = true;
+        behind_handed_ = index_.tell();
+        current_ = 0;
+        next_ = 0;
+        read_records(batches_[0]);
+        start_reading_ahead(batches_[0]);
+        wait_for_readers();
+        other_ready_ = false;
     }
-    order_in_index_ = next_++;
-    const Held& held = held_[order_in_index_];
-    if (held.size > 0) {
-        const auto offset = static_cast<std::uint64_t>(records_[order_in_index_].offset);
-        catalog_.hold(offset, std::string_view(bytes_.data() + held.at, held.size));
+    Batch* batch = &batches_[current_];
+    if (next_ == batch->count) {
+        if (batch->last != IndexRead::Record)
+            return batch->last;
+        if (!other_ready_) {
+            // Only for a batch read while the one before was being handed out is one waiting.
+            read_records(batches_[1 - current_]);
+            start_reading_ahead(batches_[1 - current_]);
+        }
+        wait_for_readers();
+        current_ = 1 - current_;
+        next_ = 0;
+        other_ready_ = false;
+        batch = &batches_[current_];
+        if (batch->count == 0)
+            return batch->last;
     }
+    if (next_ == 0 && batch->last == IndexRead::Record) {
+        // The records that follow are read now, and their entries while this batch goes out.
+        read_records(batches_[1 - current_]);
+        start_reading_ahead(batches_[1 - current_]);
+        other_ready_ = true;
+    }
+    handed_ = next_++;
+    behind_handed_ = batch->behind[handed_];
+    const std::size_t held = batch->held[handed_];
+    const auto offset = static_cast<std::uint64_t>(batch->records[handed_].offset);
+    // An entry the reader holds already is served from its bytes as they stand.
+    if (held > 0 && !catalog_.holds(offset))
+        catalog_.hold(offset, std::string_view(batch->bytes.data() + handed_ * kEntryReach, held));
     return IndexRead::Record;
 }
 
 bool EntryWindow::drop() {
-    const bool ahead = next_ < count_ || last_ != IndexRead::Record;
-    const std::uint64_t back = next_ == 0 ? window_start_ : behind_[next_ - 1];
-    count_ = 0;
+    wait_for_readers();
+    const bool read_past = started_;
+    started_ = false;
+    other_ready_ = false;
+    batches_[0].count = batches_[1].count = 0;
     next_ = 0;
-    last_ = IndexRead::Record;
-    return !ahead || index_.seek(back) == IndexSeek::Moved;
+    return !read_past || index_.seek(behind_handed_) == IndexSeek::Moved;
 }
 
-void EntryWindow::fill() {
-    if (records_.size() < kWindowRecords) {
-        records_.resize(kWindowRecords);
-        behind_.resize(kWindowRecords);
+void EntryWindow::read_records(Batch& batch) {
+    if (batch.records.size() < kBatchRecords) {
+        batch.records.resize(kBatchRecords);
+        batch.behind.resize(kBatchRecords);
+        batch.held.resize(kBatchRecords);
     }
-    count_ = 0;
-    next_ = 0;
-    window_start_ = index_.tell();
-    while (count_ < kWindowRecords) {
-        last_ = index_.read_next(records_[count_]);
-        if (last_ != IndexRead::Record)
+    batch.count = 0;
+    while (batch.count < kBatchRecords) {
+        batch.last = index_.read_next(batch.records[batch.count]);
+        if (batch.last != IndexRead::Record)
             break;
-        behind_[count_++] = index_.tell();
+        batch.behind[batch.count++] = index_.tell();
     }
-    read_ahead();
 }
 
-// Reads the window's entries in offset order, a run of near entries in one read, as far as
-// the room for bytes goes. An entry left out, or whose read fails, is read by the catalog
-// reader itself when it is asked for.
-void EntryWindow::read_ahead() {
-    held_.assign(count_, Held{});
-    // Sorted as (offset, record) pairs: the records themselves are too large to be looked
-    // at again and again by a sort.
-    keys_.resize(count_);
-    for (std::size_t i = 0; i < count_; ++i)
-        keys_[i] = {records_[i].offset, static_cast<std::uint32_t>(i)};
-    std::sort(keys_.begin(), keys_.end());
-    by_offset_.resize(count_);
-    for (std::size_t i = 0; i < count_; ++i)
-        by_offset_[i] = keys_[i].second;
-    if (bytes_.size() < kWindowBytes)
-        bytes_.resize(kWindowBytes);
-    const int fd = catalog_.fd();
-    std::size_t used = 0;
-    std::size_t first = 0;
-    while (first < count_ && fd >= 0) {
-        const std::int64_t from = records_[by_offset_[first]].offset;
-        std::size_t last = first;
-        while (last + 1 < count_ &&
-               static_cast<std::uint64_t>(records_[by_offset_[last + 1]].offset -
-                                          records_[by_offset_[last]].offset) < kJoinGap)
-            ++last;
-        const std::size_t run = first;
-        first = last + 1;
-        if (from < 0)
-            continue; // an offset no seek can reach: the reader tells so itself
-        const std::uint64_t span =
-            static_cast<std::uint64_t>(records_[by_offset_[last]].offset - from) + kEntryReach;
-        if (span > kWindowBytes - used)
-            break;
-        const std::ptrdiff_t got =
-            platform::read_full_at(fd, bytes_.data() + used, static_cast<std::size_t>(span),
-                                   static_cast<std::uint64_t>(from));
-        if (got <= 0)
-            continue;
-        for (std::size_t i = run; i <= last; ++i) {
-            const auto into = static_cast<std::size_t>(records_[by_offset_[i]].offset - from);
-            if (into < static_cast<std::size_t>(got))
-                held_[by_offset_[i]] = {used + into,
-                                        std::min(static_cast<std::size_t>(got) - into, kHeldMost)};
+// Splits the batch's entries among reader threads; read in this thread when none can be
+// started. Records in the catalog's order are left to the catalog reader.
+void EntryWindow::start_reading_ahead(Batch& batch) {
+    std::fill_n(batch.held.begin(), batch.count, std::size_t{0});
+    const auto in_catalog_order = [&] {
+        for (std::size_t i = 1; i < batch.count; ++i) {
+            if (batch.records[i].offset < batch.records[i - 1].offset)
+                return false;
         }
-        used += static_cast<std::size_t>(got);
+        return true;
+    };
+    const int fd = catalog_.fd();
+    if (batch.count == 0 || fd < 0 || in_catalog_order())
+        return;
+    if (batch.bytes.size() < kBatchRecords * kEntryReach)
+        batch.bytes.resize(kBatchRecords * kEntryReach);
+    const std::size_t share = (batch.count + kReaders - 1) / kReaders;
+    for (std::size_t from = 0; from < batch.count; from += share) {
+        const std::size_t to = std::min(batch.count, from + share);
+        try {
+            readers_.emplace_back(read_entries, fd, std::ref(batch), from, to);
+        } catch (const std::system_error&) {
+            read_entries(fd, batch, from, to);
+        }
+    }
+}
+
+void EntryWindow::wait_for_readers() {
+    for (std::thread& reader : readers_)
+        reader.join();
+    readers_.clear();
+}
+
+void EntryWindow::read_entries(int fd, Batch& batch, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const std::int64_t offset = batch.records[i].offset;
+        if (offset < 0)
+            continue; // no seek reaches it: the reader tells so itself
+        const std::ptrdiff_t got =
+            platform::read_full_at(fd, batch.bytes.data() + i * kEntryReach, kEntryReach,
+                                   static_cast<std::uint64_t>(offset));
+        batch.held[i] = got > 0 ? static_cast<std::size_t>(got) : 0;
     }
 }
 
