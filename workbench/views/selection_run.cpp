@@ -310,6 +310,8 @@ SelectionRun::Step SelectionRun::apply() {
 }
 
 void SelectionRun::close_files() {
+    // The entries being read ahead are given up before the catalog they are read from closes.
+    (void)ahead_.drop();
     index_.close();
     catalog_.close();
     work_.close();
