@@ -26,6 +26,7 @@
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/destination_file.hpp"
 #include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/entry_window.hpp"
 #include "workbench/catalog/index_builder.hpp"
 #include "workbench/catalog/index_reader.hpp"
 #include "workbench/catalog/pages_file.hpp"
@@ -170,6 +171,16 @@ long walk(Bench& b, const Selection& selection) {
     EntryPage page;
     const CatalogSource source{catalog, b.names.catalog.full_name, b.table, kPageRows};
     long found = 0;
+    // As the view does: a search reads the index through a window of entries read ahead.
+    if (selection.date_limit == 0) {
+        EntryWindow ahead(index, catalog);
+        while (read_next_record(ahead, b.names.index.full_name, b.reporter) == RecordRead::Read) {
+            if (fetch_page(source, ahead.record(), selection, page, b.reporter) ==
+                PageFetch::Qualifies)
+                ++found;
+        }
+        return found;
+    }
     while (read_next_record(index, record, b.names.index.full_name, b.reporter) ==
            RecordRead::Read) {
         if (fetch_page(source, record, selection, page, b.reporter) == PageFetch::Qualifies)

@@ -193,6 +193,25 @@ bool TextReader::start_at(std::uint64_t offset) {
     return true;
 }
 
+bool TextReader::hold(std::uint64_t offset, std::string_view bytes) {
+    if (!start_at(offset))
+        return false;
+    reach_ = std::min(kSeekReach, block_);
+    // The bytes go where a read from the aligned start before them would have put them.
+    const auto head = static_cast<std::size_t>(offset % kAlign);
+    if (room_ < head + bytes.size())
+        grow(std::max(head + bytes.size(), block_));
+    std::memset(buf_, 0, head);
+    std::memcpy(buf_ + head, bytes.data(), bytes.size());
+    base_ = offset - head;
+    pos_ = first_ = head;
+    len_ = head + bytes.size();
+    mark_held();
+    no_line_start_from_ = no_line_start_to_ = 0;
+    aim_cursor();
+    return true;
+}
+
 std::optional<std::uint64_t> TextReader::size() const {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)

@@ -95,6 +95,15 @@ public:
     // A move for reading on forward from `offset` only: nothing before it is kept, and nothing
     // is read until the next line is asked for. False on a descriptor that cannot seek.
     bool start_at(std::uint64_t offset);
+    // Takes bytes read from the file elsewhere (ahead of need, with others) as its bytes from
+    // `offset` on, in place of what is held: the reader then stands at `offset` as after
+    // seek(offset), a seek into them is served from them, and reading on behind them reads the
+    // file. False on a descriptor that cannot seek.
+    bool hold(std::uint64_t offset, std::string_view bytes);
+    // Whether the byte at `offset` is held: a seek there is served without a read.
+    bool holds(std::uint64_t offset) const {
+        return offset >= base_ + first_ && offset - base_ < len_;
+    }
     // The file's size in bytes now; nothing when it cannot be read.
     std::optional<std::uint64_t> size() const;
     int fd() const { return fd_; }

@@ -12,6 +12,7 @@
 #include "platform/file_identity.hpp"
 #include "platform/text_stream.hpp"
 #include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/entry_window.hpp"
 
 namespace tarv::workbench {
 
@@ -46,8 +47,8 @@ private:
     CatalogPagesSource source_;
     Reporter& reporter_;
     IndexFile index_;
-    IndexRecord record_;
     platform::TextReader catalog_;
+    EntryWindow window_{index_, catalog_};
     EntryPage page_;
 };
 

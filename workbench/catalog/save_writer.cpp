@@ -8,6 +8,7 @@
 #include "platform/text_stream.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_lines.hpp"
+#include "workbench/catalog/entry_window.hpp"
 #include "workbench/catalog/index_reader.hpp"
 
 namespace tarv::workbench {
@@ -240,16 +241,17 @@ SaveWriteOutcome write_saved_catalog(const SaveJob& job, ByteSink& sink) {
         outcome.result = SaveWrite::Failed;
         return outcome;
     }
-    IndexRecord record;
+    // Entries are read ahead a window at a time, in the catalog's order.
+    EntryWindow window(index, catalog);
     for (;;) {
-        const RecordRead read = read_next_record(index, record, job.index_name, job.reporter);
+        const RecordRead read = read_next_record(window, job.index_name, job.reporter);
         if (read == RecordRead::ReadError) {
             outcome.result = SaveWrite::ReadError;
             return outcome;
         }
         if (read != RecordRead::Read)
             break;
-        if (!copier.copy(record)) {
+        if (!copier.copy(window.record())) {
             outcome.result = SaveWrite::Failed;
             return outcome;
         }

@@ -7,6 +7,7 @@
 #include "kit/key_input.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/entry_window.hpp"
 #include "workbench/catalog/index_reader.hpp"
 #include "workbench/catalog/page_printer.hpp"
 #include "workbench/dialogs/prompts.hpp"
@@ -220,12 +221,27 @@ void BrowseView::run(IndexFile& index) {
     if (selection_.on)
         status(kSearching);
     const std::string& index_name = view_.names.index.full_name;
+    // A search reads on through the index a window at a time, the entries read ahead in the
+    // catalog's order; any other read (a step back, a jump, a date test, the read after a page
+    // was shown) takes the index, and the catalog, as they stand then.
+    EntryWindow ahead(index, catalog_);
     for (;;) {
         if (poll_keys() == Step::Leave)
             return;
-        const RecordRead read =
-            forward_ ? read_next_record(index, record_, index_name, reporter_)
-                     : read_record_number(index, record_, current_, index_name, reporter_);
+        const bool searching = forward_ && selection_.on && selection_.date_limit == 0;
+        if (!searching && !ahead.drop()) {
+            reporter_.file_error(index_name, FileVerb::Read);
+            return;
+        }
+        RecordRead read = RecordRead::End;
+        if (searching) {
+            read = read_next_record(ahead, index_name, reporter_);
+            if (read == RecordRead::Read)
+                record_ = ahead.record();
+        } else {
+            read = forward_ ? read_next_record(index, record_, index_name, reporter_)
+                            : read_record_number(index, record_, current_, index_name, reporter_);
+        }
         if (read == RecordRead::ReadError)
             return;
         if (read != RecordRead::Read) {
@@ -247,6 +263,10 @@ void BrowseView::run(IndexFile& index) {
         if (fetched == PageFetch::ReadError)
             return;
         if (fetched == PageFetch::Qualifies) {
+            if (!ahead.drop()) {
+                reporter_.file_error(index_name, FileVerb::Read);
+                return;
+            }
             show_entry();
             if (wait_on_page() == Step::Leave)
                 return;

@@ -7,6 +7,7 @@
 #include "platform/file_ops.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_appender.hpp"
+#include "workbench/catalog/entry_window.hpp"
 #include "workbench/catalog/file_copier.hpp"
 #include "workbench/catalog/index_reader.hpp"
 #include "workbench/catalog/page_printer.hpp"
@@ -70,6 +71,7 @@ private:
     Step loop();
     Step take_record(long number);
     Ask ask(long number);
+    RecordRead read_record();
     Step apply();
     bool keep_record();
     void show_processing() {
@@ -105,6 +107,7 @@ private:
     IndexFile work_;
     IndexRecord record_; // the record last read
     platform::TextReader catalog_;
+    EntryWindow ahead_{index_, catalog_};
     EntryPage page_;
     ShownEntry shown_;        // the entry asked about, whole, for scrolling
     kit::OwnedWindow window_; // the view window, or the message window after A
@@ -154,10 +157,29 @@ CommandResult SelectionRun::run() {
     }
 }
 
+// A run that looks for text reads on through the index a window at a time, the entries read
+// ahead in the catalog's order. The window is given up before a user is asked, and once the run
+// only keeps the rest of the index: the index, and the catalog, are then read as they stand.
+RecordRead SelectionRun::read_record() {
+    const std::string& index_name = edit_.names.index.full_name;
+    const Selection& selection = setup_.selection;
+    if (!done_ && selection.on && selection.date_limit == 0 &&
+        selection.mode != SelectionMode::Select) {
+        const RecordRead read = read_next_record(ahead_, index_name, reporter_);
+        if (read == RecordRead::Read)
+            record_ = ahead_.record();
+        return read;
+    }
+    if (!ahead_.drop()) {
+        reporter_.file_error(index_name, FileVerb::Read);
+        return RecordRead::ReadError;
+    }
+    return read_next_record(index_, record_, index_name, reporter_);
+}
+
 SelectionRun::Step SelectionRun::loop() {
     for (long number = 1;; ++number) {
-        const RecordRead read =
-            read_next_record(index_, record_, edit_.names.index.full_name, reporter_);
+        const RecordRead read = read_record();
         if (read == RecordRead::ReadError)
             return Step::ErrorEnd;
         if (read != RecordRead::Read)
@@ -183,6 +205,10 @@ SelectionRun::Step SelectionRun::take_record(long number) {
     }
     if (answer_ == Answer::TakeAll)
         return apply();
+    if (!ahead_.drop()) {
+        reporter_.file_error(edit_.names.index.full_name, FileVerb::Read);
+        return Step::ErrorEnd;
+    }
     switch (ask(number)) {
     case Ask::Abandon:
         return Step::Abandon;
@@ -292,6 +318,8 @@ SelectionRun::Step SelectionRun::apply() {
 }
 
 void SelectionRun::close_files() {
+    // The entries being read ahead are given up before the catalog they are read from closes.
+    (void)ahead_.drop();
     index_.close();
     catalog_.close();
     work_.close();

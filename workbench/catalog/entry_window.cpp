@@ -1,0 +1,149 @@
+#include "workbench/catalog/entry_window.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/fd_io.hpp"
+
+namespace tarv::workbench {
+
+namespace {
+
+// The threads that read a batch's entries: reads of the page cache go on side by side.
+constexpr std::size_t kReaders = 3;
+
+} // namespace
+
+EntryWindow::~EntryWindow() {
+    wait_for_readers();
+}
+
+IndexRead EntryWindow::next() {
+    if (!started_) {
+        started_ = true;
+        behind_handed_ = index_.tell();
+        current_ = 0;
+        next_ = 0;
+        read_records(batches_[0]);
+        start_reading_ahead(batches_[0]);
+        wait_for_readers();
+        other_ready_ = false;
+    }
+    Batch* batch = &batches_[current_];
+    if (next_ == batch->count) {
+        if (batch->last != IndexRead::Record)
+            return batch->last;
+        if (!other_ready_) {
+            // Only for a batch read while the one before was being handed out is one waiting.
+            read_records(batches_[1 - current_]);
+            start_reading_ahead(batches_[1 - current_]);
+        }
+        wait_for_readers();
+        current_ = 1 - current_;
+        next_ = 0;
+        other_ready_ = false;
+        batch = &batches_[current_];
+        if (batch->count == 0)
+            return batch->last;
+    }
+    if (next_ == 0 && batch->last == IndexRead::Record) {
+        // The records that follow are read now, and their entries while this batch goes out.
+        read_records(batches_[1 - current_]);
+        start_reading_ahead(batches_[1 - current_]);
+        other_ready_ = true;
+    }
+    handed_ = next_++;
+    behind_handed_ = batch->behind[handed_];
+    const std::size_t held = batch->held[handed_];
+    const auto offset = static_cast<std::uint64_t>(batch->records[handed_].offset);
+    // An entry the reader holds already is served from its bytes as they stand.
+    if (held > 0 && !catalog_.holds(offset))
+        catalog_.hold(offset, std::string_view(batch->bytes.data() + handed_ * kEntryReach, held));
+    return IndexRead::Record;
+}
+
+bool EntryWindow::drop() {
+    wait_for_readers();
+    const bool read_past = started_;
+    started_ = false;
+    other_ready_ = false;
+    batches_[0].count = batches_[1].count = 0;
+    next_ = 0;
+    return !read_past || index_.seek(behind_handed_) == IndexSeek::Moved;
+}
+
+void EntryWindow::read_records(Batch& batch) {
+    if (batch.records.size() < kBatchRecords) {
+        batch.records.resize(kBatchRecords);
+        batch.behind.resize(kBatchRecords);
+        batch.held.resize(kBatchRecords);
+    }
+    batch.count = 0;
+    while (batch.count < kBatchRecords) {
+        batch.last = index_.read_next(batch.records[batch.count]);
+        if (batch.last != IndexRead::Record)
+            break;
+        batch.behind[batch.count++] = index_.tell();
+    }
+}
+
+// Splits the batch's entries among reader threads; read in this thread when none can be
+// started. Records in the catalog's order are left to the catalog reader.
+void EntryWindow::start_reading_ahead(Batch& batch) {
+    std::fill_n(batch.held.begin(), batch.count, std::size_t{0});
+    const auto in_catalog_order = [&] {
+        for (std::size_t i = 1; i < batch.count; ++i) {
+            if (batch.records[i].offset < batch.records[i - 1].offset)
+                return false;
+        }
+        return true;
+    };
+    const int fd = catalog_.fd();
+    if (batch.count == 0 || fd < 0 || in_catalog_order())
+        return;
+    if (batch.bytes.size() < kBatchRecords * kEntryReach)
+        batch.bytes.resize(kBatchRecords * kEntryReach);
+    const std::size_t share = (batch.count + kReaders - 1) / kReaders;
+    for (std::size_t from = 0; from < batch.count; from += share) {
+        const std::size_t to = std::min(batch.count, from + share);
+        try {
+            readers_.emplace_back(read_entries, fd, std::ref(batch), from, to);
+        } catch (const std::system_error&) {
+            read_entries(fd, batch, from, to);
+        }
+    }
+}
+
+void EntryWindow::wait_for_readers() {
+    for (std::thread& reader : readers_)
+        reader.join();
+    readers_.clear();
+}
+
+void EntryWindow::read_entries(int fd, Batch& batch, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const std::int64_t offset = batch.records[i].offset;
+        if (offset < 0)
+            continue; // no seek reaches it: the reader tells so itself
+        const std::ptrdiff_t got =
+            platform::read_full_at(fd, batch.bytes.data() + i * kEntryReach, kEntryReach,
+                                   static_cast<std::uint64_t>(offset));
+        batch.held[i] = got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+}
+
+RecordRead read_next_record(EntryWindow& window, const std::string& index_name,
+                            Reporter& reporter) {
+    switch (window.next()) {
+    case IndexRead::Record:
+        return RecordRead::Read;
+    case IndexRead::End:
+        return RecordRead::End;
+    case IndexRead::Failed:
+        break;
+    }
+    reporter.file_error(index_name, FileVerb::Read);
+    return RecordRead::ReadError;
+}
+
+} // namespace tarv::workbench

@@ -1,0 +1,83 @@
+#pragma once
+// Index records taken a batch at a time, with the first bytes of their entries read ahead by
+// worker threads while the batch before is handed out. After a Sort the index visits entries in
+// an order unrelated to their place in the catalog: each entry costs a read of its own at a far
+// place, and the reads, not the work on the entries, take most of the time. Here those reads are
+// made on other processors, several at once, and each record is handed out in index order with
+// its entry's first bytes put in the catalog reader, so that the reader's seek to the record's
+// offset is served from them. What they do not cover (a long entry, an entry that could not be
+// read ahead) the reader reads as it would have: the lines delivered, and any read error met,
+// are those of a plain seek. Records already in the catalog's order (an index as built) are
+// handed out without reading ahead: the reader reads on through them by itself.
+//
+// Memory stays bounded whatever the catalog's size: two batches of kBatchRecords records and
+// kEntryReach bytes each.
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/index_file.hpp"
+#include "common/index_record.hpp"
+#include "common/reporter.hpp"
+#include "platform/text_stream.hpp"
+#include "workbench/catalog/index_reader.hpp"
+
+namespace tarv::workbench {
+
+class EntryWindow {
+public:
+    static constexpr std::size_t kBatchRecords = 1024;
+    // The bytes read ahead for an entry: about an entry and the next entry's header line.
+    static constexpr std::size_t kEntryReach = 1024;
+
+    EntryWindow(IndexFile& index, platform::TextReader& catalog)
+        : index_(index), catalog_(catalog) {}
+    ~EntryWindow();
+    EntryWindow(const EntryWindow&) = delete;
+    EntryWindow& operator=(const EntryWindow&) = delete;
+
+    // The next record of the index (record() holds it), with its entry's first bytes put in
+    // the catalog reader; End or Failed as the index's read_next gave them, in their turn:
+    // after the records read before them.
+    IndexRead next();
+    const IndexRecord& record() const { return batches_[current_].records[handed_]; }
+    // Gives up the records read ahead and not handed out: the index is put back just behind the
+    // record handed out last, where reading it one record at a time would stand (a reader that
+    // goes on otherwise, or waits on a user, reads the index and the catalog as they are then).
+    // False when the index cannot be put back.
+    bool drop();
+
+private:
+    struct Batch {
+        std::vector<IndexRecord> records;
+        std::vector<std::uint64_t> behind; // per record: the index's position just behind it
+        std::vector<std::size_t> held;     // per record: the bytes read ahead (0: none)
+        std::vector<char> bytes;           // kEntryReach per record
+        std::size_t count = 0;
+        IndexRead last = IndexRead::Record; // what ended the batch: a record when it is full
+    };
+
+    void read_records(Batch& batch);
+    void start_reading_ahead(Batch& batch);
+    void wait_for_readers();
+    static void read_entries(int fd, Batch& batch, std::size_t from, std::size_t to);
+
+    IndexFile& index_;
+    platform::TextReader& catalog_;
+    Batch batches_[2];
+    std::size_t current_ = 0;         // the batch being handed out
+    std::size_t handed_ = 0;          // its record handed out last
+    std::size_t next_ = 0;            // its record to hand out next
+    bool started_ = false;            // records have been read since the start or the last drop
+    bool other_ready_ = false;        // the other batch holds the records that follow
+    std::uint64_t behind_handed_ = 0; // the index's position behind the record handed out last
+    std::vector<std::thread> readers_;
+};
+
+// The next record through the window, as read_next_record gives it from the index (a read error
+// reported with the index's name).
+RecordRead read_next_record(EntryWindow& window, const std::string& index_name, Reporter& reporter);
+
+} // namespace tarv::workbench
