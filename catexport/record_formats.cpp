@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "catexport/byte_words.hpp"
 #include "common/text.hpp"
 
 namespace tarv::catexport {
@@ -12,11 +13,22 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
-// Whether a CSV field must be quoted: it holds a comma, a quote or a line end. Four searches
-// for one byte each are faster than one look at every byte.
+bool csv_special(char c) {
+    return c == ',' || c == '"' || c == '\n' || c == '\r';
+}
+
+// Whether a CSV field must be quoted: it holds a comma, a quote or a line end. One pass, eight
+// bytes at a time; most fields are short and hold none.
 bool needs_quotes(std::string_view text) {
-    for (const char c : {'\n', ',', '"', '\r'}) {
-        if (text.find(c) != std::string_view::npos)
+    using namespace byte_words;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t w = load(text.data() + i);
+        if ((has_byte(w, ',') | has_byte(w, '"') | has_byte(w, '\n') | has_byte(w, '\r')) != 0)
+            return true;
+    }
+    for (; i < text.size(); ++i) {
+        if (csv_special(text[i]))
             return true;
     }
     return false;
@@ -62,19 +74,13 @@ bool json_escaped(unsigned char c, TextMode mode) {
 // holds no byte to escape when none is below 0x20, a quote or a backslash (nor, in byte mode,
 // over 0x7F).
 std::size_t plain_json_run(std::string_view text, TextMode mode) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kTops = 0x8080808080808080u;
-    const auto has_zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kTops; };
+    using namespace byte_words;
     const std::uint64_t high = mode == TextMode::Bytes ? kTops : 0;
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, text.data() + i, 8);
-        const std::uint64_t below_space = (w - 0x20 * kOnes) & ~w & kTops;
-        if ((below_space | has_zero(w ^ ('"' * kOnes)) | has_zero(w ^ ('\\' * kOnes)) |
-             (w & high)) != 0) {
+        const std::uint64_t w = load(text.data() + i);
+        if ((has_below(w, 0x20) | has_byte(w, '"') | has_byte(w, '\\') | (w & high)) != 0)
             break;
-        }
     }
     while (i < text.size() && !json_escaped(static_cast<unsigned char>(text[i]), mode))
         ++i;

@@ -1,9 +1,10 @@
 #include "catexport/text_encoding.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
+#include "catexport/byte_words.hpp"
 #include "platform/code_page_437.hpp"
 
 namespace tarv::catexport {
@@ -38,27 +39,27 @@ void append_text(std::string& out, std::string_view text, TextMode mode) {
         out.append(text);
         return;
     }
+    // Nearly all catalog text is ASCII: it is passed over eight bytes at a time and copied in
+    // runs; only a word with a byte over 0x7F is looked at byte by byte.
     std::size_t plain = 0; // start of the run of ASCII bytes not yet copied
     std::size_t i = 0;
-    // Nearly all catalog text is ASCII: eight bytes at a time until a byte with its top bit.
-    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-    while (i + 8 <= text.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        if ((word & kTopBits) != 0)
-            break;
-        i += 8;
-    }
-    for (; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80)
+    while (i < text.size()) {
+        if (i + 8 <= text.size() && (byte_words::load(text.data() + i) & byte_words::kTops) == 0) {
+            i += 8;
             continue;
-        out.append(text.substr(plain, i - plain));
-        const HighForm& form = kHighForms[byte - 0x80];
-        out.append(form.bytes.data(), form.size);
-        plain = i + 1;
+        }
+        const std::size_t word_end = std::min(i + 8, text.size());
+        for (; i < word_end; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte < 0x80)
+                continue;
+            out.append(text.data() + plain, i - plain);
+            const HighForm& form = kHighForms[byte - 0x80];
+            out.append(form.bytes.data(), form.size);
+            plain = i + 1;
+        }
     }
-    out.append(text.substr(plain));
+    out.append(text.data() + plain, text.size() - plain);
 }
 
 } // namespace tarv::catexport
