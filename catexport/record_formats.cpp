@@ -13,25 +13,20 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
-bool csv_special(char c) {
-    return c == ',' || c == '"' || c == '\n' || c == '\r';
+std::uint64_t csv_specials(std::uint64_t w) {
+    using namespace byte_words;
+    return has_byte(w, ',') | has_byte(w, '"') | has_byte(w, '\n') | has_byte(w, '\r');
 }
 
 // Whether a CSV field must be quoted: it holds a comma, a quote or a line end. One pass, eight
-// bytes at a time; most fields are short and hold none.
+// bytes at a time (the last word overlapping the one before); most fields hold none.
 bool needs_quotes(std::string_view text) {
-    using namespace byte_words;
     std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        const std::uint64_t w = load(text.data() + i);
-        if ((has_byte(w, ',') | has_byte(w, '"') | has_byte(w, '\n') | has_byte(w, '\r')) != 0)
+    for (; i + 8 < text.size(); i += 8) {
+        if (csv_specials(byte_words::load(text.data() + i)) != 0)
             return true;
     }
-    for (; i < text.size(); ++i) {
-        if (csv_special(text[i]))
-            return true;
-    }
-    return false;
+    return !text.empty() && csv_specials(byte_words::load_last(text.data(), text.size())) != 0;
 }
 
 void append_csv_field(std::string& out, std::string_view text) {

@@ -34,13 +34,28 @@ const std::array<HighForm, 128> kHighForms = make_high_forms();
 
 } // namespace
 
+namespace {
+
+// Whether a text is all ASCII, eight bytes at a time (the last word overlapping the one before).
+bool all_ascii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 < text.size(); i += 8) {
+        if ((byte_words::load(text.data() + i) & byte_words::kTops) != 0)
+            return false;
+    }
+    return text.empty() ||
+           (byte_words::load_last(text.data(), text.size()) & byte_words::kTops) == 0;
+}
+
+} // namespace
+
 void append_text(std::string& out, std::string_view text, TextMode mode) {
-    if (mode == TextMode::Bytes) {
+    // Nearly all catalog text is ASCII, which goes out as it is.
+    if (mode == TextMode::Bytes || all_ascii(text)) {
         out.append(text);
         return;
     }
-    // Nearly all catalog text is ASCII: it is passed over eight bytes at a time and copied in
-    // runs; only a word with a byte over 0x7F is looked at byte by byte.
+    // Else the ASCII runs are still passed over a word at a time, and copied as they are.
     std::size_t plain = 0; // start of the run of ASCII bytes not yet copied
     std::size_t i = 0;
     while (i < text.size()) {
