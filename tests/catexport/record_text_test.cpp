@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -264,6 +265,32 @@ TEST_F(RecordTextTest, RecordsOfRandomCatalogsFollowTheRules) {
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Texts that take the most room in every field at once: every byte doubled in CSV, every byte
+// six in JSON.
+TEST_F(RecordTextTest, TextsThatTakeTheMostRoom) {
+    for (const std::string& worst :
+         {std::string(1000, '"'), std::string(1000, '\x01'), std::string(1000, '\xff'),
+          std::string(1, '"'), std::string(7, '\x1f'), std::string()}) {
+        SCOPED_TRACE(worst.size());
+        ExportRecord record;
+        for (std::string* text : {&record.catalog, &record.library, &record.name, &record.extension,
+                                  &record.type, &record.uploader, &record.date, &record.date_text,
+                                  &record.title, &record.keywords, &record.description})
+            *text = worst;
+        record.offset = UINT64_MAX / 2;
+        record.size = INT64_MIN;
+        record.count = INT64_MAX;
+        std::string csv = "before";
+        append_csv_row(csv, record);
+        EXPECT_EQ(csv, "before" + plain_csv_row(record));
+        for (const TextMode mode : {TextMode::Utf8, TextMode::Bytes}) {
+            std::string json = "before";
+            append_json_line(json, record, mode);
+            EXPECT_EQ(json, "before" + plain_json_line(record, mode));
+        }
+    }
 }
 
 // Random texts of every length around the eight-byte steps, in every field.
