@@ -62,4 +62,22 @@ inline std::uint64_t has_below(std::uint64_t word, unsigned char limit) {
     return (word - limit * kOnes) & ~word & kTops;
 }
 
+// Sixteen bytes at once, where the compiler makes vector instructions of it (SSE2 on every
+// x86-64): a comparison gives 0xFF in each byte that matches.
+using Block = unsigned char __attribute__((vector_size(16)));
+inline constexpr std::size_t kBlockSize = sizeof(Block);
+
+inline Block load_block(const char* bytes) {
+    Block block;
+    std::memcpy(&block, bytes, sizeof block);
+    return block;
+}
+
+// Whether any byte of a comparison's result is set.
+inline bool any(Block matches) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &matches, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 } // namespace tarv::catexport::byte_words

@@ -120,6 +120,10 @@ LabelledLine labelled_line(std::string_view line, std::string_view& value) {
     while (i < line.size() && is_blank(line[i]))
         ++i;
     const std::string_view rest = line.substr(i);
+    // Most lines are told apart by their first letter.
+    const char first = rest.empty() ? '\0' : static_cast<char>(rest.front() | 0x20);
+    if (first != 't' && first != 'k')
+        return LabelledLine::None;
     LabelledLine kind = LabelledLine::None;
     std::size_t word = 0;
     if (starts_ignoring_case(rest, "title")) {

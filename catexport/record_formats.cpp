@@ -60,15 +60,25 @@ std::uint64_t csv_specials(std::uint64_t w) {
     return has_byte(w, ',') | has_byte(w, '"') | has_byte(w, '\n') | has_byte(w, '\r');
 }
 
-// Whether a CSV field must be quoted: it holds a comma, a quote or a line end. One pass, eight
-// bytes at a time (the last word overlapping the one before); most fields hold none.
+bool csv_specials(byte_words::Block b) {
+    return byte_words::any((b == ',') | (b == '"') | (b == '\n') | (b == '\r'));
+}
+
+// Whether a CSV field must be quoted: it holds a comma, a quote or a line end. One pass, sixteen
+// and then eight bytes at a time (the last word overlapping the one before); most fields hold
+// none.
 bool needs_quotes(std::string_view text) {
     std::size_t i = 0;
+    for (; i + byte_words::kBlockSize <= text.size(); i += byte_words::kBlockSize) {
+        if (csv_specials(byte_words::load_block(text.data() + i)))
+            return true;
+    }
     for (; i + 8 < text.size(); i += 8) {
         if (csv_specials(byte_words::load(text.data() + i)) != 0)
             return true;
     }
-    return !text.empty() && csv_specials(byte_words::load_last(text.data(), text.size())) != 0;
+    return i < text.size() &&
+           csv_specials(byte_words::load_last(text.data() + i, text.size() - i)) != 0;
 }
 
 // The most a field takes: every byte a quote doubled, the quotes around it.
@@ -110,7 +120,13 @@ bool json_escaped(unsigned char c, TextMode mode) {
 std::size_t plain_json_run(std::string_view text, TextMode mode) {
     using namespace byte_words;
     const std::uint64_t high = mode == TextMode::Bytes ? kTops : 0;
+    const unsigned char high_byte = mode == TextMode::Bytes ? 0x80 : 0;
     std::size_t i = 0;
+    for (; i + kBlockSize <= text.size(); i += kBlockSize) {
+        const Block b = load_block(text.data() + i);
+        if (any((b < 0x20) | (b == '"') | (b == '\\') | ((b & high_byte) != 0)))
+            break;
+    }
     for (; i + 8 <= text.size(); i += 8) {
         const std::uint64_t w = load(text.data() + i);
         if ((has_below(w, 0x20) | has_byte(w, '"') | has_byte(w, '\\') | (w & high)) != 0)

@@ -36,15 +36,20 @@ const std::array<HighForm, 128> kHighForms = make_high_forms();
 
 namespace {
 
-// Whether a text is all ASCII, eight bytes at a time (the last word overlapping the one before).
+// Whether a text is all ASCII, sixteen and then eight bytes at a time (the last word
+// overlapping the one before).
 bool all_ascii(std::string_view text) {
+    using namespace byte_words;
     std::size_t i = 0;
-    for (; i + 8 < text.size(); i += 8) {
-        if ((byte_words::load(text.data() + i) & byte_words::kTops) != 0)
+    for (; i + kBlockSize <= text.size(); i += kBlockSize) {
+        if (any(load_block(text.data() + i) >= 0x80))
             return false;
     }
-    return text.empty() ||
-           (byte_words::load_last(text.data(), text.size()) & byte_words::kTops) == 0;
+    for (; i + 8 < text.size(); i += 8) {
+        if ((load(text.data() + i) & kTops) != 0)
+            return false;
+    }
+    return i == text.size() || (load_last(text.data() + i, text.size() - i) & kTops) == 0;
 }
 
 } // namespace
