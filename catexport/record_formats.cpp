@@ -1,5 +1,6 @@
 #include "catexport/record_formats.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -129,7 +130,13 @@ std::size_t plain_json_run(std::string_view text, TextMode mode) {
     }
     for (; i + 8 <= text.size(); i += 8) {
         const std::uint64_t w = load(text.data() + i);
-        if ((has_below(w, 0x20) | has_byte(w, '"') | has_byte(w, '\\') | (w & high)) != 0)
+        const std::uint64_t hits =
+            has_below(w, 0x20) | has_byte(w, '"') | has_byte(w, '\\') | (w & high);
+        // The lowest mark is the first byte to escape (a false mark stands only above a true
+        // one); the words are read little-endian.
+        if (hits != 0 && std::endian::native == std::endian::little)
+            return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+        if (hits != 0)
             break;
     }
     while (i < text.size() && !json_escaped(static_cast<unsigned char>(text[i]), mode))
