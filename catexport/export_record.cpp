@@ -22,10 +22,11 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
-bool equals_ignoring_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size())
+// Whether the text begins with `lower` (lower-case letters), in any case.
+bool starts_ignoring_case(std::string_view text, std::string_view lower) {
+    if (text.size() < lower.size())
         return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < lower.size(); ++i) {
         char c = text[i];
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -111,18 +112,35 @@ std::string_view cell_text(const TemplateTable& table, Field field, const EntryL
 
 } // namespace
 
+// The label is the text before the first colon, blanks around it cut. A label of either word is
+// blanks, the word, blanks and the colon, so the line is looked at only that far: most lines are
+// no such line, and a long one need not be searched for its colon.
 LabelledLine labelled_line(std::string_view line, std::string_view& value) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos)
+    std::size_t i = 0;
+    while (i < line.size() && is_blank(line[i]))
+        ++i;
+    const std::string_view rest = line.substr(i);
+    // Most lines are told apart by their first letter.
+    const char first = rest.empty() ? '\0' : static_cast<char>(rest.front() | 0x20);
+    if (first != 't' && first != 'k')
         return LabelledLine::None;
-    const std::string_view label = trim_blanks(line.substr(0, colon));
     LabelledLine kind = LabelledLine::None;
-    if (equals_ignoring_case(label, "title"))
+    std::size_t word = 0;
+    if (starts_ignoring_case(rest, "title")) {
         kind = LabelledLine::Title;
-    else if (equals_ignoring_case(label, "keywords"))
+        word = 5;
+    } else if (starts_ignoring_case(rest, "keywords")) {
         kind = LabelledLine::Keywords;
-    if (kind != LabelledLine::None)
-        value = trim_blanks(line.substr(colon + 1));
+        word = 8;
+    } else {
+        return LabelledLine::None;
+    }
+    i += word;
+    while (i < line.size() && is_blank(line[i]))
+        ++i;
+    if (i == line.size() || line[i] != ':')
+        return LabelledLine::None;
+    value = trim_blanks(line.substr(i + 1));
     return kind;
 }
 

@@ -1,58 +1,115 @@
 #include "catexport/record_formats.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
-#include "common/text.hpp"
+#include "catexport/byte_words.hpp"
 
 namespace tarv::catexport {
 
 namespace {
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr std::size_t kNumberMost = 20; // digits and sign of any 64-bit number
 
-// Whether a CSV field must be quoted: it holds a comma, a quote or a line end. Four searches
-// for one byte each are faster than one look at every byte.
-bool needs_quotes(std::string_view text) {
-    for (const char c : {'\n', ',', '"', '\r'}) {
-        if (text.find(c) != std::string_view::npos)
-            return true;
+// Writes a record into room made for it at the end of a string: the most the record can take is
+// reserved once, the text written through a pointer, and the string cut to what was written.
+// A record's dozens of pieces so cost a copy each, without a check of room and length each.
+class RecordWriter {
+public:
+    RecordWriter(std::string& out, std::size_t most) : out_(out) {
+        const std::size_t start = out.size();
+        out.resize(start + most);
+        at_ = out.data() + start;
     }
-    return false;
+    ~RecordWriter() { out_.resize(static_cast<std::size_t>(at_ - out_.data())); }
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    void put(char c) { *at_++ = c; }
+    void put(std::string_view text) {
+        if (!text.empty())
+            std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void put_number(std::int64_t value) {
+        char digits[kNumberMost];
+        char* const end = digits + sizeof digits;
+        char* p = end;
+        std::uint64_t rest =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        do {
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (value < 0)
+            put('-');
+        put(std::string_view(p, static_cast<std::size_t>(end - p)));
+    }
+
+private:
+    std::string& out_;
+    char* at_ = nullptr;
+};
+
+// --- CSV ---
+
+std::uint64_t csv_specials(std::uint64_t w) {
+    using namespace byte_words;
+    return has_byte(w, ',') | has_byte(w, '"') | has_byte(w, '\n') | has_byte(w, '\r');
 }
 
-void append_csv_field(std::string& out, std::string_view text) {
+bool csv_specials(byte_words::Block b) {
+    return byte_words::any((b == ',') | (b == '"') | (b == '\n') | (b == '\r'));
+}
+
+// Whether a CSV field must be quoted: it holds a comma, a quote or a line end. One pass, sixteen
+// and then eight bytes at a time (the last word overlapping the one before); most fields hold
+// none.
+bool needs_quotes(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + byte_words::kBlockSize <= text.size(); i += byte_words::kBlockSize) {
+        if (csv_specials(byte_words::load_block(text.data() + i)))
+            return true;
+    }
+    for (; i + 8 < text.size(); i += 8) {
+        if (csv_specials(byte_words::load(text.data() + i)) != 0)
+            return true;
+    }
+    return i < text.size() &&
+           csv_specials(byte_words::load_last(text.data() + i, text.size() - i)) != 0;
+}
+
+// The most a field takes: every byte a quote doubled, the quotes around it.
+std::size_t csv_field_most(std::string_view text) {
+    return 2 * text.size() + 2;
+}
+
+void put_csv_field(RecordWriter& out, std::string_view text) {
     if (!needs_quotes(text)) {
-        out.append(text);
+        out.put(text);
         return;
     }
-    out += '"';
+    out.put('"');
     // Each quote is doubled: the text goes out in runs that end with a quote.
     for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
          quote = text.find('"')) {
-        out.append(text.substr(0, quote + 1));
-        out += '"';
+        out.put(text.substr(0, quote + 1));
+        out.put('"');
         text.remove_prefix(quote + 1);
     }
-    out.append(text);
-    out += '"';
+    out.put(text);
+    out.put('"');
 }
 
-void append_number(std::string& out, std::int64_t value) {
-    append_decimal(out, value);
-}
-
-void append_optional_csv(std::string& out, const std::optional<std::int64_t>& value) {
+void put_optional_csv(RecordWriter& out, const std::optional<std::int64_t>& value) {
     if (value)
-        append_number(out, *value);
+        out.put_number(*value);
 }
 
-void append_json_escape(std::string& out, unsigned char c) {
-    out += "\\u00";
-    out += kHexDigits[c >> 4];
-    out += kHexDigits[c & 0x0F];
-}
+// --- JSON ---
 
 bool json_escaped(unsigned char c, TextMode mode) {
     return c < 0x20 || c == '"' || c == '\\' || (mode == TextMode::Bytes && c >= 0x80);
@@ -62,68 +119,93 @@ bool json_escaped(unsigned char c, TextMode mode) {
 // holds no byte to escape when none is below 0x20, a quote or a backslash (nor, in byte mode,
 // over 0x7F).
 std::size_t plain_json_run(std::string_view text, TextMode mode) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kTops = 0x8080808080808080u;
-    const auto has_zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kTops; };
+    using namespace byte_words;
     const std::uint64_t high = mode == TextMode::Bytes ? kTops : 0;
+    const unsigned char high_byte = mode == TextMode::Bytes ? 0x80 : 0;
     std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, text.data() + i, 8);
-        const std::uint64_t below_space = (w - 0x20 * kOnes) & ~w & kTops;
-        if ((below_space | has_zero(w ^ ('"' * kOnes)) | has_zero(w ^ ('\\' * kOnes)) |
-             (w & high)) != 0) {
+    for (; i + kBlockSize <= text.size(); i += kBlockSize) {
+        const Block b = load_block(text.data() + i);
+        if (any((b < 0x20) | (b == '"') | (b == '\\') | ((b & high_byte) != 0)))
             break;
-        }
+    }
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t w = load(text.data() + i);
+        const std::uint64_t hits =
+            has_below(w, 0x20) | has_byte(w, '"') | has_byte(w, '\\') | (w & high);
+        // The lowest mark is the first byte to escape (a false mark stands only above a true
+        // one); the words are read little-endian.
+        if (hits != 0 && std::endian::native == std::endian::little)
+            return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+        if (hits != 0)
+            break;
     }
     while (i < text.size() && !json_escaped(static_cast<unsigned char>(text[i]), mode))
         ++i;
     return i;
 }
 
-void append_json_string(std::string& out, std::string_view text, TextMode mode) {
-    out += '"';
+// The most a string takes: every byte as \u00XX, the quotes around it.
+std::size_t json_string_most(std::string_view text) {
+    return 6 * text.size() + 2;
+}
+
+void put_json_escape(RecordWriter& out, unsigned char c) {
+    out.put("\\u00");
+    out.put(kHexDigits[c >> 4]);
+    out.put(kHexDigits[c & 0x0F]);
+}
+
+void put_json_string(RecordWriter& out, std::string_view text, TextMode mode) {
+    out.put('"');
     while (!text.empty()) {
         const std::size_t plain = plain_json_run(text, mode);
-        out.append(text.substr(0, plain));
+        out.put(text.substr(0, plain));
         if (plain == text.size())
             break;
         const auto c = static_cast<unsigned char>(text[plain]);
         text.remove_prefix(plain + 1);
         switch (c) {
         case '"':
-            out += "\\\"";
+            out.put("\\\"");
             break;
         case '\\':
-            out += "\\\\";
+            out.put("\\\\");
             break;
         case '\n':
-            out += "\\n";
+            out.put("\\n");
             break;
         case '\t':
-            out += "\\t";
+            out.put("\\t");
             break;
         default:
-            append_json_escape(out, c);
+            put_json_escape(out, c);
         }
     }
-    out += '"';
+    out.put('"');
 }
 
-void append_json_number(std::string& out, const std::optional<std::int64_t>& value) {
+void put_json_number(RecordWriter& out, const std::optional<std::int64_t>& value) {
     if (value)
-        append_number(out, *value);
+        out.put_number(*value);
     else
-        out += "null";
+        out.put("null");
 }
 
 // "name": with the comma before every member but the first.
-void append_json_key(std::string& out, std::size_t field) {
+void put_json_key(RecordWriter& out, std::size_t field) {
     if (field != 0)
-        out += ',';
-    out += '"';
-    out.append(kRecordFieldNames[field]);
-    out += "\":";
+        out.put(',');
+    out.put('"');
+    out.put(kRecordFieldNames[field]);
+    out.put("\":");
+}
+
+// The most the keys of a line take, with their commas and the braces and line end.
+std::size_t json_keys_most() {
+    std::size_t most = 3;
+    for (const std::string_view name : kRecordFieldNames)
+        most += name.size() + 4;
+    return most;
 }
 
 } // namespace
@@ -138,44 +220,64 @@ void append_csv_header(std::string& out) {
 }
 
 void append_csv_row(std::string& out, const ExportRecord& r) {
-    append_csv_field(out, r.catalog);
-    out += ',';
-    append_number(out, static_cast<std::int64_t>(r.offset));
-    for (const std::string* text : {&r.library, &r.name, &r.extension, &r.type, &r.uploader}) {
-        out += ',';
-        append_csv_field(out, *text);
+    const std::string* const indexed[] = {&r.library, &r.name, &r.extension, &r.type, &r.uploader};
+    const std::string* const texts[] = {&r.date, &r.date_text, &r.title, &r.keywords,
+                                        &r.description};
+    // The commas and the line end, the three numbers, and the texts.
+    std::size_t most = kRecordFieldNames.size() + 2 + 3 * kNumberMost + csv_field_most(r.catalog);
+    for (const std::string* text : indexed)
+        most += csv_field_most(*text);
+    for (const std::string* text : texts)
+        most += csv_field_most(*text);
+    RecordWriter row(out, most);
+    put_csv_field(row, r.catalog);
+    row.put(',');
+    row.put_number(static_cast<std::int64_t>(r.offset));
+    for (const std::string* text : indexed) {
+        row.put(',');
+        put_csv_field(row, *text);
     }
-    out += ',';
-    append_optional_csv(out, r.size);
-    out += ',';
-    append_optional_csv(out, r.count);
-    for (const std::string* text : {&r.date, &r.date_text, &r.title, &r.keywords, &r.description}) {
-        out += ',';
-        append_csv_field(out, *text);
+    row.put(',');
+    put_optional_csv(row, r.size);
+    row.put(',');
+    put_optional_csv(row, r.count);
+    for (const std::string* text : texts) {
+        row.put(',');
+        put_csv_field(row, *text);
     }
-    out += "\r\n";
+    row.put("\r\n");
 }
 
 void append_json_line(std::string& out, const ExportRecord& r, TextMode mode) {
-    out += '{';
+    const std::string* const indexed[] = {&r.library, &r.name, &r.extension, &r.type, &r.uploader};
+    const std::string* const texts[] = {&r.date, &r.date_text, &r.title, &r.keywords,
+                                        &r.description};
+    static const std::size_t keys_most = json_keys_most();
+    std::size_t most = keys_most + 3 * kNumberMost + json_string_most(r.catalog);
+    for (const std::string* text : indexed)
+        most += json_string_most(*text);
+    for (const std::string* text : texts)
+        most += json_string_most(*text);
+    RecordWriter line(out, most);
+    line.put('{');
     std::size_t field = 0;
-    append_json_key(out, field++);
-    append_json_string(out, r.catalog, mode);
-    append_json_key(out, field++);
-    append_number(out, static_cast<std::int64_t>(r.offset));
-    for (const std::string* text : {&r.library, &r.name, &r.extension, &r.type, &r.uploader}) {
-        append_json_key(out, field++);
-        append_json_string(out, *text, mode);
+    put_json_key(line, field++);
+    put_json_string(line, r.catalog, mode);
+    put_json_key(line, field++);
+    line.put_number(static_cast<std::int64_t>(r.offset));
+    for (const std::string* text : indexed) {
+        put_json_key(line, field++);
+        put_json_string(line, *text, mode);
     }
-    append_json_key(out, field++);
-    append_json_number(out, r.size);
-    append_json_key(out, field++);
-    append_json_number(out, r.count);
-    for (const std::string* text : {&r.date, &r.date_text, &r.title, &r.keywords, &r.description}) {
-        append_json_key(out, field++);
-        append_json_string(out, *text, mode);
+    put_json_key(line, field++);
+    put_json_number(line, r.size);
+    put_json_key(line, field++);
+    put_json_number(line, r.count);
+    for (const std::string* text : texts) {
+        put_json_key(line, field++);
+        put_json_string(line, *text, mode);
     }
-    out += "}\n";
+    line.put("}\n");
 }
 
 } // namespace tarv::catexport

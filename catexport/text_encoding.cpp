@@ -1,9 +1,10 @@
 #include "catexport/text_encoding.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
+#include "catexport/byte_words.hpp"
 #include "platform/code_page_437.hpp"
 
 namespace tarv::catexport {
@@ -33,32 +34,52 @@ const std::array<HighForm, 128> kHighForms = make_high_forms();
 
 } // namespace
 
+namespace {
+
+// Whether a text is all ASCII, sixteen and then eight bytes at a time (the last word
+// overlapping the one before).
+bool all_ascii(std::string_view text) {
+    using namespace byte_words;
+    std::size_t i = 0;
+    for (; i + kBlockSize <= text.size(); i += kBlockSize) {
+        if (any(load_block(text.data() + i) >= 0x80))
+            return false;
+    }
+    for (; i + 8 < text.size(); i += 8) {
+        if ((load(text.data() + i) & kTops) != 0)
+            return false;
+    }
+    return i == text.size() || (load_last(text.data() + i, text.size() - i) & kTops) == 0;
+}
+
+} // namespace
+
 void append_text(std::string& out, std::string_view text, TextMode mode) {
-    if (mode == TextMode::Bytes) {
+    // Nearly all catalog text is ASCII, which goes out as it is.
+    if (mode == TextMode::Bytes || all_ascii(text)) {
         out.append(text);
         return;
     }
+    // Else the ASCII runs are still passed over a word at a time, and copied as they are.
     std::size_t plain = 0; // start of the run of ASCII bytes not yet copied
     std::size_t i = 0;
-    // Nearly all catalog text is ASCII: eight bytes at a time until a byte with its top bit.
-    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-    while (i + 8 <= text.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        if ((word & kTopBits) != 0)
-            break;
-        i += 8;
-    }
-    for (; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80)
+    while (i < text.size()) {
+        if (i + 8 <= text.size() && (byte_words::load(text.data() + i) & byte_words::kTops) == 0) {
+            i += 8;
             continue;
-        out.append(text.substr(plain, i - plain));
-        const HighForm& form = kHighForms[byte - 0x80];
-        out.append(form.bytes.data(), form.size);
-        plain = i + 1;
+        }
+        const std::size_t word_end = std::min(i + 8, text.size());
+        for (; i < word_end; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte < 0x80)
+                continue;
+            out.append(text.data() + plain, i - plain);
+            const HighForm& form = kHighForms[byte - 0x80];
+            out.append(form.bytes.data(), form.size);
+            plain = i + 1;
+        }
     }
-    out.append(text.substr(plain));
+    out.append(text.data() + plain, text.size() - plain);
 }
 
 } // namespace tarv::catexport

@@ -12,6 +12,9 @@ namespace tarv::catexport {
 namespace {
 
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+// A text this long (a chunk's records) goes to the output as it is, not through the buffer: the
+// copy would cost the thread that writes, which all the others wait on.
+constexpr std::size_t kDirectBytes = std::size_t{64} << 10;
 
 } // namespace
 
@@ -65,11 +68,11 @@ bool TextSink::add_formatted(std::string_view text) {
     if (header_due_ && format_ == TextFormat::Csv)
         append_csv_header(buffer_);
     header_due_ = false;
-    if (buffer_.size() + text.size() < kFlushBytes) {
+    if (text.size() < kDirectBytes && buffer_.size() + text.size() < kFlushBytes) {
         buffer_.append(text);
         return true;
     }
-    if (!flush())
+    if (!buffer_.empty() && !flush())
         return false;
     const bool written = stream_ ? std::fwrite(text.data(), 1, text.size(), stream_) == text.size()
                                  : file_.write_raw(text);
