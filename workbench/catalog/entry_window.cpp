@@ -134,16 +134,7 @@ void EntryWindow::read_entries(int fd, Batch& batch, std::size_t from, std::size
 
 RecordRead read_next_record(EntryWindow& window, const std::string& index_name,
                             Reporter& reporter) {
-    switch (window.next()) {
-    case IndexRead::Record:
-        return RecordRead::Read;
-    case IndexRead::End:
-        return RecordRead::End;
-    case IndexRead::Failed:
-        break;
-    }
-    reporter.file_error(index_name, FileVerb::Read);
-    return RecordRead::ReadError;
+    return record_read(window.next(), index_name, reporter);
 }
 
 } // namespace tarv::workbench

@@ -6,7 +6,11 @@ namespace tarv::workbench {
 
 RecordRead read_next_record(IndexFile& index, IndexRecord& record, const std::string& index_name,
                             Reporter& reporter) {
-    switch (index.read_next(record)) {
+    return record_read(index.read_next(record), index_name, reporter);
+}
+
+RecordRead record_read(IndexRead read, const std::string& index_name, Reporter& reporter) {
+    switch (read) {
     case IndexRead::Record:
         return RecordRead::Read;
     case IndexRead::End:

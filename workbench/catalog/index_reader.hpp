@@ -22,6 +22,8 @@ inline constexpr std::size_t kIndexRecordBytes = kIndexRecordLength + 2;
 // The next record, cut into its fields. A read error is reported with the index's name.
 RecordRead read_next_record(IndexFile& index, IndexRecord& record, const std::string& index_name,
                             Reporter& reporter);
+// What a read of the index gave, as a record read: a failure is reported with the index's name.
+RecordRead record_read(IndexRead read, const std::string& index_name, Reporter& reporter);
 
 // Writes a record that stays into the work file, formed again in the 60-character layout.
 // Nothing is reported.
