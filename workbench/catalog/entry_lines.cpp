@@ -11,12 +11,27 @@ namespace {
 // The header lines and the line after them, which the scan never takes for an entry's start.
 constexpr long kLinesNeverFirst = 3;
 
+// How far behind the reader's position an entry may start and still count as one just read past
+// (the page of an entry looked at before it is copied): about a screen of long lines.
+constexpr std::uint64_t kJustReadPast = std::uint64_t{64} * 1024;
+
 } // namespace
 
 bool EntryLines::start(std::int64_t offset) {
     count_ = 0;
     ended_ = false;
-    return offset >= 0 && catalog_.seek(static_cast<std::uint64_t>(offset));
+    if (offset < 0)
+        return false;
+    const auto at = static_cast<std::uint64_t>(offset);
+    // An entry the reader has just read past but no longer holds (its buffer refilled while the
+    // entry was looked at) is read again as a reader that reads on reads: in whole blocks. A
+    // plain seek would start with a small read, and a run through the catalog in its order
+    // would meet that at every refill, never getting back to whole blocks. The lines are the
+    // same either way.
+    const std::uint64_t here = catalog_.tell();
+    if (!catalog_.holds(at) && at <= here && here - at <= kJustReadPast)
+        return catalog_.start_at(at);
+    return catalog_.seek(at);
 }
 
 std::string_view EntryLines::skim() {
