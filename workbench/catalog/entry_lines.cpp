@@ -1,5 +1,7 @@
 #include "workbench/catalog/entry_lines.hpp"
 
+#include <algorithm>
+
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
@@ -25,7 +27,7 @@ bool EntryLines::start(std::int64_t offset) {
     ended_ = false;
     if (offset < 0)
         return false;
-    rising_ = offset > last_start_ ? rising_ + 1 : 0;
+    rising_ = offset > last_start_ ? std::min(rising_ + 1, kRisingRun) : 0;
     last_start_ = offset;
     const auto at = static_cast<std::uint64_t>(offset);
     // In a run through the catalog in its order, an entry the reader has just read past but no
