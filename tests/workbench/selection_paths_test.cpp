@@ -225,6 +225,49 @@ TEST(SelectionPaths, GatheredEntriesGoOutAsOneWriteEachPutThem) {
     }
 }
 
+// A run takes an entry after reading its page, and so reads it again from a little behind where
+// the reader stands; whatever the reader's buffer then holds (small blocks refill inside nearly
+// every page), the entry copied is the one a reader opened for it alone reads.
+TEST(SelectionPaths, AnEntryTakenAfterItsPageIsTheEntryAFreshReaderReads) {
+    long taken_entries = 0;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        for (const Order order : kOrders) {
+            for (const std::size_t block : {std::size_t{256}, std::size_t{4096}, std::size_t{0}}) {
+                SCOPED_TRACE(testing::Message()
+                             << "seed " << seed << (order == Order::Sorted ? ", sorted" : "")
+                             << ", block " << block);
+                IndexedCatalog files(seed, 30'000, order);
+                platform::TextReader catalog =
+                    block == 0 ? platform::TextReader() : platform::TextReader(block);
+                ASSERT_TRUE(catalog.open(files.names.catalog.full_name));
+                const CatalogSource source{catalog, files.names.catalog.full_name, files.table, 22};
+                const std::string taken_name = files.dir / "TAKEN.TXT";
+                DestinationFile taken;
+                ASSERT_TRUE(taken.open(taken_name));
+                EntryLines lines(catalog, files.table);
+                EntryPage page;
+                std::string plain;
+                while (read_next_record(files.index_file, files.index, files.names.index.full_name,
+                                        files.reporter) == RecordRead::Read) {
+                    ASSERT_EQ(fetch_page(source, files.index, Selection{}, page, files.reporter),
+                              PageFetch::Qualifies);
+                    ASSERT_EQ(append_entry(lines, files.index.offset, taken, /*hold=*/true),
+                              AppendResult::Done);
+                    ++taken_entries;
+                    platform::TextReader alone;
+                    ASSERT_TRUE(alone.open(files.names.catalog.full_name));
+                    EntryLines alone_lines(alone, files.table);
+                    plain += plain_entry_text(alone_lines, files.index.offset);
+                }
+                EXPECT_TRUE(taken.close());
+                EXPECT_EQ(read_file(taken_name), plain);
+                EXPECT_TRUE(files.reporter.file_errors.empty());
+            }
+        }
+    }
+    EXPECT_GT(taken_entries, 100);
+}
+
 // Appends the entries to a destination on a small disk until a write fails; what the file holds
 // then.
 std::string fill_small_disk(IndexedCatalog& files, bool hold) {

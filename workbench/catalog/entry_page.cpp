@@ -1,6 +1,9 @@
 #include "workbench/catalog/entry_page.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
@@ -21,23 +24,42 @@ bool decided_by_record(const Selection& selection) {
     return selection.on && selection.date_limit != 0;
 }
 
+// The line without its indentation (leading blanks), looked at eight bytes at a time: catalog
+// lines are often indented by many blanks.
+std::string_view unindented(std::string_view line) {
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020;
+        for (; at + 8 <= line.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, line.data() + at, 8);
+            if (word != kBlanks)
+                return line.substr(at +
+                                   static_cast<std::size_t>(std::countr_zero(word ^ kBlanks) / 8));
+        }
+    }
+    return strip_leading(line.substr(at), ' ');
+}
+
 // The search text from the page's rows: each line of the catalog without its indentation and
 // its trailing blanks, followed by one blank, upper-cased. Sized once for the whole page (no
-// growth or fill per row), each row upper-cased as it is copied.
+// growth per row) and cut to what was copied, each row upper-cased as it is copied.
 //
 // The rows of a line longer than a row are joined as they stand (no blank between them, the
 // blanks a row lost to cleaning put back), so a word that the cut into rows splits is found
 // whole; only a real line break reads as a blank.
 void join_lines(const std::vector<std::string>& lines, std::string& search_text) {
-    std::size_t size = 0;
+    std::size_t most = 0;
     for (const std::string& line : lines)
-        size += strip_leading(std::string_view(line), ' ').size() + 1;
-    search_text.resize(size);
-    char* to = search_text.data();
+        most += line.size() + 1;
+    search_text.resize(most);
+    char* const start = search_text.data();
+    char* to = start;
     for (const std::string& line : lines) {
-        to = copy_upper(strip_leading(std::string_view(line), ' '), to);
+        to = copy_upper(unindented(line), to);
         *to++ = ' ';
     }
+    search_text.resize(static_cast<std::size_t>(to - start));
 }
 
 void join_pieces(const EntryPage& page, std::string& search_text) {
@@ -61,7 +83,7 @@ void join_pieces(const EntryPage& page, std::string& search_text) {
             line = to;
         std::string_view text = page.lines[row];
         if (to == line)
-            text = strip_leading(text, ' '); // the line's indentation
+            text = unindented(text); // the line's indentation
         to = copy_upper(text, to);
         if (goes_on(row)) {
             if (to != line)

@@ -109,6 +109,7 @@ private:
     platform::TextReader catalog_;
     EntryWindow ahead_{index_, catalog_};
     EntryPage page_;
+    EntryLines taken_lines_{catalog_, edit_.catalog.table}; // the entries appended
     ShownEntry shown_;        // the entry asked about, whole, for scrolling
     kit::OwnedWindow window_; // the view window, or the message window after A
     long asking_ = 0;         // the number of the entry on the page
@@ -301,10 +302,9 @@ SelectionRun::Step SelectionRun::apply() {
     if (removes_)
         status_.show_entry_count(count_before_ - taken_);
     if (appends_) {
-        EntryLines lines(catalog_, edit_.catalog.table);
         // Entries taken without asking go out together.
-        const AppendResult appended =
-            append_entry(lines, record_.offset, *setup_.destination, answer_ == Answer::TakeAll);
+        const AppendResult appended = append_entry(taken_lines_, record_.offset,
+                                                   *setup_.destination, answer_ == Answer::TakeAll);
         if (appended == AppendResult::ReadFailed) {
             reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
             return Step::ErrorEnd;
