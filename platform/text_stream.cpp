@@ -165,10 +165,15 @@ bool TextReader::seek(std::uint64_t offset) {
     }
     // Otherwise reading starts at the position with a small read, which doubles with every
     // read after it: a reader that takes an entry here and another there reads about what it
-    // looks at, and one that reads on is soon back to whole blocks.
+    // looks at, and one that reads on is soon back to whole blocks. A step back over bytes just
+    // read past (an entry looked at, then read again from its start) keeps the pace reached: a
+    // reader that reads on goes on in whole blocks, one that jumps about in small reads.
+    const std::uint64_t here = tell();
+    const std::size_t pace = reach_;
     if (!start_at(offset))
         return false;
-    reach_ = std::min(kSeekReach, block_);
+    const bool step_back = offset <= here && here - offset <= block_;
+    reach_ = step_back ? pace : std::min(kSeekReach, block_);
     return true;
 }
 

@@ -20,8 +20,7 @@ public:
     EntryLines(platform::TextReader& catalog, const TemplateTable& table)
         : catalog_(catalog), table_(table) {}
 
-    // Goes to the entry at the offset; false when the catalog cannot be read there. Kept from
-    // entry to entry, it reads a run through the catalog in its order in whole blocks.
+    // Goes to the entry at the offset; false when the catalog cannot be read there.
     bool start(std::int64_t offset);
     // The entry's next line (a piece of at most 99 characters), or End after its last.
     EntryLine next(platform::TextLine& line);
@@ -38,8 +37,6 @@ private:
     const TemplateTable& table_;
     long count_ = 0;
     bool ended_ = false;
-    std::int64_t last_start_ = -1; // the offset start() was given last
-    int rising_ = 0;               // starts in a row at a higher offset than the one before
 };
 
 } // namespace tarv::workbench
