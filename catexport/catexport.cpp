@@ -9,10 +9,8 @@
 #include "catexport/messages.hpp"
 #include "catexport/text_sink.hpp"
 #include "common/console_reporter.hpp"
-#include "common/file_error.hpp"
-#include "common/template_reader.hpp"
+#include "common/template_file.hpp"
 #include "platform/clock.hpp"
-#include "platform/data_files.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/name_resolver.hpp"
 
@@ -24,28 +22,15 @@ void print(std::FILE* out, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
-// Reads the template named by -t, or else the standard template found as pullgen finds it; 0, or
-// the exit status of the failure (reported).
+// Reads the template named by -t, or else the standard template found as pullgen finds it;
+// kStatusDone, or the exit status of the failure (reported).
 int load_template(const Options& options, TemplateTable& table, ConsoleReporter& reporter) {
-    std::string name;
-    if (options.template_name) {
-        name = *options.template_name;
-    } else {
-        const auto found = platform::search_data_file(kTemplateFileName);
-        if (!found) {
-            reporter.line(kTemplateNotFound);
-            return kStatusNotFound;
-        }
-        name = *found;
-    }
-    platform::TextReader stream;
-    if (!stream.open(name)) {
-        reporter.file_error(name, FileVerb::Open);
-        return kStatusFileError;
-    }
-    if (read_template(stream, name, table, reporter) != TemplateRead::Complete)
-        return reporter.had_file_error() ? kStatusFileError : kStatusBadTemplate;
-    return kStatusDone;
+    std::optional<std::string> name = options.template_name;
+    if (!name)
+        name = find_standard_template(reporter);
+    if (!name)
+        return kStatusNotFound;
+    return load_template_file(*name, table, reporter);
 }
 
 std::string export_time() {

@@ -1,7 +1,10 @@
 #pragma once
-// Every text catexport writes to standard error, and its exit statuses.
+// Every text catexport writes to standard error.
 
 #include <string_view>
+
+// The exit statuses and the standard template's texts, shared with the other programs.
+#include "common/template_file.hpp"
 
 namespace tarv::catexport {
 
@@ -19,10 +22,6 @@ inline constexpr std::string_view kUsage =
     "               highest library, then the first read)\n"
     "  --append     add to OUT instead of replacing it\n"
     "  --bytes      keep the catalogs' bytes instead of converting code page 437 to UTF-8\n";
-
-inline constexpr std::string_view kTemplateFileName = "TARVSTD.TPL";
-inline constexpr std::string_view kTemplateNotFound =
-    "TARVSTD.TPL not in current directory or path.";
 
 // printf formats and texts of the run.
 inline constexpr const char* kUnknownOptionFormat = "catexport: unknown option %s\n";
@@ -47,14 +46,5 @@ inline constexpr const char* kCatalogCountsFormat = "%s: %lld entries exported, 
 inline constexpr const char* kDuplicatesFormat = "%lld duplicate entries dropped.\n";
 inline constexpr std::string_view kStandardInputName = "standard input";
 inline constexpr std::string_view kStandardOutputName = "standard output";
-
-// Exit statuses, as pullgen's.
-enum Status : int {
-    kStatusDone = 0,
-    kStatusBadTemplate = 1,
-    kStatusUsage = 4,
-    kStatusFileError = 8,
-    kStatusNotFound = 16,
-};
 
 } // namespace tarv::catexport

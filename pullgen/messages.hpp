@@ -3,6 +3,9 @@
 
 #include <string_view>
 
+// The exit statuses and the standard template's texts, shared with the other programs.
+#include "common/template_file.hpp"
+
 namespace tarv::pullgen {
 
 inline constexpr std::string_view kVersion = "1.0";
@@ -17,9 +20,6 @@ inline constexpr std::string_view kUsage =
     "The desfile file name is always forced to .DL and does not have\n"
     "to be specified.\n";
 
-inline constexpr std::string_view kTemplateFileName = "TARVSTD.TPL";
-inline constexpr std::string_view kTemplateNotFound =
-    "TARVSTD.TPL not in current directory or path.";
 inline constexpr std::string_view kBuilding = "Building download file.";
 inline constexpr std::string_view kNoEntries =
     "No entries found.  Not a standard format CIS catalog?";
@@ -29,14 +29,5 @@ inline constexpr const char* kCountsFormat =
 inline constexpr const char* kBannerFormat = "\nPULLGEN.EXE v%s\n";
 inline constexpr const char* kDestinationIsSourceFormat =
     "ERROR %s is the source catalog itself. Nothing converted.";
-
-// Exit statuses.
-enum Status : int {
-    kStatusDone = 0,
-    kStatusBadTemplate = 1,
-    kStatusUsage = 4,
-    kStatusFileError = 8,
-    kStatusNotFound = 16,
-};
 
 } // namespace tarv::pullgen

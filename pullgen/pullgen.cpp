@@ -5,9 +5,8 @@
 #include "common/console_reporter.hpp"
 #include "common/end_mark.hpp"
 #include "common/file_error.hpp"
-#include "common/template_reader.hpp"
+#include "common/template_file.hpp"
 #include "common/template_table.hpp"
-#include "platform/data_files.hpp"
 #include "platform/name_resolver.hpp"
 #include "platform/replacement_file.hpp"
 #include "platform/text_stream.hpp"
@@ -28,23 +27,14 @@ FileNames make_file_names(const std::string& source, const std::string* destinat
 
 namespace {
 
-// Finds and reads the standard template; 0, or the exit status of the failure (reported). A
-// template in the current directory or on PATH comes before the one shipped with the program.
+// Finds and reads the standard template; kStatusDone, or the exit status of the failure
+// (reported). A template in the current directory or on PATH comes before the one shipped with
+// the program.
 int load_template(TemplateTable& table, ConsoleReporter& reporter) {
-    const auto found = platform::search_data_file(kTemplateFileName);
-    if (!found) {
-        reporter.line(kTemplateNotFound);
+    const auto found = find_standard_template(reporter);
+    if (!found)
         return kStatusNotFound;
-    }
-    const FileSpec spec = FileSpec::from_full_name(*found);
-    platform::TextReader stream;
-    if (!stream.open(spec.full_name)) {
-        reporter.file_error(spec.full_name, FileVerb::Open);
-        return kStatusFileError;
-    }
-    if (read_template(stream, spec.full_name, table, reporter) != TemplateRead::Complete)
-        return reporter.had_file_error() ? kStatusFileError : kStatusBadTemplate;
-    return kStatusDone;
+    return load_template_file(FileSpec::from_full_name(*found).full_name, table, reporter);
 }
 
 void print_counts(std::FILE* out, const ConversionCounts& counts) {
