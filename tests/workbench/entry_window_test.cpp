@@ -37,11 +37,7 @@ protected:
         IndexFile index;
         EXPECT_EQ(build_index({names, table, index, reporter}).result, BuildResult::Done);
         index.close();
-        const std::string file = test::read_file(dir / "TARVIX.$");
-        std::vector<std::string> records;
-        for (std::size_t at = 0; at + kIndexRecordBytes <= file.size(); at += kIndexRecordBytes)
-            records.push_back(file.substr(at, kIndexRecordBytes));
-        return records;
+        return test::index_records(test::read_file(dir / "TARVIX.$"));
     }
     // Each entry of the index read through the window, or with a plain seek each: line by line
     // as a page is (written down with where each line stands and how it ends), or skimming

@@ -72,11 +72,7 @@ protected:
         IndexFile index;
         EXPECT_EQ(build_index({names, table, index, reporter}).result, BuildResult::Done);
         index.close();
-        const std::string file = test::read_file(dir / "TARVIX.$");
-        std::vector<std::string> records;
-        for (std::size_t at = 0; at + 62 <= file.size(); at += 62)
-            records.push_back(file.substr(at, 62));
-        return records;
+        return test::index_records(test::read_file(dir / "TARVIX.$"));
     }
     // The index as the editing commands leave it: these records, in this order.
     void keep_records(const std::vector<std::string>& records) {

@@ -81,10 +81,7 @@ private:
     void shuffle_index(std::mt19937& random) {
         // The names are the program's (upper-cased); the disk has them in its own case.
         const std::string file = platform::resolve_name(names.index.full_name);
-        const std::string bytes = read_file(file);
-        std::vector<std::string> records;
-        for (std::size_t at = 0; at + kIndexRecordBytes <= bytes.size(); at += kIndexRecordBytes)
-            records.push_back(bytes.substr(at, kIndexRecordBytes));
+        std::vector<std::string> records = test::index_records(read_file(file));
         EXPECT_EQ(records.size(), static_cast<std::size_t>(entries));
         std::shuffle(records.begin(), records.end(), random);
         std::string shuffled;
