@@ -1,7 +1,6 @@
 #include "catexport/batch_pipeline.hpp"
 
-#include <algorithm>
-#include <thread>
+#include "platform/thread_count.hpp"
 
 namespace tarv::catexport {
 
@@ -13,7 +12,8 @@ constexpr std::size_t kBatchEntries = 1024;
 
 unsigned worker_count(unsigned threads) {
     if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
+        threads = static_cast<unsigned>(
+            platform::thread_count({.processors = platform::processor_count()}));
     return threads;
 }
 
