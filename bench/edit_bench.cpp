@@ -144,13 +144,14 @@ long save(Bench& b, const Conversion* convert) {
 
 long print(Bench& b) {
     CriticalError critical([] { return PrinterChoice::Abort; });
-    const PrintJob job{
-        "LPT1",
-        60,
-        {b.names.index.full_name, b.names.catalog.full_name, b.table, kPageRows, b.loaded.identity},
-        critical,
-        b.reporter,
-        {}};
+    const PrintJob job{"LPT1",
+                       60,
+                       // As File/Print takes them: every row of every entry.
+                       {b.names.index.full_name, b.names.catalog.full_name, b.table, kWholeEntry,
+                        b.loaded.identity},
+                       critical,
+                       b.reporter,
+                       {}};
     return print_catalog(job) == PrintEnd::Printed ? b.loaded.entry_total : -1;
 }
 
