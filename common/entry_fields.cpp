@@ -172,6 +172,14 @@ std::string_view download_count(std::string_view cell, bool& ok) {
     return count;
 }
 
+// A year's two characters as decimal_value reads them: two digits, nearly always, are read
+// without a call.
+int two_digit_value(std::string_view text) {
+    if (text.size() == 2 && is_digit(text[0]) && is_digit(text[1]))
+        return (text[0] - '0') * 10 + (text[1] - '0');
+    return decimal_value(text);
+}
+
 // A month name's three characters as one number, for a compare without a call.
 constexpr std::uint32_t month_key(std::string_view name) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) |
@@ -206,7 +214,7 @@ DateText upload_date(std::string_view cell, bool& ok) {
         text.remove_prefix(10);
     const std::string_view day = piece(text, 0, 2);
     const std::string_view month = piece(text, 3, 3);
-    int year = decimal_value(piece(text, 7, 2)) + 1900;
+    int year = two_digit_value(piece(text, 7, 2)) + 1900;
     if (year < 1970)
         year += 100;
 

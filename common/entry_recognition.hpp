@@ -6,21 +6,28 @@
 
 namespace tarv {
 
+// What may be read of a line given: its characters only, or also the platform::kLineReadAhead
+// bytes from its first character on, whatever its length (a line as the text reader cut it), so
+// that a marker that may stand anywhere is looked for without a call. The answers are the same.
+enum class LineBytes { Exact, ReadAhead };
+
 // Whether a cleaned catalog line is an entry's first header line by the template's markers,
 // after the one-byte test below.
-bool matches_entry_markers(const TemplateTable& table, std::string_view line);
+bool matches_entry_markers(const TemplateTable& table, std::string_view line,
+                           LineBytes bytes = LineBytes::Exact);
 
 // Whether a cleaned catalog line is an entry's first header line by the template's markers.
 // Every line of a catalog comes here; nearly all of them fail on the first character of a first
 // marker that stands at a column, which is tried here without a call.
-inline bool is_entry_first_line(const TemplateTable& table, std::string_view line) {
+inline bool is_entry_first_line(const TemplateTable& table, std::string_view line,
+                                LineBytes bytes = LineBytes::Exact) {
     const EntryMarker& first = table.markers[0];
     if (first.position >= 1 && first.position != kAnywhere && !first.text.empty()) {
         const auto at = static_cast<std::size_t>(first.position) - 1;
         if (at >= line.size() || line[at] != first.text.front())
             return false;
     }
-    return matches_entry_markers(table, line);
+    return matches_entry_markers(table, line, bytes);
 }
 
 // The cell of a field: the header line's text from the field's column, width characters long or

@@ -66,6 +66,10 @@ private:
 
     template <Copy how>
     bool feed_line(std::string_view line, std::uint64_t position, bool continues);
+    // A line that may be copied ahead may be looked at ahead as well.
+    template <Copy how>
+    static constexpr LineBytes kLineBytes =
+        how == Copy::Ahead ? LineBytes::ReadAhead : LineBytes::Exact;
 
     // A header line, copied: the reader's buffer moves on before the entry is complete.
     class HeldLine {
@@ -118,7 +122,7 @@ bool EntryScanner::feed_line(std::string_view line, std::uint64_t position, bool
     };
     switch (state_) {
     case State::Seeking:
-        if (!continues && is_entry_first_line(table_, line)) {
+        if (!continues && is_entry_first_line(table_, line, kLineBytes<how>)) {
             keep(line1_);
             line2_.clear();
             offset_ = position;

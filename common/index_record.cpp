@@ -79,15 +79,54 @@ RecordColumns record_columns(const RecordFields& fields) {
 // The widths of the columns before the offset, added up.
 constexpr std::size_t kColumnsWidth = 6 + 3 + 12 + 2 + 3 + 9 + 6 + 8;
 
-} // namespace
+// Columns put by moves of fixed length (no call for each text): each column writes
+// kRecordTextReadAhead bytes or so from its start, which may reach past it; the next column
+// writes over what reached into it. Bytes up to kRecordSlack behind the record may be written.
+static_assert(kRecordSlack >= kRecordTextReadAhead + kOffsetWidth + 2);
 
-bool append_record(std::string& out, const RecordFields& fields) {
-    const RecordColumns columns = record_columns(fields);
+// A column whose text (at most kRecordTextReadAhead characters, which may be read past its end)
+// is not the last: blanks and the text in place; the bytes behind it are the next column's.
+char* put_column_ahead(char* at, const Column& column) {
+    const std::size_t size = column.text.size();
+    const std::size_t pad = column.width - size;
+    std::memset(at, ' ', kRecordTextReadAhead);
+    if (size != 0)
+        std::memcpy(at + (column.right ? pad : 0), column.text.data(), kRecordTextReadAhead);
+    if (!column.right)
+        std::memset(at + size, ' ', kRecordTextReadAhead);
+    return at + column.width;
+}
+
+// The record from `to` on: every column but the date's by fixed moves, the date's characters
+// one by one (its text may not be read past), then the offset and the line end. (No column is
+// wider than kRecordTextReadAhead.)
+void put_columns_ahead(char* to, const RecordColumns& columns, std::uint64_t offset) {
+    for (std::size_t i = 0; i + 1 < columns.size(); ++i)
+        to = put_column_ahead(to, columns[i]);
+    const Column& date = columns.back();
+    std::memset(to, ' ', kRecordTextReadAhead);
+    for (std::size_t i = 0; i < date.text.size(); ++i)
+        to[i] = date.text[i];
+    to += date.width;
+    put_offset(to, offset);
+    to[kOffsetWidth] = '\r';
+    to[kOffsetWidth + 1] = '\n';
+}
+
+// Whether every field fits its column and the offset its digits.
+bool fits(const RecordColumns& columns, std::int64_t offset) {
     for (const Column& column : columns) {
         if (column.text.size() > column.width)
             return false;
     }
-    if (fields.offset < 0 || fields.offset >= kOffsetLimit)
+    return offset >= 0 && offset < kOffsetLimit;
+}
+
+} // namespace
+
+bool append_record(std::string& out, const RecordFields& fields) {
+    const RecordColumns columns = record_columns(fields);
+    if (!fits(columns, fields.offset))
         return false;
     const std::size_t at = out.size();
     out.resize(at + kColumnsWidth + kOffsetWidth + 2);
@@ -98,6 +137,14 @@ bool append_record(std::string& out, const RecordFields& fields) {
     put_offset(to, static_cast<std::uint64_t>(fields.offset));
     to[kOffsetWidth] = '\r';
     to[kOffsetWidth + 1] = '\n';
+    return true;
+}
+
+bool put_record_ahead(char* to, const RecordFields& fields) {
+    const RecordColumns columns = record_columns(fields);
+    if (!fits(columns, fields.offset))
+        return false;
+    put_columns_ahead(to, columns, static_cast<std::uint64_t>(fields.offset));
     return true;
 }
 

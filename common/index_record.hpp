@@ -35,6 +35,17 @@ void format_record(std::string& out, const RecordFields& fields);
 // was, when not.
 bool append_record(std::string& out, const RecordFields& fields);
 
+// Bytes that put_record_ahead may read from a text's start, and may write behind the record.
+inline constexpr std::size_t kRecordTextReadAhead = 16;
+inline constexpr std::size_t kRecordSlack = 2 * kRecordTextReadAhead;
+
+// The same as append_record into a buffer of the caller's: the record and CR LF at `to` when
+// every field fits (false when not). Each text but the date must have kRecordTextReadAhead bytes
+// readable from its start (as texts cut from an entry scanner's held header lines have); each is
+// put in place by a move of that length, and the kRecordSlack bytes behind the line end may be
+// written over.
+bool put_record_ahead(char* to, const RecordFields& fields);
+
 // One index record as a value: its text and the fields cut from it. Reading and writing the
 // index file is IndexFile's work.
 class IndexRecord {

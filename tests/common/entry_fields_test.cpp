@@ -168,6 +168,11 @@ TEST_F(EntryFieldsTest, DateCell) {
         {"01-Jan-70", "19700101", false},
         {"12-Jan-93(15-Feb-93)", "19930215", false},
         {"12/Jan/93 later", "19930112", false},
+        // A year that is not two digits is read as far as it is a number.
+        {"05-Mar- 7", "20070305", false},
+        {"05-Mar-9x", "20090305", false},
+        {"05-Mar-7", "20070305", false},
+        {"05-Mar-", "20000305", false},
         {"5-Mar-93", "", true},
         {"05-mar-93", "", true},
         {"", "", true},

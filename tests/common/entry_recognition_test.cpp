@@ -1,10 +1,14 @@
 #include "common/entry_recognition.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/text_stream.hpp"
 
 namespace tarv {
 namespace {
@@ -55,6 +59,42 @@ TEST(EntryRecognition, OneOrTwoMarkers) {
         EXPECT_EQ(is_entry_first_line(table, c.line), c.expected)
             << '"' << c.first.text << "\"," << c.first.position << " \"" << c.second.text << "\","
             << c.second.position << " on \"" << c.line << '"';
+    }
+}
+
+// A line that may be read ahead of (as the text reader cuts it) is recognised as the same line
+// given exactly: random lines around a header line's length and past a block, markers of one to
+// twenty characters that may stand anywhere, and bytes behind each line that hold the marker.
+TEST(EntryRecognition, ALineReadAheadOfIsJudgedAsTheSameLineExactly) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> letter(0, 4);
+    const auto text = [&](std::size_t size) {
+        std::string t(size, ' ');
+        for (char& c : t)
+            c = "Lib: "[letter(random)];
+        return t;
+    };
+    std::uniform_int_distribution<std::size_t> line_size(0, 130);
+    std::uniform_int_distribution<std::size_t> marker_size(1, 20);
+    for (int round = 0; round < 20000; ++round) {
+        TemplateTable table;
+        table.markers[0] = {text(marker_size(random) % 6 + 1), kAnywhere};
+        const std::string line = text(line_size(random));
+        // The bytes behind the line: the marker and more, as far as a reader lets a line be read.
+        std::string held = line + table.markers[0].text;
+        held += text(std::max<std::size_t>(platform::kLineReadAhead, held.size()) - held.size());
+        const std::string_view view = std::string_view(held).substr(0, line.size());
+        ASSERT_EQ(is_entry_first_line(table, view, LineBytes::ReadAhead),
+                  is_entry_first_line(table, line))
+            << '"' << table.markers[0].text << "\" in \"" << line << '"';
+        table.markers[0] = {"[", 1};
+        table.markers[1] = {text(marker_size(random)), kAnywhere};
+        held = "[" + line + table.markers[1].text;
+        held += text(std::max<std::size_t>(platform::kLineReadAhead, held.size()) - held.size());
+        ASSERT_EQ(is_entry_first_line(table, std::string_view(held).substr(0, line.size() + 1),
+                                      LineBytes::ReadAhead),
+                  is_entry_first_line(table, "[" + line))
+            << '"' << table.markers[1].text << "\" in \"[" << line << '"';
     }
 }
 

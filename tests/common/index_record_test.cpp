@@ -195,7 +195,9 @@ TEST_F(IndexRecordTest, ReadAndWriteFailuresAreTold) {
 
 // Appending a record in place gives the formatted record and CR LF exactly when that record is
 // 60 characters, and leaves the text as it was otherwise: random fields around their widths,
-// blanks at their ends, and offsets up to and beyond eleven digits.
+// blanks at their ends, and offsets up to and beyond eleven digits. The same from texts that may
+// be read ahead of (bytes that are not theirs behind each), put in place by moves of fixed length
+// into a buffer, whose bytes behind the record's slack are left alone.
 TEST(AppendRecord, AppendsWhatFormatMakesWhenItIsSixtyCharacters) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> length(0, 14);
@@ -214,10 +216,31 @@ TEST(AppendRecord, AppendsWhatFormatMakesWhenItIsSixtyCharacters) {
                                   f[6], f[7], offsets[percent(random) % std::size(offsets)]};
         std::string formatted;
         format_record(formatted, fields);
+        const std::string expected =
+            formatted.size() == kIndexRecordLength ? "before" + formatted + "\r\n" : "before";
         std::string out = "before";
-        const bool appended = append_record(out, fields);
-        ASSERT_EQ(appended, formatted.size() == kIndexRecordLength) << formatted;
-        ASSERT_EQ(out, appended ? "before" + formatted + "\r\n" : "before") << formatted;
+        ASSERT_EQ(append_record(out, fields), expected.size() > 6) << formatted;
+        ASSERT_EQ(out, expected) << formatted;
+
+        std::string ahead[8];
+        for (std::size_t i = 0; i < 8; ++i)
+            ahead[i] = f[i] + std::string(kRecordTextReadAhead, static_cast<char>('#' + i));
+        const auto text_of = [&](std::size_t i) {
+            return std::string_view(ahead[i]).substr(0, f[i].size());
+        };
+        const RecordFields read_ahead{text_of(0), text_of(1), text_of(2), text_of(3),   text_of(4),
+                                      text_of(5), text_of(6), text_of(7), fields.offset};
+        // Bytes that are not the record's stand behind where it goes, and stay there.
+        std::string buffer = "before" + std::string(kRecordTextReadAhead + kRecordSlack + 62, '~');
+        const std::string untouched = buffer;
+        const bool put = put_record_ahead(buffer.data() + 6, read_ahead);
+        ASSERT_EQ(put, expected.size() > 6) << formatted;
+        if (put) {
+            ASSERT_EQ(buffer.substr(0, 68), expected) << formatted;
+            ASSERT_EQ(buffer.substr(68 + kRecordSlack), untouched.substr(68 + kRecordSlack));
+        } else {
+            ASSERT_EQ(buffer, untouched) << formatted;
+        }
     }
 }
 

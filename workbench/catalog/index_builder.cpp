@@ -8,6 +8,7 @@
 #include "common/end_mark.hpp"
 #include "common/entry_fields.hpp"
 #include "common/entry_scanner.hpp"
+#include "common/index_record.hpp"
 #include "common/text.hpp"
 #include "platform/text_stream.hpp"
 #include "workbench/catalog/reject_file.hpp"
@@ -30,7 +31,9 @@ struct RejectedEntry {
 
 // One chunk's share of the index build.
 struct ChunkIndex {
-    std::string records; // index records, each with its line end
+    std::string records; // index records, each with its line end: its first `used` bytes; it
+                         // only grows
+    std::size_t used = 0;
     std::vector<RejectedEntry> rejects;
     std::string reject_bytes;
     // The catalog could not be read while the last rejected entry's span was looked for.
@@ -41,13 +44,15 @@ struct ChunkIndex {
 };
 
 constexpr std::size_t kRecordBytes = kIndexRecordLength + 2;
+// The record's texts are parts of the scanner's header lines, which may be read that far ahead.
+static_assert(kHeaderReadAhead >= kRecordTextReadAhead);
 
 // Scans one chunk of the catalog (on a worker thread).
 class ChunkScanner {
 public:
     ChunkScanner(const TemplateTable& table, platform::TextReader& catalog, ChunkIndex& out)
         : table_(table), catalog_(catalog), out_(out), scanner_(table) {
-        out_.records.clear();
+        out_.used = 0;
         out_.rejects.clear();
         out_.reject_bytes.clear();
         out_.reject_unreadable = false;
@@ -87,11 +92,14 @@ private:
         if (fields.bad)
             return reject();
         // A field too long for its column makes a record longer than 60: the entry is rejected.
-        if (!append_record(out_.records,
-                           {fields.name, fields.extension, fields.uploader, fields.library,
-                            fields.type, fields.size, fields.count, fields.date.text(),
-                            static_cast<std::int64_t>(scanner_.entry_offset())}))
+        if (out_.records.size() < out_.used + kRecordBytes + kRecordSlack)
+            out_.records.resize(2 * (out_.used + kRecordBytes + kRecordSlack));
+        if (!put_record_ahead(out_.records.data() + out_.used,
+                              {fields.name, fields.extension, fields.uploader, fields.library,
+                               fields.type, fields.size, fields.count, fields.date.text(),
+                               static_cast<std::int64_t>(scanner_.entry_offset())}))
             return reject();
+        out_.used += kRecordBytes;
         return true;
     }
 
@@ -99,7 +107,7 @@ private:
     // from there.
     bool reject() {
         RejectedEntry& rejected = out_.rejects.emplace_back();
-        rejected.records_before = out_.records.size() / kRecordBytes;
+        rejected.records_before = out_.used / kRecordBytes;
         rejected.bytes_at = out_.reject_bytes.size();
         const SpanBytes walked = find_reject_span(catalog_, table_, scanner_.entry_offset(),
                                                   rejected.span, out_.reject_bytes);
@@ -148,7 +156,7 @@ public:
             if (!rejects_.append(rejected.span, source, build_.reporter, bytes))
                 return fail(BuildResult::WriteFailed);
         }
-        return write_records(part, written, part.records.size() / kRecordBytes);
+        return write_records(part, written, part.used / kRecordBytes);
     }
 
     std::optional<std::uint64_t> text_end() const { return text_end_; }
