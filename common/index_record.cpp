@@ -47,10 +47,24 @@ std::int64_t offset_value(std::string_view text) {
     return value;
 }
 
-// Puts the value as `width` decimal digits with leading zeros; it must have no more.
+// "00" to "99", for two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Puts the value as `width` decimal digits with leading zeros; it must have no more. Two
+// digits at a time from the end: every record of an index build passes here.
 void put_digits(char* at, std::uint32_t value, std::size_t width) {
-    for (std::size_t i = width; i-- > 0; value /= 10)
-        at[i] = static_cast<char>('0' + value % 10);
+    std::size_t i = width;
+    for (; i >= 2; i -= 2, value /= 100)
+        std::memcpy(at + i - 2, kDigitPairs.data() + 2 * (value % 100), 2);
+    if (i == 1)
+        at[0] = static_cast<char>('0' + value % 10);
 }
 
 // An offset below kOffsetLimit as its 11 digits: in two halves, whose digits the processor
