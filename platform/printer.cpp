@@ -25,9 +25,6 @@ constexpr PortDevice kPortDevices[] = {
     {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"},
 };
 
-// What a print gathers before it goes to the device: a few pages of text.
-constexpr std::size_t kPrintBufferSize = std::size_t{32} << 10;
-
 CriticalErrorHandler& handler() {
     static CriticalErrorHandler installed;
     return installed;
@@ -107,7 +104,7 @@ bool PrinterStream::write(std::string_view text) {
             text.remove_prefix(line_end + 1);
         }
         // A write given up drops the rest of the text with the buffer: nothing goes out after it.
-        if (buf_.size() >= kPrintBufferSize && !flush())
+        if (buf_.size() >= kBufferSize && !flush())
             return false;
     }
     return true;

@@ -14,14 +14,14 @@ bool write_pages_file(const CatalogPagesSource& source, const std::string& file_
         reporter.file_error(file_name, FileVerb::Open);
         return false;
     }
+    // Each row is written as it is read: a row holds no line end, so its bytes go out as they
+    // are, then CR LF.
     bool written = true;
-    while (written && pages.next()) {
-        for (const std::string& row : pages.lines()) {
-            if (!out.write(row) || !out.write("\n")) {
-                written = false;
-                break;
-            }
-        }
+    const auto write_row = [&](std::string_view row) {
+        written = out.write_raw(row) && out.write_raw("\r\n");
+        return written;
+    };
+    while (written && pages.next_rows(write_row)) {
     }
     if (!out.close() || !written) {
         reporter.file_error(file_name, FileVerb::Write);
