@@ -44,8 +44,7 @@ protected:
         IndexFile index;
         ASSERT_EQ(build_index({names, table, index, reporter}).result, BuildResult::Done);
         index.close();
-        std::vector<std::string> records =
-            test::index_records(test::read_file(dir / "TARVIX.$"));
+        std::vector<std::string> records = test::index_records(test::read_file(dir / "TARVIX.$"));
         if (shuffled)
             std::shuffle(records.begin(), records.end(), random);
         std::string index_file;
@@ -115,8 +114,8 @@ TEST_F(PrintRows, PrintAndPrintUsingPutOutWhatThePagesWrittenRowByRowDo) {
         for (std::size_t at = text.find("Title"); at != std::string::npos;
              at = text.find("Title", at + 5000)) {
             if (random() % 3 == 0)
-                text.insert(at + 5, std::string(500 + random() % (seed == 4 ? 400'000 : 6000),
-                                                 'w'));
+                text.insert(at + 5,
+                            std::string(500 + random() % (seed == 4 ? 400'000 : 6000), 'w'));
         }
         for (const Change change : {Change::None, Change::Shuffled, Change::ShuffledAndCut}) {
             index_catalog(text, change != Change::None, random);
