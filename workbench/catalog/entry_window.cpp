@@ -95,7 +95,7 @@ void EntryWindow::read_records(Batch& batch) {
     }
 }
 
-// Hands the batch's entries to the reader threads, a share each; read in this thread when none
+// Hands the batch's entries to the reader threads; read in this thread when none
 // can be started. Records in the catalog's order are left to the catalog reader.
 void EntryWindow::start_reading_ahead(Batch& batch) {
     std::fill_n(batch.held.begin(), batch.count, std::size_t{0});
@@ -111,8 +111,9 @@ void EntryWindow::start_reading_ahead(Batch& batch) {
         return;
     if (batch.bytes.size() < kBatchRecords * kEntryReach)
         batch.bytes.resize(kBatchRecords * kEntryReach);
+    batch.untaken.store(0, std::memory_order_relaxed);
     if (!start_readers()) {
-        read_entries(fd, batch, 0, batch.count);
+        read_entries(fd, batch);
         return;
     }
     {
@@ -132,9 +133,9 @@ bool EntryWindow::start_readers() {
     const std::lock_guard lock(readers_.mutex);
     // Signals go to the program's own thread, which waits on keys, not to a reader.
     const platform::AllSignalsBlocked quiet;
-    for (std::size_t share = 0; share < kReaders; ++share) {
+    for (std::size_t n = 0; n < kReaders; ++n) {
         try {
-            readers_.threads.emplace_back(&EntryWindow::serve, this, share);
+            readers_.threads.emplace_back(&EntryWindow::serve, this);
         } catch (const std::system_error&) {
             break;
         }
@@ -146,11 +147,18 @@ bool EntryWindow::start_readers() {
 
 void EntryWindow::wait_for_readers() {
     std::unique_lock lock(readers_.mutex);
+    if (readers_.busy == 0)
+        return;
+    Batch& batch = *readers_.batch;
+    const int fd = readers_.fd;
+    lock.unlock();
+    read_entries(fd, batch);
+    lock.lock();
     readers_.done.wait(lock, [&] { return readers_.busy == 0; });
 }
 
-// A reader thread: its share of each batch handed out, until the window goes.
-void EntryWindow::serve(std::size_t share) {
+// A reader thread: the entries it takes of each batch handed out, until the window goes.
+void EntryWindow::serve() {
     std::uint64_t served = 0;
     std::unique_lock lock(readers_.mutex);
     for (;;) {
@@ -160,26 +168,29 @@ void EntryWindow::serve(std::size_t share) {
         served = readers_.round;
         Batch& batch = *readers_.batch;
         const int fd = readers_.fd;
-        const std::size_t threads = readers_.threads.size();
         lock.unlock();
-        const std::size_t each = (batch.count + threads - 1) / threads;
-        const std::size_t from = std::min(batch.count, share * each);
-        read_entries(fd, batch, from, std::min(batch.count, from + each));
+        read_entries(fd, batch);
         lock.lock();
         if (--readers_.busy == 0)
             readers_.done.notify_one();
     }
 }
 
-void EntryWindow::read_entries(int fd, Batch& batch, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-        const std::int64_t offset = batch.records[i].offset;
-        if (offset < 0)
-            continue; // no seek reaches it: the reader tells so itself
-        const std::ptrdiff_t got =
-            platform::read_full_at(fd, batch.bytes.data() + i * kEntryReach, kEntryReach,
-                                   static_cast<std::uint64_t>(offset));
-        batch.held[i] = got > 0 ? static_cast<std::size_t>(got) : 0;
+void EntryWindow::read_entries(int fd, Batch& batch) {
+    constexpr std::size_t kTaken = 8;
+    for (;;) {
+        const std::size_t from = batch.untaken.fetch_add(kTaken, std::memory_order_relaxed);
+        if (from >= batch.count)
+            return;
+        for (std::size_t i = from; i < std::min(batch.count, from + kTaken); ++i) {
+            const std::int64_t offset = batch.records[i].offset;
+            if (offset < 0)
+                continue; // no seek reaches it: the reader tells so itself
+            const std::ptrdiff_t got =
+                platform::read_full_at(fd, batch.bytes.data() + i * kEntryReach, kEntryReach,
+                                       static_cast<std::uint64_t>(offset));
+            batch.held[i] = got > 0 ? static_cast<std::size_t>(got) : 0;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 // Memory stays bounded whatever the catalog's size: two batches of kBatchRecords records and
 // kEntryReach bytes each.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -59,10 +60,14 @@ private:
         std::vector<char> bytes;           // kEntryReach per record
         std::size_t count = 0;
         IndexRead last = IndexRead::Record; // what ended the batch: a record when it is full
+        // The first record whose entry no thread has taken yet: each thread takes a few at a
+        // time, so that a thread the system lets wait leaves its entries to the others.
+        std::atomic<std::size_t> untaken{0};
     };
 
     // The reader threads, started with the first batch read ahead and kept until the window
-    // goes: each takes its share of every batch handed to it.
+    // goes: they take the entries of every batch handed to them between them, and the window's
+    // own thread takes some too when it has to wait for them.
     struct Readers {
         std::mutex mutex;
         std::condition_variable work; // a batch to read, or the end
@@ -79,8 +84,9 @@ private:
     void start_reading_ahead(Batch& batch);
     bool start_readers();
     void wait_for_readers();
-    void serve(std::size_t share);
-    static void read_entries(int fd, Batch& batch, std::size_t from, std::size_t to);
+    void serve();
+    // Reads the entries no thread has taken yet, a few at a time, until none is left.
+    static void read_entries(int fd, Batch& batch);
 
     IndexFile& index_;
     platform::TextReader& catalog_;
