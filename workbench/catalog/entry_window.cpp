@@ -140,7 +140,7 @@ bool EntryWindow::start_readers() {
             break;
         }
     }
-    // The threads started split every batch among them, however few they are.
+    // The threads started take every batch between them, however few they are.
     no_readers_ = readers_.threads.empty();
     return !no_readers_;
 }

@@ -71,7 +71,7 @@ private:
     struct Readers {
         std::mutex mutex;
         std::condition_variable work; // a batch to read, or the end
-        std::condition_variable done; // every share of the batch read
+        std::condition_variable done; // every thread done with the batch
         Batch* batch = nullptr;
         int fd = -1;
         std::uint64_t round = 0; // counts the batches handed out
