@@ -6,8 +6,9 @@
 //   a line  the page row without its line end and trailing blanks
 //   "\r\f"  after the line that fills the page (page length 0 or 1: after every line)
 //   "\f"    once after the last entry, when the print ran to its end
-// The device-error handler is installed only while an entry's rows are written; a write that
-// fails asks Abort or Retry, and Abort stops the print at once, without the final form feed.
+// The device-error handler is installed while the print runs (only a write to the port asks
+// it); a write that fails asks Abort or Retry, and Abort stops the print at once, without the
+// final form feed.
 
 #include <functional>
 #include <string>
@@ -28,7 +29,8 @@ public:
     PagedPrinter(platform::PrinterStream& port, CriticalError& critical, int page_length)
         : port_(port), critical_(critical), page_length_(page_length) {}
 
-    // An entry's rows; false once the user answered Abort.
+    // An entry's rows, written one by one as a fetched page holds them; false once the user
+    // answered Abort.
     bool write_rows(const std::vector<std::string>& rows);
     // One row (no line end in it) into the port's buffer, as write_rows puts it out: the bytes
     // go to the port with the rows after it, when send_when_full() finds the buffer full.
