@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -24,9 +25,6 @@ constexpr PortDevice kPortDevices[] = {
     {"LPT1", "/dev/lp0"},   {"LPT2", "/dev/lp1"},   {"COM1", "/dev/ttyS0"},
     {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"},
 };
-
-// What a print gathers before it goes to the device: a few pages of text.
-constexpr std::size_t kPrintBufferSize = std::size_t{32} << 10;
 
 CriticalErrorHandler& handler() {
     static CriticalErrorHandler installed;
@@ -66,6 +64,7 @@ bool PrinterStream::open(const PrinterDevice& device) {
     // in a printer's tray. A device is written as it is.
     const int create = device.may_create ? O_CREAT : 0;
     fd_ = ::open(device.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | create, 0666);
+    send_size_ = kFirstSend;
     return fd_ >= 0;
 }
 
@@ -107,7 +106,7 @@ bool PrinterStream::write(std::string_view text) {
             text.remove_prefix(line_end + 1);
         }
         // A write given up drops the rest of the text with the buffer: nothing goes out after it.
-        if (buf_.size() >= kPrintBufferSize && !flush())
+        if (full() && !flush())
             return false;
     }
     return true;
@@ -120,6 +119,7 @@ bool PrinterStream::flush() {
     // dropped when the write is given up.
     const bool ok = write_bytes(buf_);
     buf_.clear();
+    send_size_ = std::min(2 * send_size_, kMostSend);
     return ok;
 }
 

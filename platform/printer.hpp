@@ -44,6 +44,14 @@ public:
     // writes the part of the buffer not yet written again, or fail, which drops the buffer;
     // without a handler the write fails. False when the device write made by this call failed.
     bool write(std::string_view text);
+    // Puts bytes in the buffer as they are ('\n' stays '\n'), without sending anything: for a
+    // writer that makes its own line ends and sends the buffer (flush) once it is full.
+    void put_raw(std::string_view bytes) { buf_.append(bytes); }
+    // Whether the buffer holds as much as write() sends at once.
+    bool full() const { return buf_.size() >= send_size_; }
+    // Whether it holds several times that: a writer that sends at points of its own choosing
+    // sends before then.
+    bool overfull() const { return buf_.size() >= 4 * send_size_; }
     // Sends what is buffered to the device, under the same handling; false when it failed.
     bool flush();
     // Sends what is still buffered (its failure goes to the handler then installed, as any
@@ -52,10 +60,17 @@ public:
     void close();
 
 private:
+    // What a print gathers before it goes to the device: a few pages of text at first, so
+    // that the printer soon has its first page; then twice as much with every send, up to a
+    // size that a long print goes out in with few writes.
+    static constexpr std::size_t kFirstSend = std::size_t{32} << 10;
+    static constexpr std::size_t kMostSend = std::size_t{256} << 10;
+
     bool write_bytes(std::string_view bytes);
 
     int fd_ = -1;
     std::string buf_;
+    std::size_t send_size_ = kFirstSend;
 };
 
 } // namespace tarv::platform

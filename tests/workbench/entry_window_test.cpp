@@ -169,5 +169,52 @@ TEST_F(EntryWindowTest, AfterTheWindowIsGivenUpTheIndexGoesOnBehindTheLastRecord
     }
 }
 
+// A window given up and then read through again (as a run that waited on the user goes on)
+// hands out the entries a plain seek reads, batch after batch, on the same reader threads.
+TEST_F(EntryWindowTest, AWindowGivenUpAndReadAgainGivesThePlainLines) {
+    std::mt19937 random(11);
+    std::string text;
+    while (text.size() < 2'000'000)
+        text += test::random_catalog(random, 100'000) + "\r\n";
+    std::erase(text, '\x1a');
+    std::vector<std::string> records = index_catalog(text);
+    std::shuffle(records.begin(), records.end(), random);
+    std::string index_file;
+    for (const std::string& r : records)
+        index_file += r;
+    test::write_file(dir / "TARVIX.$", index_file);
+    const auto entries = [&](bool through_window) {
+        IndexFile index;
+        EXPECT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+                  IndexOpen::Opened);
+        platform::TextReader catalog;
+        EXPECT_TRUE(catalog.open(names.catalog.full_name));
+        EntryWindow window(index, catalog);
+        EntryLines lines(catalog, table);
+        IndexRecord plain;
+        std::string out;
+        for (std::size_t n = 1;; ++n) {
+            if (through_window && n % 700 == 0) {
+                EXPECT_TRUE(window.drop());
+            }
+            const RecordRead read =
+                through_window ? read_next_record(window, names.index.full_name, reporter)
+                               : read_next_record(index, plain, names.index.full_name, reporter);
+            if (read != RecordRead::Read)
+                break;
+            const IndexRecord& record = through_window ? window.record() : plain;
+            out += "\nentry " + std::to_string(record.offset) + "\n";
+            if (!lines.start(record.offset))
+                continue;
+            platform::TextLine line;
+            while (lines.next(line) == EntryLine::Line)
+                out += line.raw;
+        }
+        return out;
+    };
+    ASSERT_GT(records.size(), 3 * EntryWindow::kBatchRecords);
+    EXPECT_EQ(entries(true), entries(false));
+}
+
 } // namespace
 } // namespace tarv::workbench

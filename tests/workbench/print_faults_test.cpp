@@ -118,5 +118,55 @@ TEST_F(PrintFaults, RetrySendsTheRestOfTheBufferAndAbortStopsThere) {
     }
 }
 
+// A long print, whose sends have grown to their largest size: a fault in one of those is asked
+// once, Retry sends the rest of it, and Abort keeps what the port took before the fault.
+TEST_F(PrintFaults, ALongPrintInItsLargestSendsRetriesAndAbortsAsAShortOneDoes) {
+    std::string text;
+    for (int n = 0; n < 12; ++n)
+        text += catalog_text();
+    test::write_file(dir / "LIB.CAT", text);
+    IndexFile index;
+    ASSERT_EQ(build_index({names, table, index, reporter}).result, BuildResult::Done);
+    index.close();
+    int asked = 0;
+    std::uint64_t writes = 0;
+    {
+        const platform::FaultPlan counting;
+        ASSERT_EQ(print(PrinterChoice::Abort, asked), PrintEnd::Printed);
+        writes = counting.count(FaultOp::Write);
+    }
+    const std::string whole = printed();
+    // 32, 64, 128 KiB, then 256 KiB sends: several of the largest.
+    ASSERT_GE(writes, 7u);
+    for (const std::uint64_t nth : {writes - 2, writes - 1}) {
+        for (const bool part_written : {false, true}) {
+            for (const PrinterChoice answer : {PrinterChoice::Retry, PrinterChoice::Abort}) {
+                asked = 0;
+                PrintEnd end{};
+                {
+                    const platform::FaultPlan plan({FaultOp::Write, nth, EIO, {}, part_written});
+                    end = print(answer, asked);
+                    EXPECT_TRUE(plan.fired());
+                }
+                const std::string bytes = printed();
+                const std::string where = "write " + std::to_string(nth) +
+                                          (part_written ? ", half taken" : "") +
+                                          (answer == PrinterChoice::Retry ? ", Retry" : ", Abort");
+                EXPECT_EQ(asked, 1) << where;
+                if (answer == PrinterChoice::Retry) {
+                    EXPECT_EQ(end, PrintEnd::Printed) << where;
+                    EXPECT_EQ(bytes, whole) << where;
+                    continue;
+                }
+                EXPECT_EQ(end, PrintEnd::Aborted) << where;
+                // Every send before the fault was taken whole: at least a few hundred KiB.
+                EXPECT_GT(bytes.size(), std::size_t{400} << 10) << where;
+                EXPECT_LT(bytes.size(), whole.size()) << where;
+                EXPECT_EQ(bytes, whole.substr(0, bytes.size())) << where;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tarv::workbench

@@ -12,6 +12,7 @@
 #include "platform/file_identity.hpp"
 #include "platform/text_stream.hpp"
 #include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/entry_rows.hpp"
 #include "workbench/catalog/entry_window.hpp"
 
 namespace tarv::workbench {
@@ -42,8 +43,24 @@ public:
     // reported and leaves the lines read before it.
     bool next();
     const std::vector<std::string>& lines() const { return page_.lines; }
+    // The next entry's rows as next() would put them in lines(), each handed to
+    // on_row(std::string_view) as it is read (see read_entry_rows), with the read error met
+    // reported in the same place; false, with no row, where next() is false. on_row returns
+    // false to pass over the rest of the entry.
+    template <class OnRow>
+    bool next_rows(OnRow&& on_row) {
+        if (!next_record())
+            return false;
+        read_entry_rows(catalog_source(), window_.record(), reporter_, on_row);
+        return true;
+    }
 
 private:
+    bool next_record();
+    CatalogSource catalog_source() {
+        return {catalog_, source_.catalog_name, source_.table, source_.page_rows};
+    }
+
     CatalogPagesSource source_;
     Reporter& reporter_;
     IndexFile index_;

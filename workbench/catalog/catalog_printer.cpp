@@ -12,6 +12,14 @@ bool PagedPrinter::put(std::string_view text) {
     return true;
 }
 
+bool PagedPrinter::send() {
+    port_.flush();
+    if (critical_.answer() == PrinterChoice::Abort)
+        return false;
+    critical_.clear_answer();
+    return true;
+}
+
 bool PagedPrinter::write_rows(const std::vector<std::string>& rows) {
     for (const std::string& row : rows) {
         if (on_page_ != 0 && !put("\r\n"))
@@ -46,24 +54,22 @@ PrintEnd print_catalog(const PrintJob& job) {
     if (job.started)
         job.started();
     PagedPrinter printer(port, job.critical, job.page_length);
-    PrintEnd end = PrintEnd::Printed;
-    for (;;) {
-        // Files are read under the system's own handling of device errors.
-        job.critical.remove();
-        const bool entry = pages.next();
-        // The closing form feed is a write to the device as the rows are: its fault is asked.
-        job.critical.install();
-        if (!entry) {
-            // The last rows go out with the form feed: an Abort there stops the print as well.
-            if (!printer.finish())
-                end = PrintEnd::Aborted;
-            break;
-        }
-        if (!printer.write_rows(pages.lines())) {
-            end = PrintEnd::Aborted;
-            break;
-        }
-    }
+    // Rows go into the port's buffer as they are read, and the buffer to the port between
+    // entries: an entry is read to its end before its rows reach the port (an entry that fills
+    // the buffer several times over excepted), so that a read error in it is reported before a
+    // device error in its rows is asked, as when an entry was fetched whole and then written.
+    // Only the printer stream asks the handler: reads run under it as they would without it.
+    job.critical.install();
+    bool aborted = false;
+    const auto add_row = [&](std::string_view row) {
+        printer.add_row(row);
+        aborted = !printer.send_when_overfull();
+        return !aborted;
+    };
+    while (!aborted && pages.next_rows(add_row))
+        aborted = aborted || !printer.send_when_full();
+    // The last rows go out with the form feed: an Abort there stops the print as well.
+    const PrintEnd end = aborted || !printer.finish() ? PrintEnd::Aborted : PrintEnd::Printed;
     job.critical.clear_answer();
     job.critical.remove();
     return end;

@@ -6,8 +6,9 @@
 //   a line  the page row without its line end and trailing blanks
 //   "\r\f"  after the line that fills the page (page length 0 or 1: after every line)
 //   "\f"    once after the last entry, when the print ran to its end
-// The device-error handler is installed only while an entry's rows are written; a write that
-// fails asks Abort or Retry, and Abort stops the print at once, without the final form feed.
+// The device-error handler is installed while the print runs (only a write to the port asks
+// it); a write that fails asks Abort or Retry, and Abort stops the print at once, without the
+// final form feed.
 
 #include <functional>
 #include <string>
@@ -28,8 +29,25 @@ public:
     PagedPrinter(platform::PrinterStream& port, CriticalError& critical, int page_length)
         : port_(port), critical_(critical), page_length_(page_length) {}
 
-    // An entry's rows; false once the user answered Abort.
+    // An entry's rows, written one by one as a fetched page holds them; false once the user
+    // answered Abort.
     bool write_rows(const std::vector<std::string>& rows);
+    // One row (no line end in it) into the port's buffer, as write_rows puts it out: the bytes
+    // go to the port with the rows after it, when send_when_full() finds the buffer full.
+    void add_row(std::string_view row) {
+        if (on_page_ != 0)
+            port_.put_raw("\r\r\n"); // "\r\n" in text mode
+        port_.put_raw(row);
+        // A page length of 0 (or less) is reached by every line, as 1 is.
+        if (++on_page_ >= page_length_) {
+            on_page_ = 0;
+            port_.put_raw("\r\f");
+        }
+    }
+    // Sends the rows added when they fill the port's buffer; false once the user answered Abort.
+    bool send_when_full() { return !port_.full() || send(); }
+    // The same when they fill it several times over.
+    bool send_when_overfull() { return !port_.overfull() || send(); }
     // The form feed after the last entry, and what the port still buffers sent to it; false
     // when the user answered Abort.
     bool finish();
@@ -37,6 +55,8 @@ public:
 private:
     // One write; false after Abort, any other answer is cleared so the next fault asks again.
     bool put(std::string_view text);
+    // Sends the buffer; false after Abort.
+    bool send();
 
     platform::PrinterStream& port_;
     CriticalError& critical_;

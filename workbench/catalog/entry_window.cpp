@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/fd_io.hpp"
+#include "platform/signal_mask.hpp"
 
 namespace tarv::workbench {
 
@@ -16,6 +17,13 @@ constexpr std::size_t kReaders = 3;
 
 EntryWindow::~EntryWindow() {
     wait_for_readers();
+    {
+        const std::lock_guard lock(readers_.mutex);
+        readers_.ending = true;
+    }
+    readers_.work.notify_all();
+    for (std::thread& reader : readers_.threads)
+        reader.join();
 }
 
 IndexRead EntryWindow::next() {
@@ -87,8 +95,8 @@ void EntryWindow::read_records(Batch& batch) {
     }
 }
 
-// Splits the batch's entries among reader threads; read in this thread when none can be
-// started. Records in the catalog's order are left to the catalog reader.
+// Hands the batch's entries to the reader threads; read in this thread when none
+// can be started. Records in the catalog's order are left to the catalog reader.
 void EntryWindow::start_reading_ahead(Batch& batch) {
     std::fill_n(batch.held.begin(), batch.count, std::size_t{0});
     const auto in_catalog_order = [&] {
@@ -103,32 +111,86 @@ void EntryWindow::start_reading_ahead(Batch& batch) {
         return;
     if (batch.bytes.size() < kBatchRecords * kEntryReach)
         batch.bytes.resize(kBatchRecords * kEntryReach);
-    const std::size_t share = (batch.count + kReaders - 1) / kReaders;
-    for (std::size_t from = 0; from < batch.count; from += share) {
-        const std::size_t to = std::min(batch.count, from + share);
+    batch.untaken.store(0, std::memory_order_relaxed);
+    if (!start_readers()) {
+        read_entries(fd, batch);
+        return;
+    }
+    {
+        const std::lock_guard lock(readers_.mutex);
+        readers_.batch = &batch;
+        readers_.fd = fd;
+        readers_.busy = readers_.threads.size();
+        ++readers_.round;
+    }
+    readers_.work.notify_all();
+}
+
+// Starts the reader threads once; false when none could be started.
+bool EntryWindow::start_readers() {
+    if (!readers_.threads.empty() || no_readers_)
+        return !no_readers_;
+    const std::lock_guard lock(readers_.mutex);
+    // Signals go to the program's own thread, which waits on keys, not to a reader.
+    const platform::AllSignalsBlocked quiet;
+    for (std::size_t n = 0; n < kReaders; ++n) {
         try {
-            readers_.emplace_back(read_entries, fd, std::ref(batch), from, to);
+            readers_.threads.emplace_back(&EntryWindow::serve, this);
         } catch (const std::system_error&) {
-            read_entries(fd, batch, from, to);
+            break;
         }
     }
+    // The threads started take every batch between them, however few they are.
+    no_readers_ = readers_.threads.empty();
+    return !no_readers_;
 }
 
 void EntryWindow::wait_for_readers() {
-    for (std::thread& reader : readers_)
-        reader.join();
-    readers_.clear();
+    std::unique_lock lock(readers_.mutex);
+    if (readers_.busy == 0)
+        return;
+    Batch& batch = *readers_.batch;
+    const int fd = readers_.fd;
+    lock.unlock();
+    read_entries(fd, batch);
+    lock.lock();
+    readers_.done.wait(lock, [&] { return readers_.busy == 0; });
 }
 
-void EntryWindow::read_entries(int fd, Batch& batch, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-        const std::int64_t offset = batch.records[i].offset;
-        if (offset < 0)
-            continue; // no seek reaches it: the reader tells so itself
-        const std::ptrdiff_t got =
-            platform::read_full_at(fd, batch.bytes.data() + i * kEntryReach, kEntryReach,
-                                   static_cast<std::uint64_t>(offset));
-        batch.held[i] = got > 0 ? static_cast<std::size_t>(got) : 0;
+// A reader thread: the entries it takes of each batch handed out, until the window goes.
+void EntryWindow::serve() {
+    std::uint64_t served = 0;
+    std::unique_lock lock(readers_.mutex);
+    for (;;) {
+        readers_.work.wait(lock, [&] { return readers_.ending || readers_.round != served; });
+        if (readers_.ending)
+            return;
+        served = readers_.round;
+        Batch& batch = *readers_.batch;
+        const int fd = readers_.fd;
+        lock.unlock();
+        read_entries(fd, batch);
+        lock.lock();
+        if (--readers_.busy == 0)
+            readers_.done.notify_one();
+    }
+}
+
+void EntryWindow::read_entries(int fd, Batch& batch) {
+    constexpr std::size_t kTaken = 8;
+    for (;;) {
+        const std::size_t from = batch.untaken.fetch_add(kTaken, std::memory_order_relaxed);
+        if (from >= batch.count)
+            return;
+        for (std::size_t i = from; i < std::min(batch.count, from + kTaken); ++i) {
+            const std::int64_t offset = batch.records[i].offset;
+            if (offset < 0)
+                continue; // no seek reaches it: the reader tells so itself
+            const std::ptrdiff_t got =
+                platform::read_full_at(fd, batch.bytes.data() + i * kEntryReach, kEntryReach,
+                                       static_cast<std::uint64_t>(offset));
+            batch.held[i] = got > 0 ? static_cast<std::size_t>(got) : 0;
+        }
     }
 }
 

@@ -13,7 +13,10 @@
 // Memory stays bounded whatever the catalog's size: two batches of kBatchRecords records and
 // kEntryReach bytes each.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,12 +60,33 @@ private:
         std::vector<char> bytes;           // kEntryReach per record
         std::size_t count = 0;
         IndexRead last = IndexRead::Record; // what ended the batch: a record when it is full
+        // The first record whose entry no thread has taken yet: each thread takes a few at a
+        // time, so that a thread the system lets wait leaves its entries to the others.
+        std::atomic<std::size_t> untaken{0};
+    };
+
+    // The reader threads, started with the first batch read ahead and kept until the window
+    // goes: they take the entries of every batch handed to them between them, and the window's
+    // own thread takes some too when it has to wait for them.
+    struct Readers {
+        std::mutex mutex;
+        std::condition_variable work; // a batch to read, or the end
+        std::condition_variable done; // every thread done with the batch
+        Batch* batch = nullptr;
+        int fd = -1;
+        std::uint64_t round = 0; // counts the batches handed out
+        std::size_t busy = 0;    // threads still reading the batch
+        bool ending = false;
+        std::vector<std::thread> threads;
     };
 
     void read_records(Batch& batch);
     void start_reading_ahead(Batch& batch);
+    bool start_readers();
     void wait_for_readers();
-    static void read_entries(int fd, Batch& batch, std::size_t from, std::size_t to);
+    void serve();
+    // Reads the entries no thread has taken yet, a few at a time, until none is left.
+    static void read_entries(int fd, Batch& batch);
 
     IndexFile& index_;
     platform::TextReader& catalog_;
@@ -73,7 +97,8 @@ private:
     bool started_ = false;            // records have been read since the start or the last drop
     bool other_ready_ = false;        // the other batch holds the records that follow
     std::uint64_t behind_handed_ = 0; // the index's position behind the record handed out last
-    std::vector<std::thread> readers_;
+    Readers readers_;
+    bool no_readers_ = false; // no thread could be started: batches are read in this thread
 };
 
 // The next record through the window, as read_next_record gives it from the index (a read error
