@@ -13,6 +13,7 @@
 # figures), the interactive ones on a catalog of EDIT_ENTRIES entries (default 1,000,000); both
 # from /work/shared/bench/gen_catalog.py with seed 7.
 # Usage: EDIT_MB=100 EDIT_ENTRIES=1000000 RUNS=5 bench/edit_bench.sh
+#        ROWS=REGEX runs only the rows whose names it matches (grep -E), e.g. ROWS='Print'.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source bench/catalog_bench_lib.sh
@@ -34,6 +35,7 @@ some="GAME"
 # ROW-NAME GOAL CATALOG COMMAND ORDER PEER
 row() {
   local name=$1 goal=$2 catalog=$3 command=$4 order=$5 peer=$6
+  grep -qE -- "${ROWS:-.}" <<<"$name ($order)" || return 0
   compare "$name ($order)" "$goal" \
     --a "$tool $catalog $template $work $command $order" --a-seconds "$command: .*, ([0-9.]+) s" \
     --b "$peer"
@@ -60,6 +62,7 @@ for order in catalog sorted; do
   row "Delete matching, A vs grep -c -i" 2.0 "$big" delete $order "$grep_some"
   row "Convert vs cp+sync" 3.0 "$big" convert $order "$cp_sync"
   # Select, then End: the time of its own, against a goal of 100 ms.
+  grep -qE -- "${ROWS:-.}" <<<"Select, then End ($order)" || continue
   for _ in 1 2 3; do "$tool" "$many" "$template" "$work" select-end $order; done |
     sed -n 's/.*, \([0-9.]*\) s$/\1/p' | sort -n | sed -n 2p |
     awk -v o=$order '{ ms = $1 * 1000; printf "Select, then End (%s)%27s %8.1f ms  goal < 100 ms: %s\n",

@@ -5,13 +5,21 @@
 
 #include "platform/fd_io.hpp"
 #include "platform/signal_mask.hpp"
+#include "platform/thread_count.hpp"
 
 namespace tarv::workbench {
 
 namespace {
 
-// The threads that read a batch's entries: reads of the page cache go on side by side.
-constexpr std::size_t kReaders = 3;
+// The most threads that read a batch's entries: reads of the page cache go on side by side, one
+// per processor the program may run on beside its own thread, which reads too while it waits.
+constexpr std::size_t kMostReaders = 7;
+
+std::size_t reader_count() {
+    const std::size_t threads = platform::thread_count(
+        {.processors = platform::processor_count(), .most = kMostReaders + 1});
+    return threads - 1;
+}
 
 } // namespace
 
@@ -133,7 +141,8 @@ bool EntryWindow::start_readers() {
     const std::lock_guard lock(readers_.mutex);
     // Signals go to the program's own thread, which waits on keys, not to a reader.
     const platform::AllSignalsBlocked quiet;
-    for (std::size_t n = 0; n < kReaders; ++n) {
+    const std::size_t readers = reader_count();
+    for (std::size_t n = 0; n < readers; ++n) {
         try {
             readers_.threads.emplace_back(&EntryWindow::serve, this);
         } catch (const std::system_error&) {
