@@ -126,6 +126,23 @@ void format_record(std::string& out, const RecordFields& fields) {
         append_decimal(out, fields.offset, kOffsetWidth);
 }
 
+bool formats_as_read(const IndexRecord& record) {
+    std::string_view text = record.record_text;
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    if (text.size() != kIndexRecordLength)
+        return false;
+    // The left-aligned columns come back whatever they hold; the library, the size and the count
+    // come back right-aligned, the offset with its eleven digits.
+    const auto right_aligned = [text](std::size_t start, std::size_t width) {
+        const std::string_view column = text.substr(start, width);
+        return column.back() != ' ' || strip_leading(column, ' ').empty();
+    };
+    const std::string_view offset = text.substr(kIndexRecordLength - kOffsetWidth);
+    return right_aligned(21, 2) && right_aligned(26, 9) && right_aligned(35, 6) &&
+           std::all_of(offset.begin(), offset.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void IndexRecord::format_into(std::string& out) const {
     format_record(out, {name, extension, uploader, library, type, size, count, date, offset});
 }

@@ -48,6 +48,21 @@ std::size_t find_from(std::string_view text, std::string_view needle, std::size_
     return std::string_view::npos;
 }
 
+// The search of find_upper from position `from`, a byte at a time.
+std::size_t find_upper_from(std::string_view text, std::string_view needle, std::size_t from) {
+    const std::size_t tail = needle.size() - 1;
+    for (std::size_t i = from; i + tail < text.size(); ++i) {
+        if (upper_byte(text[i]) != needle.front() || upper_byte(text[i + tail]) != needle.back())
+            continue;
+        std::size_t k = 1;
+        while (k < tail && upper_byte(text[i + k]) == needle[k])
+            ++k;
+        if (k >= tail)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 #if defined(__SSE2__)
 
 __m128i load(const char* p) {
@@ -102,7 +117,35 @@ std::size_t find_in_blocks(std::string_view text, std::string_view needle) {
     return find_from(text, needle, i);
 }
 
+// As find_in_blocks, each block upper-cased as it is loaded.
+std::size_t find_upper_in_blocks(std::string_view text, std::string_view needle) {
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    const std::size_t tail = needle.size() - 1;
+    const char* p = text.data();
+    std::size_t i = 0;
+    for (; i + tail + kBlock <= text.size(); i += kBlock) {
+        const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(upper_block(load(p + i)), first),
+                                           _mm_cmpeq_epi8(upper_block(load(p + i + tail)), last));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+            std::size_t k = 1;
+            while (k < tail && upper_byte(p[at + k]) == needle[k])
+                ++k;
+            if (k >= tail)
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    return find_upper_from(text, needle, i);
+}
+
 #else
+
+std::size_t find_upper_in_blocks(std::string_view text, std::string_view needle) {
+    return find_upper_from(text, needle, 0);
+}
 
 void upper_into(char* to, const char* from, std::size_t count) {
     upper_bytes(to, from, count);
@@ -132,6 +175,14 @@ std::size_t find_text(std::string_view text, std::string_view needle) {
                   : std::string_view::npos;
     }
     return find_in_blocks(text, needle);
+}
+
+std::size_t find_upper(std::string_view text, std::string_view needle) {
+    if (needle.empty())
+        return 0;
+    if (needle.size() > text.size())
+        return std::string_view::npos;
+    return find_upper_in_blocks(text, needle);
 }
 
 } // namespace tarv

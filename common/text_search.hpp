@@ -16,4 +16,8 @@ char* copy_upper(std::string_view text, char* to);
 // std::string_view::find, by a quicker way for texts of some length.
 std::size_t find_text(std::string_view text, std::string_view needle);
 
+// Where `needle` first occurs in `text` read with a-z as A-Z (0 for an empty needle), or npos:
+// find_text on the upper-cased copy, without the copy. Only the bytes compared are turned.
+std::size_t find_upper(std::string_view text, std::string_view needle);
+
 } // namespace tarv

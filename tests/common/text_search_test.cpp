@@ -94,6 +94,13 @@ TEST(FindText, RandomTextsAgreeWithThePlainWay) {
         }
         ASSERT_EQ(find_text(upper_text, needle), std::string_view(upper_text).find(needle))
             << '"' << needle << "\" in \"" << upper_text << '"';
+        // The text searched as it stands, each byte turned as it is compared; a needle with
+        // lower case is never found, as in the upper-cased copy.
+        ASSERT_EQ(find_upper(text, needle), std::string_view(upper_text).find(needle))
+            << '"' << needle << "\" in \"" << text << '"';
+        const std::string lower_needle = pick(1 + random() % 3);
+        ASSERT_EQ(find_upper(text, lower_needle), std::string_view(upper_text).find(lower_needle))
+            << '"' << lower_needle << "\" in \"" << text << '"';
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/file_ops.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_appender.hpp"
+#include "workbench/catalog/entry_test.hpp"
 #include "workbench/catalog/entry_window.hpp"
 #include "workbench/catalog/file_copier.hpp"
 #include "workbench/catalog/index_reader.hpp"
@@ -47,12 +48,60 @@ const OperationTexts& texts_of(EditOperation operation) {
     return kTexts[0];
 }
 
+// The status line's entry count, drawn only before the screen can next be seen: a run taking
+// entries without asking would otherwise format and draw it once for every entry. Whatever
+// shows the screen, a message included, draws the count due first.
+class DueCount {
+public:
+    explicit DueCount(StatusLine& status) : status_(status) {}
+    void set(long count) {
+        count_ = count;
+        due_ = true;
+    }
+    void draw() {
+        if (due_)
+            status_.show_entry_count(count_);
+        due_ = false;
+    }
+
+private:
+    StatusLine& status_;
+    long count_ = 0;
+    bool due_ = false;
+};
+
+// Messages about files, each after the count due is drawn.
+class CountFirstReporter : public Reporter {
+public:
+    CountFirstReporter(Reporter& shown, DueCount& count) : shown_(shown), count_(count) {}
+    void file_error(std::string_view file_name, FileVerb verb) override {
+        count_.draw();
+        shown_.file_error(file_name, verb);
+    }
+    void notice(std::string_view message) override {
+        count_.draw();
+        shown_.notice(message);
+    }
+    void file_message(std::string_view message) override {
+        count_.draw();
+        shown_.file_message(message);
+    }
+    void catalog_given_up() override {
+        count_.draw();
+        shown_.catalog_given_up();
+    }
+
+private:
+    Reporter& shown_;
+    DueCount& count_;
+};
+
 class SelectionRun {
 public:
     explicit SelectionRun(const SelectionRunSetup& setup)
         : setup_(setup), edit_(setup.edit), frame_(setup.edit.frame),
           screen_(setup.edit.frame.screen), status_(setup.edit.frame),
-          reporter_(setup.edit.frame, &setup.edit.catalog), texts_(texts_of(setup.operation)),
+          shown_reporter_(setup.edit.frame, &setup.edit.catalog), texts_(texts_of(setup.operation)),
           removes_(setup.operation != EditOperation::Extract),
           appends_(setup.operation != EditOperation::Delete),
           moves_(setup.operation == EditOperation::Move),
@@ -96,7 +145,9 @@ private:
     Frame& frame_;
     kit::Screen& screen_;
     StatusLine status_;
-    WorkbenchReporter reporter_;
+    WorkbenchReporter shown_reporter_;
+    DueCount count_due_{status_};
+    CountFirstReporter reporter_{shown_reporter_, count_due_};
     const OperationTexts& texts_;
     const bool removes_; // delete and move write a new index
     const bool appends_; // extract and move write to the destination
@@ -105,7 +156,10 @@ private:
 
     IndexFile index_;
     IndexFile work_;
-    IndexRecord record_; // the record last read
+    IndexRecord record_; // the record last read from the index itself
+    // The record last read: record_, or the one the window handed out (not copied out of it
+    // unless the window is given up while it is needed).
+    const IndexRecord* current_ = &record_;
     platform::TextReader catalog_;
     EntryWindow ahead_{index_, catalog_};
     EntryPage page_;
@@ -168,13 +222,14 @@ RecordRead SelectionRun::read_record() {
         selection.mode != SelectionMode::Select) {
         const RecordRead read = read_next_record(ahead_, index_name, reporter_);
         if (read == RecordRead::Read)
-            record_ = ahead_.record();
+            current_ = &ahead_.record();
         return read;
     }
     if (!ahead_.drop()) {
         reporter_.file_error(index_name, FileVerb::Read);
         return RecordRead::ReadError;
     }
+    current_ = &record_;
     return read_next_record(index_, record_, index_name, reporter_);
 }
 
@@ -196,7 +251,11 @@ SelectionRun::Step SelectionRun::take_record(long number) {
         answer_ = Answer::Leave;
         return apply();
     }
-    const PageFetch fetched = fetch_page(source(), record_, setup_.selection, page_, reporter_);
+    // An entry taken without asking is only tested: its page is not looked at.
+    const PageFetch fetched =
+        answer_ == Answer::TakeAll
+            ? test_entry(source(), *current_, setup_.selection, page_, reporter_)
+            : fetch_page(source(), *current_, setup_.selection, page_, reporter_);
     if (fetched == PageFetch::ReadError)
         return Step::ErrorEnd;
     if (fetched != PageFetch::Qualifies) {
@@ -206,6 +265,10 @@ SelectionRun::Step SelectionRun::take_record(long number) {
     }
     if (answer_ == Answer::TakeAll)
         return apply();
+    // The record is asked about, and kept or taken, after the window is given up.
+    if (current_ != &record_)
+        record_ = *current_;
+    current_ = &record_;
     if (!ahead_.drop()) {
         reporter_.file_error(edit_.names.index.full_name, FileVerb::Read);
         return Step::ErrorEnd;
@@ -239,6 +302,7 @@ void SelectionRun::redraw_page() {
 
 SelectionRun::Ask SelectionRun::ask(long number) {
     const bool select_mode = setup_.selection.mode == SelectionMode::Select;
+    count_due_.draw();
     asking_ = number;
     shown_.take(page_, source(), record_.offset, shown_hits_of(setup_.selection), reporter_);
     for (;;) {
@@ -290,9 +354,16 @@ void SelectionRun::begin_taking_all() {
     answer_ = Answer::TakeAll;
 }
 
-// The record that stays, formed again in the 60-character layout from the fields its read cut.
+// The record that stays, formed again in the 60-character layout from the fields its read cut;
+// one that formatting gives back as it was read goes out as it was read.
 bool SelectionRun::keep_record() {
-    return write_kept_record(work_, record_) == IndexWrite::Written;
+    const IndexRecord& record = *current_;
+    if (!formats_as_read(record))
+        return write_kept_record(work_, record) == IndexWrite::Written;
+    return work_.write_formatted(
+               std::string_view(record.record_text).substr(0, kIndexRecordLength)) ==
+               IndexWrite::Written &&
+           work_.write_formatted("\r\n") == IndexWrite::Written;
 }
 
 SelectionRun::Step SelectionRun::apply() {
@@ -300,10 +371,10 @@ SelectionRun::Step SelectionRun::apply() {
         return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
     ++taken_;
     if (removes_)
-        status_.show_entry_count(count_before_ - taken_);
+        count_due_.set(count_before_ - taken_);
     if (appends_) {
         // Entries taken without asking go out together.
-        const AppendResult appended = append_entry(taken_lines_, record_.offset,
+        const AppendResult appended = append_entry(taken_lines_, current_->offset,
                                                    *setup_.destination, answer_ == Answer::TakeAll);
         if (appended == AppendResult::ReadFailed) {
             reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
@@ -333,6 +404,7 @@ void SelectionRun::put_back_moved() {
 }
 
 CommandResult SelectionRun::finish(bool abandoned) {
+    count_due_.draw();
     restore_help_text(frame_);
     window_.close();
     status_.clear_current_entry();
@@ -376,6 +448,7 @@ CommandResult SelectionRun::finish_failed(const std::string& file) {
 }
 
 CommandResult SelectionRun::error_end() {
+    count_due_.draw();
     put_back_moved();
     close_files();
     if (removes_)
