@@ -20,4 +20,12 @@ std::size_t find_text(std::string_view text, std::string_view needle);
 // find_text on the upper-cased copy, without the copy. Only the bytes compared are turned.
 std::size_t find_upper(std::string_view text, std::string_view needle);
 
+// Bytes past the end of a text that find_upper_in_held may read (and never heeds).
+inline constexpr std::size_t kSearchSlack = 16;
+
+// find_upper for a short text in a buffer that holds kSearchSlack bytes behind it (a line a
+// text reader delivered): whole blocks are read over its end, so that no position is compared a
+// byte at a time.
+std::size_t find_upper_in_held(std::string_view text, std::string_view needle);
+
 } // namespace tarv

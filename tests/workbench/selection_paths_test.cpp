@@ -27,8 +27,9 @@
 #include "workbench/catalog/critical_error.hpp"
 #include "workbench/catalog/destination_file.hpp"
 #include "workbench/catalog/entry_appender.hpp"
+#include "workbench/catalog/entry_lines.hpp"
 #include "workbench/catalog/entry_page.hpp"
-#include "workbench/catalog/entry_test.hpp"
+#include "workbench/catalog/entry_qualifier.hpp"
 #include "workbench/catalog/index_builder.hpp"
 #include "workbench/catalog/index_reader.hpp"
 #include "workbench/session/edit_context.hpp"
@@ -200,6 +201,72 @@ TEST(SelectionPaths, AnEntryTestedWithoutItsPageQualifiesAsItsPage) {
     }
     EXPECT_GT(qualified, 0);
     EXPECT_GT(passed_over, 0);
+}
+
+// After A, Extract and Move read an entry once for its test and for the destination: the same
+// answers and the same destination as the test, then the append, give.
+TEST(SelectionPaths, AnEntryTestedAsItIsAppendedIsTheEntryTestedThenAppended) {
+    long qualified = 0;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        for (const Order order : kOrders) {
+            IndexedCatalog files(seed, 8000, order);
+            platform::TextReader second;
+            ASSERT_TRUE(second.open(files.names.catalog.full_name));
+            for (const char* search : kSearches) {
+                for (const SelectionMode mode :
+                     {SelectionMode::Matching, SelectionMode::NonMatching}) {
+                    for (const std::size_t rows :
+                         {std::size_t{22}, std::size_t{2}, std::size_t{0}}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "seed " << seed
+                                     << (order == Order::Sorted ? ", sorted" : "") << ", \""
+                                     << search << "\", mode " << static_cast<int>(mode) << ", rows "
+                                     << rows);
+                        Selection selection;
+                        selection.on = true;
+                        selection.mode = mode;
+                        selection.search = search;
+                        const std::string once_name = files.dir / "ONCE.TXT";
+                        const std::string twice_name = files.dir / "TWICE.TXT";
+                        std::filesystem::remove(once_name);
+                        std::filesystem::remove(twice_name);
+                        DestinationFile once;
+                        DestinationFile twice;
+                        ASSERT_TRUE(once.open(once_name));
+                        ASSERT_TRUE(twice.open(twice_name));
+                        EntryLines lines(files.catalog, files.table);
+                        EntryLines second_lines(second, files.table);
+                        const CatalogSource second_source{second, files.names.catalog.full_name,
+                                                          files.table, rows};
+                        EntryPage page;
+                        ASSERT_EQ(files.index_file.rewind(), IndexSeek::Moved);
+                        while (read_next_record(files.index_file, files.index,
+                                                files.names.index.full_name,
+                                                files.reporter) == RecordRead::Read) {
+                            const TestedEntry tested =
+                                test_and_append(files.source(rows), lines, files.index, selection,
+                                                page, once, files.reporter);
+                            const PageFetch fetch = test_entry(second_source, files.index,
+                                                               selection, page, files.reporter);
+                            ASSERT_EQ(tested.fetch, fetch) << files.index.record_text;
+                            ASSERT_EQ(tested.append, AppendResult::Done);
+                            if (fetch == PageFetch::Qualifies) {
+                                ++qualified;
+                                ASSERT_EQ(append_entry(second_lines, files.index.offset, twice,
+                                                       /*hold=*/true),
+                                          AppendResult::Done);
+                            }
+                        }
+                        EXPECT_TRUE(once.close());
+                        EXPECT_TRUE(twice.close());
+                        EXPECT_EQ(read_file(once_name), read_file(twice_name));
+                    }
+                }
+            }
+            EXPECT_TRUE(files.reporter.file_errors.empty());
+        }
+    }
+    EXPECT_GT(qualified, 0);
 }
 
 // What a run left: the index file, the destination, and what it told.

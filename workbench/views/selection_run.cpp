@@ -7,7 +7,7 @@
 #include "platform/file_ops.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_appender.hpp"
-#include "workbench/catalog/entry_test.hpp"
+#include "workbench/catalog/entry_qualifier.hpp"
 #include "workbench/catalog/entry_window.hpp"
 #include "workbench/catalog/file_copier.hpp"
 #include "workbench/catalog/index_reader.hpp"
@@ -122,6 +122,11 @@ private:
     Ask ask(long number);
     RecordRead read_record();
     Step apply();
+    // After A, for a run that appends: the entry tested and, when it qualifies, taken.
+    Step test_and_take();
+    void count_taken();
+    // What the append of a taken entry gave, as the run goes on (a failure reported).
+    Step appended(AppendResult result);
     bool keep_record();
     void show_processing() {
         status_.show_at(frame_.cols / 2 - 26, kProcessing, kit::attribute::StatusProcessing);
@@ -251,7 +256,10 @@ SelectionRun::Step SelectionRun::take_record(long number) {
         answer_ = Answer::Leave;
         return apply();
     }
-    // An entry taken without asking is only tested: its page is not looked at.
+    // An entry taken without asking is only tested (its page is not looked at); one that goes to
+    // the destination is read once, for the test and for the destination.
+    if (answer_ == Answer::TakeAll && appends_)
+        return test_and_take();
     const PageFetch fetched =
         answer_ == Answer::TakeAll
             ? test_entry(source(), *current_, setup_.selection, page_, reporter_)
@@ -369,21 +377,39 @@ bool SelectionRun::keep_record() {
 SelectionRun::Step SelectionRun::apply() {
     if (answer_ == Answer::Leave)
         return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+    count_taken();
+    if (!appends_)
+        return Step::Next;
+    // Entries taken without asking go out together.
+    return appended(append_entry(taken_lines_, current_->offset, *setup_.destination,
+                                 answer_ == Answer::TakeAll));
+}
+
+SelectionRun::Step SelectionRun::test_and_take() {
+    const TestedEntry tested = test_and_append(source(), taken_lines_, *current_, setup_.selection,
+                                               page_, *setup_.destination, reporter_);
+    if (tested.fetch == PageFetch::ReadError)
+        return Step::ErrorEnd;
+    if (tested.fetch != PageFetch::Qualifies)
+        return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+    count_taken();
+    return appended(tested.append);
+}
+
+void SelectionRun::count_taken() {
     ++taken_;
     if (removes_)
         count_due_.set(count_before_ - taken_);
-    if (appends_) {
-        // Entries taken without asking go out together.
-        const AppendResult appended = append_entry(taken_lines_, current_->offset,
-                                                   *setup_.destination, answer_ == Answer::TakeAll);
-        if (appended == AppendResult::ReadFailed) {
-            reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
-            return Step::ErrorEnd;
-        }
-        if (appended == AppendResult::WriteFailed) {
-            reporter_.file_error(edit_.names.destination.full_name, FileVerb::Write);
-            return Step::ErrorEnd;
-        }
+}
+
+SelectionRun::Step SelectionRun::appended(AppendResult result) {
+    if (result == AppendResult::ReadFailed) {
+        reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
+        return Step::ErrorEnd;
+    }
+    if (result == AppendResult::WriteFailed) {
+        reporter_.file_error(edit_.names.destination.full_name, FileVerb::Write);
+        return Step::ErrorEnd;
     }
     return Step::Next;
 }

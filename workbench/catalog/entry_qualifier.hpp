@@ -7,6 +7,14 @@
 
 namespace tarv::workbench {
 
+// Whether the rows of a page can be searched one by one for the selection: a search string
+// without a blank (one with a blank may reach over a line break).
+bool searched_by_rows(const Selection& selection);
+
+// Whether a row the catalog's reader delivered (a piece of at most kCatalogLineMax characters,
+// cleaned) holds the selection's search string, as it would hold it upper-cased.
+bool row_holds(std::string_view row, const Selection& selection);
+
 // What fetch_page(source, record, selection, page, reporter) returns, with the same reads and
 // the same read errors reported. `page` is left as it was, or filled as fetch_page fills it
 // where the rows cannot be searched one by one (a date selection, a search string with a blank,

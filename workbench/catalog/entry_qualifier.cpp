@@ -1,4 +1,4 @@
-#include "workbench/catalog/entry_test.hpp"
+#include "workbench/catalog/entry_qualifier.hpp"
 
 #include <algorithm>
 
@@ -9,8 +9,6 @@
 
 namespace tarv::workbench {
 
-namespace {
-
 // A search string without a blank is found in the page's search text exactly where it is found
 // in one of its catalog lines: the text only joins the lines with blanks, and takes blanks off
 // their ends. With every line in one row, each row can be searched on its own.
@@ -19,7 +17,13 @@ bool searched_by_rows(const Selection& selection) {
            selection.search.find(' ') == std::string::npos;
 }
 
-} // namespace
+bool row_holds(std::string_view row, const Selection& selection) {
+    // The reader holds kLineReadAhead bytes from the start of each line it delivers.
+    const std::size_t at = row.size() + kSearchSlack <= platform::kLineReadAhead
+                               ? find_upper_in_held(row, selection.search)
+                               : find_upper(row, selection.search);
+    return at != std::string_view::npos;
+}
 
 PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
                      const Selection& selection, EntryPage& page, Reporter& reporter) {
@@ -47,7 +51,7 @@ PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
         const std::string_view text = clean_line(line.text);
         if (used > 0 && is_entry_first_line(source.table, text))
             break;
-        found = found || find_upper(text, selection.search) != std::string_view::npos;
+        found = found || row_holds(text, selection);
     }
     return found != (selection.mode == SelectionMode::NonMatching) ? PageFetch::Qualifies
                                                                    : PageFetch::DoesNotQualify;
