@@ -47,6 +47,15 @@ std::int64_t offset_value(std::string_view text) {
     return value;
 }
 
+// A field's text put in place of the last record's: where the lengths agree (a date, an offset,
+// a library, and most names and extensions) the bytes are copied over those there.
+void put_field(std::string& field, std::string_view text) {
+    if (field.size() == text.size() && !text.empty())
+        std::memcpy(field.data(), text.data(), text.size());
+    else
+        field.assign(text);
+}
+
 // Puts the value as `width` decimal digits with leading zeros; it must have no more.
 void put_digits(char* at, std::uint32_t value, std::size_t width) {
     for (std::size_t i = width; i-- > 0; value /= 10)
@@ -187,17 +196,21 @@ void IndexRecord::cut() {
         at += width;
         return field;
     };
-    name.assign(strip_trailing(next(6), ' '));
-    extension.assign(strip_trailing(next(3), ' '));
-    uploader.assign(strip_trailing(next(12), ' '));
+    put_field(name, strip_trailing(next(6), ' '));
+    put_field(extension, strip_trailing(next(3), ' '));
+    put_field(uploader, strip_trailing(next(12), ' '));
+    // The library right-aligned in its two columns (it has no more).
     const std::string_view library_text = trimmed(next(2));
-    library.assign(2 - std::min<std::size_t>(library_text.size(), 2), ' ');
-    library.append(library_text);
-    type.assign(strip_trailing(next(3), ' '));
-    size.assign(strip_leading(next(9), ' '));
-    count.assign(strip_leading(next(6), ' '));
-    date.assign(next(8));
-    offset_text.assign(next(11));
+    char library_columns[2] = {' ', ' '};
+    if (!library_text.empty())
+        std::memcpy(library_columns + 2 - library_text.size(), library_text.data(),
+                    library_text.size());
+    put_field(library, {library_columns, 2});
+    put_field(type, strip_trailing(next(3), ' '));
+    put_field(size, strip_leading(next(9), ' '));
+    put_field(count, strip_leading(next(6), ' '));
+    put_field(date, next(8));
+    put_field(offset_text, next(11));
     offset = offset_value(offset_text);
 }
 
