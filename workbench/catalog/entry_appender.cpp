@@ -17,6 +17,13 @@ public:
     explicit EntryText(std::string& text) : text_(text), line_start_(text.size()) {}
 
     void add(const platform::TextLine& piece) {
+        if (!open_line_ && piece.has_end) {
+            // A line in one piece (nearly every line): cleaned as it is copied.
+            text_.append(clean_line(piece.text));
+            text_.append("\r\n");
+            line_start_ = text_.size();
+            return;
+        }
         text_.append(piece.text);
         open_line_ = !piece.has_end;
         if (!open_line_)
