@@ -352,12 +352,14 @@ TEST(SelectionPaths, TakingAllAfterAIsAnsweringYToEach) {
                         const RunOutcome all = run_keys(files, index, operation, selection, "a");
                         const RunOutcome asked = run_keys(files, index, operation, selection, each);
                         EXPECT_EQ(all, asked);
-                        runs_taking += all.notice.find("ed 0 entries.") == std::string::npos;
+                        if (all.notice.find("ed 0 entries.") == std::string::npos)
+                            ++runs_taking;
                     }
                 }
             }
         }
     }
+    EXPECT_GT(runs_taking, 50);
 }
 
 // The entry as one write per entry put it out before entries were gathered: each line's pieces
