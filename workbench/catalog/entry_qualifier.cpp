@@ -1,7 +1,5 @@
 #include "workbench/catalog/entry_qualifier.hpp"
 
-#include <algorithm>
-
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
