@@ -47,6 +47,15 @@ std::int64_t offset_value(std::string_view text) {
     return value;
 }
 
+// A field's text put in place of the last record's: where the lengths agree (a date, an offset,
+// a library, and most names and extensions) the bytes are copied over those there.
+void put_field(std::string& field, std::string_view text) {
+    if (field.size() == text.size() && !text.empty())
+        std::memcpy(field.data(), text.data(), text.size());
+    else
+        field.assign(text);
+}
+
 // "00" to "99", for two digits at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -187,6 +196,23 @@ void format_record(std::string& out, const RecordFields& fields) {
         append_decimal(out, fields.offset, kOffsetWidth);
 }
 
+bool formats_as_read(const IndexRecord& record) {
+    std::string_view text = record.record_text;
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    if (text.size() != kIndexRecordLength)
+        return false;
+    // The left-aligned columns come back whatever they hold; the library, the size and the count
+    // come back right-aligned, the offset with its eleven digits.
+    const auto right_aligned = [text](std::size_t start, std::size_t width) {
+        const std::string_view column = text.substr(start, width);
+        return column.back() != ' ' || strip_leading(column, ' ').empty();
+    };
+    const std::string_view offset = text.substr(kIndexRecordLength - kOffsetWidth);
+    return right_aligned(21, 2) && right_aligned(26, 9) && right_aligned(35, 6) &&
+           std::all_of(offset.begin(), offset.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void IndexRecord::format_into(std::string& out) const {
     format_record(out, {name, extension, uploader, library, type, size, count, date, offset});
 }
@@ -231,17 +257,21 @@ void IndexRecord::cut() {
         at += width;
         return field;
     };
-    name.assign(strip_trailing(next(6), ' '));
-    extension.assign(strip_trailing(next(3), ' '));
-    uploader.assign(strip_trailing(next(12), ' '));
+    put_field(name, strip_trailing(next(6), ' '));
+    put_field(extension, strip_trailing(next(3), ' '));
+    put_field(uploader, strip_trailing(next(12), ' '));
+    // The library right-aligned in its two columns (it has no more).
     const std::string_view library_text = trimmed(next(2));
-    library.assign(2 - std::min<std::size_t>(library_text.size(), 2), ' ');
-    library.append(library_text);
-    type.assign(strip_trailing(next(3), ' '));
-    size.assign(strip_leading(next(9), ' '));
-    count.assign(strip_leading(next(6), ' '));
-    date.assign(next(8));
-    offset_text.assign(next(11));
+    char library_columns[2] = {' ', ' '};
+    if (!library_text.empty())
+        std::memcpy(library_columns + 2 - library_text.size(), library_text.data(),
+                    library_text.size());
+    put_field(library, {library_columns, 2});
+    put_field(type, strip_trailing(next(3), ' '));
+    put_field(size, strip_leading(next(9), ' '));
+    put_field(count, strip_leading(next(6), ' '));
+    put_field(date, next(8));
+    put_field(offset_text, next(11));
     offset = offset_value(offset_text);
 }
 

@@ -46,6 +46,12 @@ inline constexpr std::size_t kRecordSlack = 2 * kRecordTextReadAhead;
 // written over.
 bool put_record_ahead(char* to, const RecordFields& fields);
 
+class IndexRecord;
+
+// Whether formatting the record's fields gives back the 60 characters its text was cut from (a
+// record as the index is written, its line end aside): it may then be written as it was read.
+bool formats_as_read(const IndexRecord& record);
+
 // One index record as a value: its text and the fields cut from it. Reading and writing the
 // index file is IndexFile's work.
 class IndexRecord {

@@ -12,6 +12,7 @@ namespace tarv {
 namespace {
 
 constexpr std::size_t kBlock = 16;
+static_assert(kSearchSlack >= kBlock - 1, "a block read at the last candidate stays in the slack");
 
 char upper_byte(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -43,6 +44,21 @@ std::size_t find_from(std::string_view text, std::string_view needle, std::size_
     const std::size_t tail = needle.size() - 1;
     for (std::size_t i = from; i + tail < text.size(); ++i) {
         if (text[i] == first && text[i + tail] == last && holds_inside(text.data() + i, needle))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The search of find_upper from position `from`, a byte at a time.
+std::size_t find_upper_from(std::string_view text, std::string_view needle, std::size_t from) {
+    const std::size_t tail = needle.size() - 1;
+    for (std::size_t i = from; i + tail < text.size(); ++i) {
+        if (upper_byte(text[i]) != needle.front() || upper_byte(text[i + tail]) != needle.back())
+            continue;
+        std::size_t k = 1;
+        while (k < tail && upper_byte(text[i + k]) == needle[k])
+            ++k;
+        if (k >= tail)
             return i;
     }
     return std::string_view::npos;
@@ -102,7 +118,66 @@ std::size_t find_in_blocks(std::string_view text, std::string_view needle) {
     return find_from(text, needle, i);
 }
 
+// As find_in_blocks, each block upper-cased as it is loaded.
+std::size_t find_upper_in_blocks(std::string_view text, std::string_view needle) {
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    const std::size_t tail = needle.size() - 1;
+    const char* p = text.data();
+    std::size_t i = 0;
+    for (; i + tail + kBlock <= text.size(); i += kBlock) {
+        const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(upper_block(load(p + i)), first),
+                                           _mm_cmpeq_epi8(upper_block(load(p + i + tail)), last));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+            std::size_t k = 1;
+            while (k < tail && upper_byte(p[at + k]) == needle[k])
+                ++k;
+            if (k >= tail)
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    return find_upper_from(text, needle, i);
+}
+
+// Every candidate position in blocks, those behind the last one masked off: the blocks read up
+// to kBlock - 1 bytes past the text's end.
+std::size_t find_upper_over_end(std::string_view text, std::string_view needle) {
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    const std::size_t tail = needle.size() - 1;
+    const std::size_t candidates = text.size() - tail;
+    const char* p = text.data();
+    for (std::size_t i = 0; i < candidates; i += kBlock) {
+        const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(upper_block(load(p + i)), first),
+                                           _mm_cmpeq_epi8(upper_block(load(p + i + tail)), last));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (candidates - i < kBlock)
+            mask &= (1u << (candidates - i)) - 1;
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+            std::size_t k = 1;
+            while (k < tail && upper_byte(p[at + k]) == needle[k])
+                ++k;
+            if (k >= tail)
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 #else
+
+std::size_t find_upper_over_end(std::string_view text, std::string_view needle) {
+    return find_upper_from(text, needle, 0);
+}
+
+std::size_t find_upper_in_blocks(std::string_view text, std::string_view needle) {
+    return find_upper_from(text, needle, 0);
+}
 
 void upper_into(char* to, const char* from, std::size_t count) {
     upper_bytes(to, from, count);
@@ -132,6 +207,22 @@ std::size_t find_text(std::string_view text, std::string_view needle) {
                   : std::string_view::npos;
     }
     return find_in_blocks(text, needle);
+}
+
+std::size_t find_upper(std::string_view text, std::string_view needle) {
+    if (needle.empty())
+        return 0;
+    if (needle.size() > text.size())
+        return std::string_view::npos;
+    return find_upper_in_blocks(text, needle);
+}
+
+std::size_t find_upper_in_held(std::string_view text, std::string_view needle) {
+    if (needle.empty())
+        return 0;
+    if (needle.size() > text.size())
+        return std::string_view::npos;
+    return find_upper_over_end(text, needle);
 }
 
 } // namespace tarv

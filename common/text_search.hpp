@@ -16,4 +16,16 @@ char* copy_upper(std::string_view text, char* to);
 // std::string_view::find, by a quicker way for texts of some length.
 std::size_t find_text(std::string_view text, std::string_view needle);
 
+// Where `needle` first occurs in `text` read with a-z as A-Z (0 for an empty needle), or npos:
+// find_text on the upper-cased copy, without the copy. Only the bytes compared are turned.
+std::size_t find_upper(std::string_view text, std::string_view needle);
+
+// Bytes past the end of a text that find_upper_in_held may read (and never heeds).
+inline constexpr std::size_t kSearchSlack = 16;
+
+// find_upper for a short text in a buffer that holds kSearchSlack bytes behind it (a line a
+// text reader delivered): whole blocks are read over its end, so that no position is compared a
+// byte at a time.
+std::size_t find_upper_in_held(std::string_view text, std::string_view needle);
+
 } // namespace tarv

@@ -244,5 +244,28 @@ TEST(AppendRecord, AppendsWhatFormatMakesWhenItIsSixtyCharacters) {
     }
 }
 
+// A record read from an index is written back as it was read only where formatting its fields
+// gives its text back; a record as the index is written always does.
+TEST(FormatsAsRead, OnlyWhereFormattingGivesTheTextBack) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const std::string alphabet = "  0 7a-\t";
+    for (int round = 0; round < 50000; ++round) {
+        std::string text(static_cast<std::size_t>(57 + percent(random) % 6), ' ');
+        for (char& c : text)
+            c = percent(random) < 70 ? '5' : alphabet[percent(random) % alphabet.size()];
+        IndexRecord record;
+        record.set_from_line(text, percent(random) < 80);
+        if (formats_as_read(record)) {
+            ASSERT_EQ(record.format(), text) << '"' << text << '"';
+        }
+        IndexRecord written;
+        written.set_from_line(record.format(), true);
+        if (record.format().size() == kIndexRecordLength && record.offset >= 0) {
+            ASSERT_TRUE(formats_as_read(written)) << '"' << record.format() << '"';
+        }
+    }
+}
+
 } // namespace
 } // namespace tarv

@@ -94,6 +94,18 @@ TEST(FindText, RandomTextsAgreeWithThePlainWay) {
         }
         ASSERT_EQ(find_text(upper_text, needle), std::string_view(upper_text).find(needle))
             << '"' << needle << "\" in \"" << upper_text << '"';
+        // The text searched as it stands, each byte turned as it is compared; a needle with
+        // lower case is never found, as in the upper-cased copy.
+        ASSERT_EQ(find_upper(text, needle), std::string_view(upper_text).find(needle))
+            << '"' << needle << "\" in \"" << text << '"';
+        // The same text followed by bytes that may be read and must not be heeded.
+        const std::string held = text + upper(pick(kSearchSlack));
+        ASSERT_EQ(find_upper_in_held(std::string_view(held).substr(0, text.size()), needle),
+                  std::string_view(upper_text).find(needle))
+            << '"' << needle << "\" in \"" << text << '"';
+        const std::string lower_needle = pick(1 + random() % 3);
+        ASSERT_EQ(find_upper(text, lower_needle), std::string_view(upper_text).find(lower_needle))
+            << '"' << lower_needle << "\" in \"" << text << '"';
     }
 }
 

@@ -1,29 +1,39 @@
 // The selection commands' quick paths against the plain ones on random catalogs (every kind of
 // line end, Ctrl-Z, long lines, no end on the last line), in catalog order and in an index
-// reordered as a Sort leaves it: a date selection decided by the index record alone, and entries
-// gathered into few writes of the destination.
+// reordered as a Sort leaves it: a date selection decided by the index record alone, entries
+// gathered into few writes of the destination, entries tested without their page after A, and
+// whole runs taking every entry after A against runs answering Y to each.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/text.hpp"
+#include "kit/screen.hpp"
+#include "kit/test_backend.hpp"
 #include "platform/name_resolver.hpp"
 #include "support/catalog_names.hpp"
 #include "support/random_catalog.hpp"
 #include "support/recording_reporter.hpp"
 #include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
+#include "workbench/catalog/critical_error.hpp"
 #include "workbench/catalog/destination_file.hpp"
 #include "workbench/catalog/entry_appender.hpp"
+#include "workbench/catalog/entry_lines.hpp"
 #include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/entry_qualifier.hpp"
 #include "workbench/catalog/index_builder.hpp"
 #include "workbench/catalog/index_reader.hpp"
+#include "workbench/session/edit_context.hpp"
+#include "workbench/views/selection_run.hpp"
 
 namespace tarv::workbench {
 namespace {
@@ -142,6 +152,214 @@ TEST(SelectionPaths, ADateIsDecidedByTheRecordAsByTheReadPage) {
     }
     EXPECT_GT(qualified, 0);
     EXPECT_GT(passed_over, 0);
+}
+
+// Search strings for the random catalogs: found in some entries, in none, in every one; one
+// that only a joined long line holds ("XY" over the cut behind 99 x), ones with blanks (which
+// may reach over a line break), lower case (never found: the search text is upper case), empty.
+const char* const kSearches[] = {
+    "PASCAL", "LIB:4", "NOWHERE", "[", "XY", "XXXY", "ZZ", "FREEWARE PASCAL", "E   TITLE", "x", "",
+};
+
+TEST(SelectionPaths, AnEntryTestedWithoutItsPageQualifiesAsItsPage) {
+    long qualified = 0;
+    long passed_over = 0;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        for (const Order order : kOrders) {
+            IndexedCatalog files(seed, 8000, order);
+            for (const char* search : kSearches) {
+                for (const SelectionMode mode :
+                     {SelectionMode::Matching, SelectionMode::NonMatching}) {
+                    for (const std::size_t rows : {std::size_t{22}, std::size_t{2}}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "seed " << seed
+                                     << (order == Order::Sorted ? ", sorted" : "") << ", \""
+                                     << search << "\", mode " << static_cast<int>(mode) << ", rows "
+                                     << rows);
+                        Selection selection;
+                        selection.on = true;
+                        selection.mode = mode;
+                        selection.search = search;
+                        ASSERT_EQ(files.index_file.rewind(), IndexSeek::Moved);
+                        EntryPage tested;
+                        EntryPage plain;
+                        while (read_next_record(files.index_file, files.index,
+                                                files.names.index.full_name,
+                                                files.reporter) == RecordRead::Read) {
+                            const PageFetch quick = test_entry(files.source(rows), files.index,
+                                                               selection, tested, files.reporter);
+                            const PageFetch page = fetch_page(files.source(rows), files.index,
+                                                              selection, plain, files.reporter);
+                            ASSERT_EQ(quick, page) << files.index.record_text;
+                            (page == PageFetch::Qualifies ? qualified : passed_over) += 1;
+                        }
+                    }
+                }
+            }
+            EXPECT_TRUE(files.reporter.file_errors.empty());
+        }
+    }
+    EXPECT_GT(qualified, 0);
+    EXPECT_GT(passed_over, 0);
+}
+
+// After A, Extract and Move read an entry once for its test and for the destination: the same
+// answers and the same destination as the test, then the append, give.
+TEST(SelectionPaths, AnEntryTestedAsItIsAppendedIsTheEntryTestedThenAppended) {
+    long qualified = 0;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        for (const Order order : kOrders) {
+            IndexedCatalog files(seed, 8000, order);
+            platform::TextReader second;
+            ASSERT_TRUE(second.open(files.names.catalog.full_name));
+            for (const char* search : kSearches) {
+                for (const SelectionMode mode :
+                     {SelectionMode::Matching, SelectionMode::NonMatching}) {
+                    for (const std::size_t rows :
+                         {std::size_t{22}, std::size_t{2}, std::size_t{0}}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "seed " << seed
+                                     << (order == Order::Sorted ? ", sorted" : "") << ", \""
+                                     << search << "\", mode " << static_cast<int>(mode) << ", rows "
+                                     << rows);
+                        Selection selection;
+                        selection.on = true;
+                        selection.mode = mode;
+                        selection.search = search;
+                        const std::string once_name = files.dir / "ONCE.TXT";
+                        const std::string twice_name = files.dir / "TWICE.TXT";
+                        std::filesystem::remove(once_name);
+                        std::filesystem::remove(twice_name);
+                        DestinationFile once;
+                        DestinationFile twice;
+                        ASSERT_TRUE(once.open(once_name));
+                        ASSERT_TRUE(twice.open(twice_name));
+                        EntryLines lines(files.catalog, files.table);
+                        EntryLines second_lines(second, files.table);
+                        const CatalogSource second_source{second, files.names.catalog.full_name,
+                                                          files.table, rows};
+                        EntryPage page;
+                        ASSERT_EQ(files.index_file.rewind(), IndexSeek::Moved);
+                        while (read_next_record(files.index_file, files.index,
+                                                files.names.index.full_name,
+                                                files.reporter) == RecordRead::Read) {
+                            const TestedEntry tested =
+                                test_and_append(files.source(rows), lines, files.index, selection,
+                                                page, once, files.reporter);
+                            const PageFetch fetch = test_entry(second_source, files.index,
+                                                               selection, page, files.reporter);
+                            ASSERT_EQ(tested.fetch, fetch) << files.index.record_text;
+                            ASSERT_EQ(tested.append, AppendResult::Done);
+                            if (fetch == PageFetch::Qualifies) {
+                                ++qualified;
+                                ASSERT_EQ(append_entry(second_lines, files.index.offset, twice,
+                                                       /*hold=*/true),
+                                          AppendResult::Done);
+                            }
+                        }
+                        EXPECT_TRUE(once.close());
+                        EXPECT_TRUE(twice.close());
+                        EXPECT_EQ(read_file(once_name), read_file(twice_name));
+                    }
+                }
+            }
+            EXPECT_TRUE(files.reporter.file_errors.empty());
+        }
+    }
+    EXPECT_GT(qualified, 0);
+}
+
+// What a run left: the index file, the destination, and what it told.
+struct RunOutcome {
+    std::string index;
+    std::string destination;
+    std::string notice;
+    std::optional<long> entry_count;
+    long count_shown = 0;
+
+    bool operator==(const RunOutcome&) const = default;
+};
+
+// One run of the selection engine on the test back end, the index as given.
+RunOutcome run_keys(IndexedCatalog& files, const std::string& index, EditOperation operation,
+                    const Selection& selection, const std::string& keys) {
+    const std::string index_file = platform::resolve_name(files.names.index.full_name);
+    test::write_file(index_file, index);
+    const std::string destination_name = files.dir / "OUT.TXT";
+    std::filesystem::remove(destination_name);
+    kit::TestBackend backend(keys);
+    kit::Screen screen(backend);
+    Frame frame(screen);
+    Settings settings;
+    LoadedCatalog loaded;
+    loaded.table = files.table;
+    loaded.loaded = true;
+    loaded.entry_count = loaded.entry_total = files.entries;
+    FileNames names = files.names;
+    names.work = FileSpec::from_full_name(files.dir / "TARVIX.$$W");
+    names.destination = FileSpec::from_full_name(destination_name);
+    EditContext edit{frame, names, settings, loaded};
+    CriticalError critical([] { return PrinterChoice::Abort; });
+    DestinationFile destination;
+    if (operation != EditOperation::Delete) {
+        EXPECT_TRUE(destination.open(destination_name));
+    }
+    const CommandResult result =
+        run_selection({edit, critical, operation, selection,
+                       operation != EditOperation::Delete ? &destination : nullptr});
+    destination.close();
+    RunOutcome outcome{read_file(index_file), read_file(destination_name), result.notice,
+                       result.entry_count, frame.entry_count_shown};
+    test::write_file(index_file, index);
+    return outcome;
+}
+
+// A at the first match takes every later qualifying entry without its page; Y to each takes
+// them through their pages. Both leave the same index, destination, count and message.
+TEST(SelectionPaths, TakingAllAfterAIsAnsweringYToEach) {
+    const char* const searches[] = {"PASCAL", "LIB:4", "XY", "FREEWARE PASCAL"};
+    long runs_taking = 0;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        for (const Order order : kOrders) {
+            IndexedCatalog files(seed, 12'000, order);
+            const std::string index =
+                read_file(platform::resolve_name(files.names.index.full_name));
+            for (const char* search : searches) {
+                for (const SelectionMode mode :
+                     {SelectionMode::Matching, SelectionMode::NonMatching}) {
+                    Selection selection;
+                    selection.on = true;
+                    selection.mode = mode;
+                    selection.search = search;
+                    // The Y answers: one for each entry that qualifies.
+                    std::string each;
+                    ASSERT_EQ(files.index_file.rewind(), IndexSeek::Moved);
+                    EntryPage page;
+                    while (read_next_record(files.index_file, files.index,
+                                            files.names.index.full_name,
+                                            files.reporter) == RecordRead::Read) {
+                        if (fetch_page(files.source(), files.index, selection, page,
+                                       files.reporter) == PageFetch::Qualifies)
+                            each += "y ";
+                    }
+                    for (const EditOperation operation :
+                         {EditOperation::Delete, EditOperation::Extract, EditOperation::Move}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "seed " << seed
+                                     << (order == Order::Sorted ? ", sorted" : "") << ", \""
+                                     << search << "\", mode " << static_cast<int>(mode)
+                                     << ", operation " << static_cast<int>(operation));
+                        const RunOutcome all = run_keys(files, index, operation, selection, "a");
+                        const RunOutcome asked = run_keys(files, index, operation, selection, each);
+                        EXPECT_EQ(all, asked);
+                        if (all.notice.find("ed 0 entries.") == std::string::npos)
+                            ++runs_taking;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(runs_taking, 50);
 }
 
 // The entry as one write per entry put it out before entries were gathered: each line's pieces

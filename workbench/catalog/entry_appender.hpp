@@ -5,9 +5,11 @@
 // catalog is missing from the destination.
 
 #include <cstdint>
+#include <string>
 
 #include "workbench/catalog/destination_file.hpp"
 #include "workbench/catalog/entry_lines.hpp"
+#include "workbench/catalog/entry_page.hpp"
 
 namespace tarv::workbench {
 
@@ -17,5 +19,20 @@ enum class AppendResult { Done, ReadFailed, WriteFailed };
 // DestinationFile::entry_added).
 AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFile& out,
                           bool hold = false);
+
+// An entry tested, and appended when it qualifies.
+struct TestedEntry {
+    PageFetch fetch;                          // as test_entry tells it (a read error reported)
+    AppendResult append = AppendResult::Done; // for one that qualifies
+};
+
+// What test_entry(source, record, selection, page, reporter) tells, then, for an entry that
+// qualifies, what append_entry(lines, record.offset, out, true) does: the entry read once, its
+// rows searched as they go into the destination's gathered text (taken out again when it does
+// not qualify). Where the rows cannot be searched one by one, the two calls are made. `lines`
+// reads from the source's catalog.
+TestedEntry test_and_append(const CatalogSource& source, EntryLines& lines,
+                            const IndexRecord& record, const Selection& selection, EntryPage& page,
+                            DestinationFile& out, Reporter& reporter);
 
 } // namespace tarv::workbench

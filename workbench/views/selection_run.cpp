@@ -7,6 +7,7 @@
 #include "platform/file_ops.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_appender.hpp"
+#include "workbench/catalog/entry_qualifier.hpp"
 #include "workbench/catalog/entry_window.hpp"
 #include "workbench/catalog/file_copier.hpp"
 #include "workbench/catalog/index_reader.hpp"
@@ -14,6 +15,7 @@
 #include "workbench/session/screen_services.hpp"
 #include "workbench/session/status_line.hpp"
 #include "workbench/session/workbench_reporter.hpp"
+#include "workbench/views/due_count.hpp"
 #include "workbench/views/entry_page_view.hpp"
 #include "workbench/views/shown_entry.hpp"
 
@@ -52,7 +54,7 @@ public:
     explicit SelectionRun(const SelectionRunSetup& setup)
         : setup_(setup), edit_(setup.edit), frame_(setup.edit.frame),
           screen_(setup.edit.frame.screen), status_(setup.edit.frame),
-          reporter_(setup.edit.frame, &setup.edit.catalog), texts_(texts_of(setup.operation)),
+          shown_reporter_(setup.edit.frame, &setup.edit.catalog), texts_(texts_of(setup.operation)),
           removes_(setup.operation != EditOperation::Extract),
           appends_(setup.operation != EditOperation::Delete),
           moves_(setup.operation == EditOperation::Move),
@@ -73,6 +75,11 @@ private:
     Ask ask(long number);
     RecordRead read_record();
     Step apply();
+    // After A, for a run that appends: the entry tested and, when it qualifies, taken.
+    Step test_and_take();
+    void count_taken();
+    // What the append of a taken entry gave, as the run goes on (a failure reported).
+    Step appended(AppendResult result);
     bool keep_record();
     void show_processing() {
         status_.show_at(frame_.cols / 2 - 26, kProcessing, kit::attribute::StatusProcessing);
@@ -96,7 +103,9 @@ private:
     Frame& frame_;
     kit::Screen& screen_;
     StatusLine status_;
-    WorkbenchReporter reporter_;
+    WorkbenchReporter shown_reporter_;
+    DueCount count_due_{status_};
+    CountFirstReporter reporter_{shown_reporter_, count_due_};
     const OperationTexts& texts_;
     const bool removes_; // delete and move write a new index
     const bool appends_; // extract and move write to the destination
@@ -105,7 +114,10 @@ private:
 
     IndexFile index_;
     IndexFile work_;
-    IndexRecord record_; // the record last read
+    IndexRecord record_; // the record last read from the index itself
+    // The record last read: record_, or the one the window handed out (not copied out of it
+    // unless the window is given up while it is needed).
+    const IndexRecord* current_ = &record_;
     platform::TextReader catalog_;
     EntryWindow ahead_{index_, catalog_};
     EntryPage page_;
@@ -168,13 +180,14 @@ RecordRead SelectionRun::read_record() {
         selection.mode != SelectionMode::Select) {
         const RecordRead read = read_next_record(ahead_, index_name, reporter_);
         if (read == RecordRead::Read)
-            record_ = ahead_.record();
+            current_ = &ahead_.record();
         return read;
     }
     if (!ahead_.drop()) {
         reporter_.file_error(index_name, FileVerb::Read);
         return RecordRead::ReadError;
     }
+    current_ = &record_;
     return read_next_record(index_, record_, index_name, reporter_);
 }
 
@@ -196,7 +209,14 @@ SelectionRun::Step SelectionRun::take_record(long number) {
         answer_ = Answer::Leave;
         return apply();
     }
-    const PageFetch fetched = fetch_page(source(), record_, setup_.selection, page_, reporter_);
+    // An entry taken without asking is only tested (its page is not looked at); one that goes to
+    // the destination is read once, for the test and for the destination.
+    if (answer_ == Answer::TakeAll && appends_)
+        return test_and_take();
+    const PageFetch fetched =
+        answer_ == Answer::TakeAll
+            ? test_entry(source(), *current_, setup_.selection, page_, reporter_)
+            : fetch_page(source(), *current_, setup_.selection, page_, reporter_);
     if (fetched == PageFetch::ReadError)
         return Step::ErrorEnd;
     if (fetched != PageFetch::Qualifies) {
@@ -206,6 +226,10 @@ SelectionRun::Step SelectionRun::take_record(long number) {
     }
     if (answer_ == Answer::TakeAll)
         return apply();
+    // The record is asked about, and kept or taken, after the window is given up.
+    if (current_ != &record_)
+        record_ = *current_;
+    current_ = &record_;
     if (!ahead_.drop()) {
         reporter_.file_error(edit_.names.index.full_name, FileVerb::Read);
         return Step::ErrorEnd;
@@ -239,6 +263,7 @@ void SelectionRun::redraw_page() {
 
 SelectionRun::Ask SelectionRun::ask(long number) {
     const bool select_mode = setup_.selection.mode == SelectionMode::Select;
+    count_due_.draw();
     asking_ = number;
     shown_.take(page_, source(), record_.offset, shown_hits_of(setup_.selection), reporter_);
     for (;;) {
@@ -290,29 +315,54 @@ void SelectionRun::begin_taking_all() {
     answer_ = Answer::TakeAll;
 }
 
-// The record that stays, formed again in the 60-character layout from the fields its read cut.
+// The record that stays, formed again in the 60-character layout from the fields its read cut;
+// one that formatting gives back as it was read goes out as it was read.
 bool SelectionRun::keep_record() {
-    return write_kept_record(work_, record_) == IndexWrite::Written;
+    const IndexRecord& record = *current_;
+    if (!formats_as_read(record))
+        return write_kept_record(work_, record) == IndexWrite::Written;
+    return work_.write_formatted(
+               std::string_view(record.record_text).substr(0, kIndexRecordLength)) ==
+               IndexWrite::Written &&
+           work_.write_formatted("\r\n") == IndexWrite::Written;
 }
 
 SelectionRun::Step SelectionRun::apply() {
     if (answer_ == Answer::Leave)
         return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+    count_taken();
+    if (!appends_)
+        return Step::Next;
+    // Entries taken without asking go out together.
+    return appended(append_entry(taken_lines_, current_->offset, *setup_.destination,
+                                 answer_ == Answer::TakeAll));
+}
+
+SelectionRun::Step SelectionRun::test_and_take() {
+    const TestedEntry tested = test_and_append(source(), taken_lines_, *current_, setup_.selection,
+                                               page_, *setup_.destination, reporter_);
+    if (tested.fetch == PageFetch::ReadError)
+        return Step::ErrorEnd;
+    if (tested.fetch != PageFetch::Qualifies)
+        return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+    count_taken();
+    return appended(tested.append);
+}
+
+void SelectionRun::count_taken() {
     ++taken_;
     if (removes_)
-        status_.show_entry_count(count_before_ - taken_);
-    if (appends_) {
-        // Entries taken without asking go out together.
-        const AppendResult appended = append_entry(taken_lines_, record_.offset,
-                                                   *setup_.destination, answer_ == Answer::TakeAll);
-        if (appended == AppendResult::ReadFailed) {
-            reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
-            return Step::ErrorEnd;
-        }
-        if (appended == AppendResult::WriteFailed) {
-            reporter_.file_error(edit_.names.destination.full_name, FileVerb::Write);
-            return Step::ErrorEnd;
-        }
+        count_due_.set(count_before_ - taken_);
+}
+
+SelectionRun::Step SelectionRun::appended(AppendResult result) {
+    if (result == AppendResult::ReadFailed) {
+        reporter_.file_error(edit_.names.catalog.full_name, FileVerb::Read);
+        return Step::ErrorEnd;
+    }
+    if (result == AppendResult::WriteFailed) {
+        reporter_.file_error(edit_.names.destination.full_name, FileVerb::Write);
+        return Step::ErrorEnd;
     }
     return Step::Next;
 }
@@ -333,6 +383,7 @@ void SelectionRun::put_back_moved() {
 }
 
 CommandResult SelectionRun::finish(bool abandoned) {
+    count_due_.draw();
     restore_help_text(frame_);
     window_.close();
     status_.clear_current_entry();
@@ -376,6 +427,7 @@ CommandResult SelectionRun::finish_failed(const std::string& file) {
 }
 
 CommandResult SelectionRun::error_end() {
+    count_due_.draw();
     put_back_moved();
     close_files();
     if (removes_)

@@ -1,0 +1,58 @@
+#include "workbench/catalog/entry_qualifier.hpp"
+
+#include "common/entry_recognition.hpp"
+#include "common/entry_scanner.hpp"
+#include "common/text.hpp"
+#include "common/text_search.hpp"
+
+namespace tarv::workbench {
+
+// A search string without a blank is found in the page's search text exactly where it is found
+// in one of its catalog lines: the text only joins the lines with blanks, and takes blanks off
+// their ends. With every line in one row, each row can be searched on its own.
+bool searched_by_rows(const Selection& selection) {
+    return selection.on && selection.date_limit == 0 && !selection.search.empty() &&
+           selection.search.find(' ') == std::string::npos;
+}
+
+bool row_holds(std::string_view row, const Selection& selection) {
+    // The reader holds kLineReadAhead bytes from the start of each line it delivers.
+    const std::size_t at = row.size() + kSearchSlack <= platform::kLineReadAhead
+                               ? find_upper_in_held(row, selection.search)
+                               : find_upper(row, selection.search);
+    return at != std::string_view::npos;
+}
+
+PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
+                     const Selection& selection, EntryPage& page, Reporter& reporter) {
+    if (!searched_by_rows(selection))
+        return fetch_page(source, record, selection, page, reporter);
+    if (record.offset < 0 || !source.catalog.seek(static_cast<std::uint64_t>(record.offset))) {
+        reporter.file_error(source.catalog_name, FileVerb::Read);
+        return PageFetch::ReadError;
+    }
+    // The rows are read as fetch_page reads them, up to the page's end, whether or not the
+    // string was found already: a read error among them is one the page would meet.
+    bool found = false;
+    platform::TextLine line;
+    for (std::size_t used = 0; used < source.page_rows; ++used) {
+        const platform::ReadStatus status = source.catalog.read_line(line, kCatalogLineMax);
+        if (status == platform::ReadStatus::End)
+            break;
+        if (status == platform::ReadStatus::Error) {
+            reporter.file_error(source.catalog_name, FileVerb::Read);
+            return PageFetch::ReadError;
+        }
+        // A line longer than a row: the string may stand across its pieces.
+        if (line.continues)
+            return fetch_page(source, record, selection, page, reporter);
+        const std::string_view text = clean_line(line.text);
+        if (used > 0 && is_entry_first_line(source.table, text))
+            break;
+        found = found || row_holds(text, selection);
+    }
+    return found != (selection.mode == SelectionMode::NonMatching) ? PageFetch::Qualifies
+                                                                   : PageFetch::DoesNotQualify;
+}
+
+} // namespace tarv::workbench
