@@ -6,12 +6,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catexport/entry_lines.hpp"
 #include "catexport/text_encoding.hpp"
 #include "common/template_table.hpp"
 
 namespace tarv::catexport {
+
+// A line of text of the description, and the number of LFs before it (0 for the first).
+struct DescriptionLine {
+    std::size_t newlines = 0;
+    std::string_view text;
+};
 
 // The texts are in the output's text mode (UTF-8 or the catalog's bytes). One object serves
 // every entry of a run, so its strings keep their room.
@@ -30,12 +37,24 @@ struct ExportRecord {
     std::string title;     // the lines "Title: ...", "Keywords: ..." (joined by a blank)
     std::string keywords;
     std::string description; // the other lines after the header, joined by LF
+    // Instead of `description`, in a record made to be written at once: its lines of text in the
+    // catalog's bytes, each with the LFs that join it to the one before, which the writer turns
+    // into its own text directly (one copy of the entry's largest part instead of two). They point
+    // into the entry, which must outlive the writing.
+    bool description_as_lines = false;
+    std::vector<DescriptionLine> description_lines;
+    std::size_t description_bytes = 0; // the lines' bytes and LFs together
+    TextMode mode = TextMode::Utf8;    // the mode the texts were made in
 };
+
+// Whether make_record puts the description's text into the record, or its lines (see
+// ExportRecord::description_lines).
+enum class DescriptionForm { Text, Lines };
 
 // The record of an entry; false (the record half filled) when its header does not make an index
 // record (a field test fails, or a field does not fit its column): the entry is rejected.
 bool make_record(const TemplateTable& table, const EntryLines& entry, TextMode mode,
-                 ExportRecord& record);
+                 ExportRecord& record, DescriptionForm form = DescriptionForm::Text);
 
 // A line "Title: ..." or "Keywords: ...": which one, and its text after the colon, trimmed.
 enum class LabelledLine { None, Title, Keywords };
