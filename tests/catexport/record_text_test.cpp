@@ -267,10 +267,10 @@ TEST_F(RecordTextTest, RecordsOfRandomCatalogsFollowTheRules) {
     EXPECT_GT(checked, 1000);
 }
 
-// A record made to be written at once (its description left in the entry's lines, turned into
-// CSV or JSON directly) gives the bytes of the record whose description is made first, on the
-// entries of random messy catalogs in both text modes.
-TEST_F(RecordTextTest, DescriptionWrittenFromItsLinesEqualsItsText) {
+// A raw record (its texts converted, and its description made from its lines, as they are
+// written) gives the bytes of the record whose texts are made first, on the entries of random
+// messy catalogs in both text modes.
+TEST_F(RecordTextTest, RawRecordsWrittenEqualThoseMadeFirst) {
     std::mt19937 random(1217);
     const std::string path = dir / "L.CAT";
     for (int round = 0; round < 40; ++round) {
@@ -280,26 +280,25 @@ TEST_F(RecordTextTest, DescriptionWrittenFromItsLinesEqualsItsText) {
             platform::TextReader reader;
             ASSERT_TRUE(reader.open(path));
             std::string from_text[2];
-            std::string from_lines[2];
+            std::string from_raw[2];
             PassCounts counts;
             ASSERT_EQ(run_catalog_pass(
                           reader, table,
                           [&](EntryLines& entry) {
                               ExportRecord record;
                               record.catalog = "C.CAT";
-                              for (const DescriptionForm form :
-                                   {DescriptionForm::Text, DescriptionForm::Lines}) {
+                              for (const RecordForm form : {RecordForm::Text, RecordForm::Raw}) {
                                   ASSERT_TRUE(make_record(table, entry, mode, record, form));
                                   std::string* out =
-                                      form == DescriptionForm::Text ? from_text : from_lines;
+                                      form == RecordForm::Text ? from_text : from_raw;
                                   append_csv_row(out[0], record);
                                   append_json_line(out[1], record, mode);
                               }
                           },
                           counts),
                       PassResult::Done);
-            EXPECT_EQ(from_lines[0], from_text[0]);
-            EXPECT_EQ(from_lines[1], from_text[1]);
+            EXPECT_EQ(from_raw[0], from_text[0]);
+            EXPECT_EQ(from_raw[1], from_text[1]);
         }
     }
 }
