@@ -73,6 +73,19 @@ inline Block load_block(const char* bytes) {
     return block;
 }
 
+// Sixteen bytes made of the last bytes of a text of `size` bytes (1 or more), as load_last makes
+// eight: every byte of the block is one of the text's, and every one of its last sixteen is in it.
+inline Block load_last_block(const char* bytes, std::size_t size) {
+    if (size >= kBlockSize)
+        return load_block(bytes + size - kBlockSize);
+    std::uint64_t halves[2];
+    halves[0] = load_last(bytes, size < 8 ? size : 8);
+    halves[1] = load_last(bytes, size);
+    Block block;
+    std::memcpy(&block, halves, sizeof block);
+    return block;
+}
+
 // Whether any byte of a comparison's result is set.
 inline bool any(Block matches) {
     std::uint64_t halves[2];

@@ -124,7 +124,7 @@ private:
             if (reread && !read_spanned_body(body, entry))
                 return EntryMade::Unreadable;
             record.catalog = name;
-            if (!make_record(table_, entry, mode_, record))
+            if (!make_record(table_, entry, mode_, record, RecordForm::Raw))
                 return EntryMade::Rejected;
             sink.format(record, out);
             return EntryMade::Text;

@@ -71,12 +71,15 @@ void add_labelled(std::string& field, std::string_view value, TextMode mode) {
     append_text(field, value, mode);
 }
 
-// The description: the lines that are no title or keywords line, trailing blanks cut, without
-// the empty lines before the first line of text and after the last.
-void set_description(ExportRecord& record, const EntryLines& entry, TextMode mode) {
+// The title and keywords lines, and the description (as text, or as lines in a raw record): the
+// lines that are no title or keywords line, trailing blanks cut, without the empty lines before the
+// first line of text and after the last.
+void set_lines(ExportRecord& record, const EntryLines& entry, TextMode mode) {
     record.title.clear();
     record.keywords.clear();
     record.description.clear();
+    record.description_lines.clear();
+    record.description_bytes = 0;
     std::size_t empty_lines = 0; // held back until a line of text follows
     bool any_text = false;
     for (std::size_t i = 0; i < entry.line_count(); ++i) {
@@ -98,10 +101,15 @@ void set_description(ExportRecord& record, const EntryLines& entry, TextMode mod
             empty_lines += any_text ? 1 : 0;
             continue;
         }
-        if (any_text)
-            record.description.append(empty_lines + 1, '\n');
+        const std::size_t newlines = any_text ? empty_lines + 1 : 0;
         empty_lines = 0;
         any_text = true;
+        if (record.raw) {
+            record.description_lines.push_back({newlines, line});
+            record.description_bytes += newlines + line.size();
+            continue;
+        }
+        record.description.append(newlines, '\n');
         append_text(record.description, line, mode);
     }
 }
@@ -157,11 +165,15 @@ std::optional<std::int64_t> plain_number(std::string_view digits) {
 }
 
 bool make_record(const TemplateTable& table, const EntryLines& entry, TextMode mode,
-                 ExportRecord& record) {
+                 ExportRecord& record, RecordForm form) {
     const EntryFields fields = process_entry(table, entry.line1, entry.line2);
     if (!fields_fit_index(fields, entry.offset))
         return false;
     record.offset = entry.offset;
+    record.mode = mode;
+    record.raw = form == RecordForm::Raw;
+    // A raw record's texts are copied as they are: the writer converts them.
+    mode = record.raw ? TextMode::Bytes : mode;
     set_index_text(record.library, fields.library, mode);
     set_index_text(record.name, fields.name, mode);
     set_index_text(record.extension, fields.extension, mode);
@@ -171,7 +183,7 @@ bool make_record(const TemplateTable& table, const EntryLines& entry, TextMode m
     record.count = plain_number(fields.count);
     set_iso_date(record.date, fields.date.text(), mode);
     set_text(record.date_text, trim_blanks(cell_text(table, Field::Date, entry)), mode);
-    set_description(record, entry, mode);
+    set_lines(record, entry, mode);
     return true;
 }
 

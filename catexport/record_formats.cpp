@@ -28,6 +28,14 @@ public:
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
+    // Where the next byte goes, and taking the byte written there back (the bytes after it move
+    // down by one).
+    char* here() const { return at_; }
+    void take_back(char* at) {
+        std::memmove(at, at + 1, static_cast<std::size_t>(at_ - at - 1));
+        --at_;
+    }
+
     void put(char c) { *at_++ = c; }
     void put(std::string_view text) {
         if (!text.empty())
@@ -53,6 +61,33 @@ private:
     std::string& out_;
     char* at_ = nullptr;
 };
+
+// The length of the text's start in which no byte stops the run: sixteen bytes at a time while
+// `block_stops` finds none in a block (vector instructions), then byte by byte from the block
+// that holds the first stop.
+template <class BlockStops, class ByteStops>
+std::size_t plain_run(std::string_view text, BlockStops block_stops, ByteStops byte_stops) {
+    using namespace byte_words;
+    std::size_t i = 0;
+    for (; i + kBlockSize <= text.size(); i += kBlockSize) {
+        if (block_stops(load_block(text.data() + i)))
+            break;
+    }
+    // The bytes after the last whole block are looked at in one block too (the most common case:
+    // a short text with nothing to stop at).
+    if (i + kBlockSize > text.size() && i < text.size() &&
+        !block_stops(load_last_block(text.data() + i, text.size() - i)))
+        return text.size();
+    while (i < text.size() && !byte_stops(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i;
+}
+
+// The most the description takes when it is written from its lines: every byte three (a
+// character of code page 437 in UTF-8, a quote doubled) or six (\u00XX), the quotes around it.
+std::size_t description_most(const ExportRecord& r, std::size_t per_byte) {
+    return per_byte * r.description_bytes + 2;
+}
 
 // --- CSV ---
 
@@ -102,6 +137,90 @@ void put_csv_field(RecordWriter& out, std::string_view text) {
     }
     out.put(text);
     out.put('"');
+}
+
+// The bytes that stop a plain run of CSV text: those quoted, and (with `high` 0x80) those that
+// become UTF-8.
+auto csv_stops_block(unsigned char high) {
+    return [high](byte_words::Block b) {
+        return byte_words::any((b == ',') | (b == '"') | (b == '\n') | (b == '\r') |
+                               ((b & high) != 0));
+    };
+}
+
+auto csv_stops_byte(unsigned char high) {
+    return [high](unsigned char c) {
+        return c == ',' || c == '"' || c == '\n' || c == '\r' || (c & high) != 0;
+    };
+}
+
+// A line of the description from the catalog's bytes: code page 437 made UTF-8 (in that mode)
+// and quotes doubled, as append_text and put_csv_field would make it, in one pass. True when it
+// holds a byte that makes the field quoted.
+bool put_csv_line(RecordWriter& out, std::string_view text, TextMode mode) {
+    const unsigned char high = mode == TextMode::Utf8 ? 0x80 : 0; // the bytes to convert
+    bool specials = false;
+    while (!text.empty()) {
+        const std::size_t plain = plain_run(text, csv_stops_block(high), csv_stops_byte(high));
+        out.put(text.substr(0, plain));
+        if (plain == text.size())
+            break;
+        const auto c = static_cast<unsigned char>(text[plain]);
+        text.remove_prefix(plain + 1);
+        if (c >= 0x80) {
+            out.put(high_byte_utf8(c));
+            continue;
+        }
+        specials = true;
+        out.put(static_cast<char>(c));
+        if (c == '"')
+            out.put('"');
+    }
+    return specials;
+}
+
+// The description written from its lines, quoted when it holds a line end (two lines of text or
+// more), a comma, a quote or a CR (its UTF-8 form adds no byte below 0x80). The opening quote is
+// written on trust and taken back when it was not needed.
+void put_csv_description(RecordWriter& out, const ExportRecord& r) {
+    char* const quote = out.here();
+    out.put('"');
+    bool quoted = r.description_lines.size() > 1;
+    for (const DescriptionLine& line : r.description_lines) {
+        for (std::size_t i = 0; i < line.newlines; ++i)
+            out.put('\n');
+        quoted |= put_csv_line(out, line.text, r.mode);
+    }
+    if (quoted)
+        out.put('"');
+    else
+        out.take_back(quote);
+}
+
+// The most a text of the record takes: a raw text's bytes may become three (UTF-8).
+std::size_t csv_text_most(std::string_view text, const ExportRecord& r) {
+    return r.raw ? 3 * text.size() + 2 : csv_field_most(text);
+}
+
+// A text of the record: as it is, or a raw text converted as it is written, quoted when it holds
+// a comma, a quote or a line end. Most texts hold nothing to convert or quote.
+void put_csv_text(RecordWriter& out, std::string_view text, const ExportRecord& r) {
+    if (!r.raw) {
+        put_csv_field(out, text);
+        return;
+    }
+    if (r.mode == TextMode::Bytes
+            ? !needs_quotes(text)
+            : plain_run(text, csv_stops_block(0x80), csv_stops_byte(0x80)) == text.size()) {
+        out.put(text);
+        return;
+    }
+    char* const quote = out.here();
+    out.put('"');
+    if (put_csv_line(out, text, r.mode))
+        out.put('"');
+    else
+        out.take_back(quote);
 }
 
 void put_optional_csv(RecordWriter& out, const std::optional<std::int64_t>& value) {
@@ -155,6 +274,26 @@ void put_json_escape(RecordWriter& out, unsigned char c) {
     out.put(kHexDigits[c & 0x0F]);
 }
 
+// A byte of a JSON string that cannot stand as it is.
+void put_json_escaped(RecordWriter& out, unsigned char c) {
+    switch (c) {
+    case '"':
+        out.put("\\\"");
+        break;
+    case '\\':
+        out.put("\\\\");
+        break;
+    case '\n':
+        out.put("\\n");
+        break;
+    case '\t':
+        out.put("\\t");
+        break;
+    default:
+        put_json_escape(out, c);
+    }
+}
+
 void put_json_string(RecordWriter& out, std::string_view text, TextMode mode) {
     out.put('"');
     while (!text.empty()) {
@@ -164,22 +303,50 @@ void put_json_string(RecordWriter& out, std::string_view text, TextMode mode) {
             break;
         const auto c = static_cast<unsigned char>(text[plain]);
         text.remove_prefix(plain + 1);
-        switch (c) {
-        case '"':
-            out.put("\\\"");
+        put_json_escaped(out, c);
+    }
+    out.put('"');
+}
+
+// A line of the description from the catalog's bytes, as append_text and put_json_string would
+// make it, in one pass: a byte over 0x7F becomes its UTF-8 character, or \u00XX in byte mode.
+void put_json_line(RecordWriter& out, std::string_view text, TextMode mode) {
+    while (!text.empty()) {
+        const std::size_t plain = plain_run(
+            text,
+            [](byte_words::Block b) {
+                return byte_words::any((b < 0x20) | (b == '"') | (b == '\\') | ((b & 0x80) != 0));
+            },
+            [](unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c >= 0x80; });
+        out.put(text.substr(0, plain));
+        if (plain == text.size())
             break;
-        case '\\':
-            out.put("\\\\");
-            break;
-        case '\n':
+        const auto c = static_cast<unsigned char>(text[plain]);
+        text.remove_prefix(plain + 1);
+        if (c >= 0x80 && mode == TextMode::Utf8)
+            out.put(high_byte_utf8(c));
+        else
+            put_json_escaped(out, c);
+    }
+}
+
+// A text of the record: as it is, or a raw text converted as it is written.
+void put_json_text(RecordWriter& out, std::string_view text, const ExportRecord& r, TextMode mode) {
+    if (!r.raw) {
+        put_json_string(out, text, mode);
+        return;
+    }
+    out.put('"');
+    put_json_line(out, text, r.mode);
+    out.put('"');
+}
+
+void put_json_description(RecordWriter& out, const ExportRecord& r) {
+    out.put('"');
+    for (const DescriptionLine& line : r.description_lines) {
+        for (std::size_t i = 0; i < line.newlines; ++i)
             out.put("\\n");
-            break;
-        case '\t':
-            out.put("\\t");
-            break;
-        default:
-            put_json_escape(out, c);
-        }
+        put_json_line(out, line.text, r.mode);
     }
     out.put('"');
 }
@@ -220,44 +387,47 @@ void append_csv_header(std::string& out) {
 }
 
 void append_csv_row(std::string& out, const ExportRecord& r) {
-    const std::string* const indexed[] = {&r.library, &r.name, &r.extension, &r.type, &r.uploader};
-    const std::string* const texts[] = {&r.date, &r.date_text, &r.title, &r.keywords,
-                                        &r.description};
+    const std::string* const texts[] = {&r.library,   &r.name,     &r.extension,
+                                        &r.type,      &r.uploader, &r.date,
+                                        &r.date_text, &r.title,    &r.keywords};
+    constexpr std::size_t kIndexed = 5; // the index's texts, before the numbers
     // The commas and the line end, the three numbers, and the texts.
     std::size_t most = kRecordFieldNames.size() + 2 + 3 * kNumberMost + csv_field_most(r.catalog);
-    for (const std::string* text : indexed)
-        most += csv_field_most(*text);
     for (const std::string* text : texts)
-        most += csv_field_most(*text);
+        most += csv_text_most(*text, r);
+    most += r.raw ? description_most(r, 3) : csv_field_most(r.description);
     RecordWriter row(out, most);
     put_csv_field(row, r.catalog);
     row.put(',');
     row.put_number(static_cast<std::int64_t>(r.offset));
-    for (const std::string* text : indexed) {
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        if (i == kIndexed) {
+            row.put(',');
+            put_optional_csv(row, r.size);
+            row.put(',');
+            put_optional_csv(row, r.count);
+        }
         row.put(',');
-        put_csv_field(row, *text);
+        put_csv_text(row, *texts[i], r);
     }
     row.put(',');
-    put_optional_csv(row, r.size);
-    row.put(',');
-    put_optional_csv(row, r.count);
-    for (const std::string* text : texts) {
-        row.put(',');
-        put_csv_field(row, *text);
-    }
+    if (r.raw)
+        put_csv_description(row, r);
+    else
+        put_csv_field(row, r.description);
     row.put("\r\n");
 }
 
 void append_json_line(std::string& out, const ExportRecord& r, TextMode mode) {
-    const std::string* const indexed[] = {&r.library, &r.name, &r.extension, &r.type, &r.uploader};
-    const std::string* const texts[] = {&r.date, &r.date_text, &r.title, &r.keywords,
-                                        &r.description};
+    const std::string* const texts[] = {&r.library,   &r.name,     &r.extension,
+                                        &r.type,      &r.uploader, &r.date,
+                                        &r.date_text, &r.title,    &r.keywords};
+    constexpr std::size_t kIndexed = 5; // the index's texts, before the numbers
     static const std::size_t keys_most = json_keys_most();
     std::size_t most = keys_most + 3 * kNumberMost + json_string_most(r.catalog);
-    for (const std::string* text : indexed)
-        most += json_string_most(*text);
     for (const std::string* text : texts)
         most += json_string_most(*text);
+    most += r.raw ? description_most(r, 6) : json_string_most(r.description);
     RecordWriter line(out, most);
     line.put('{');
     std::size_t field = 0;
@@ -265,18 +435,21 @@ void append_json_line(std::string& out, const ExportRecord& r, TextMode mode) {
     put_json_string(line, r.catalog, mode);
     put_json_key(line, field++);
     line.put_number(static_cast<std::int64_t>(r.offset));
-    for (const std::string* text : indexed) {
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        if (i == kIndexed) {
+            put_json_key(line, field++);
+            put_json_number(line, r.size);
+            put_json_key(line, field++);
+            put_json_number(line, r.count);
+        }
         put_json_key(line, field++);
-        put_json_string(line, *text, mode);
+        put_json_text(line, *texts[i], r, mode);
     }
     put_json_key(line, field++);
-    put_json_number(line, r.size);
-    put_json_key(line, field++);
-    put_json_number(line, r.count);
-    for (const std::string* text : texts) {
-        put_json_key(line, field++);
-        put_json_string(line, *text, mode);
-    }
+    if (r.raw)
+        put_json_description(line, r);
+    else
+        put_json_string(line, r.description, mode);
     line.put("}\n");
 }
 

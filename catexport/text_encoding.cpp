@@ -34,6 +34,11 @@ const std::array<HighForm, 128> kHighForms = make_high_forms();
 
 } // namespace
 
+std::string_view high_byte_utf8(unsigned char byte) {
+    const HighForm& form = kHighForms[byte - 0x80];
+    return std::string_view(form.bytes.data(), form.size);
+}
+
 namespace {
 
 // Whether a text is all ASCII, sixteen and then eight bytes at a time (the last word
@@ -74,8 +79,7 @@ void append_text(std::string& out, std::string_view text, TextMode mode) {
             if (byte < 0x80)
                 continue;
             out.append(text.data() + plain, i - plain);
-            const HighForm& form = kHighForms[byte - 0x80];
-            out.append(form.bytes.data(), form.size);
+            out.append(high_byte_utf8(byte));
             plain = i + 1;
         }
     }

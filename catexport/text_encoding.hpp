@@ -13,4 +13,7 @@ enum class TextMode { Utf8, Bytes };
 // tab in a spreadsheet, not a glyph).
 void append_text(std::string& out, std::string_view text, TextMode mode);
 
+// The UTF-8 form of a byte 0x80-0xFF: the character code page 437 gives it (two or three bytes).
+std::string_view high_byte_utf8(unsigned char byte);
+
 } // namespace tarv::catexport

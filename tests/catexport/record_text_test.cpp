@@ -267,6 +267,42 @@ TEST_F(RecordTextTest, RecordsOfRandomCatalogsFollowTheRules) {
     EXPECT_GT(checked, 1000);
 }
 
+// A raw record (its texts converted, and its description made from its lines, as they are
+// written) gives the bytes of the record whose texts are made first, on the entries of random
+// messy catalogs in both text modes.
+TEST_F(RecordTextTest, RawRecordsWrittenEqualThoseMadeFirst) {
+    std::mt19937 random(1217);
+    const std::string path = dir / "L.CAT";
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        test::write_file(path, random_catalog_with_texts(random, 30));
+        for (const TextMode mode : {TextMode::Utf8, TextMode::Bytes}) {
+            platform::TextReader reader;
+            ASSERT_TRUE(reader.open(path));
+            std::string from_text[2];
+            std::string from_raw[2];
+            PassCounts counts;
+            ASSERT_EQ(run_catalog_pass(
+                          reader, table,
+                          [&](EntryLines& entry) {
+                              ExportRecord record;
+                              record.catalog = "C.CAT";
+                              for (const RecordForm form : {RecordForm::Text, RecordForm::Raw}) {
+                                  ASSERT_TRUE(make_record(table, entry, mode, record, form));
+                                  std::string* out =
+                                      form == RecordForm::Text ? from_text : from_raw;
+                                  append_csv_row(out[0], record);
+                                  append_json_line(out[1], record, mode);
+                              }
+                          },
+                          counts),
+                      PassResult::Done);
+            EXPECT_EQ(from_raw[0], from_text[0]);
+            EXPECT_EQ(from_raw[1], from_text[1]);
+        }
+    }
+}
+
 // Texts that take the most room in every field at once: every byte doubled in CSV, every byte
 // six in JSON.
 TEST_F(RecordTextTest, TextsThatTakeTheMostRoom) {
