@@ -6,7 +6,6 @@
 #include "common/file_error.hpp"
 #include "platform/binary_file.hpp"
 #include "platform/file_ops.hpp"
-#include "platform/retired_file.hpp"
 
 namespace tarv::catexport {
 
@@ -102,12 +101,8 @@ bool TextSink::commit() {
             return fail(file_error_message(name_, FileVerb::Write));
         return true;
     }
-    // The output it replaces is freed after this run, not inside the rename (see retired_file).
-    platform::RetiredFile replaced;
-    replaced.hold(file_.destination());
     if (file_.commit() != platform::ReplaceError::None)
         return fail(file_error_message(name_, FileVerb::Write));
-    replaced.let_go_in_background();
     return true;
 }
 
