@@ -1,5 +1,7 @@
 #include "workbench/catalog/entry_qualifier.hpp"
 
+#include "workbench/catalog/entry_rows.hpp"
+
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
 #include "common/text.hpp"
@@ -27,30 +29,21 @@ PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
                      const Selection& selection, EntryPage& page, Reporter& reporter) {
     if (!searched_by_rows(selection))
         return fetch_page(source, record, selection, page, reporter);
-    if (record.offset < 0 || !source.catalog.seek(static_cast<std::uint64_t>(record.offset))) {
-        reporter.file_error(source.catalog_name, FileVerb::Read);
-        return PageFetch::ReadError;
-    }
     // The rows are read as fetch_page reads them, up to the page's end, whether or not the
     // string was found already: a read error among them is one the page would meet.
     bool found = false;
-    platform::TextLine line;
-    for (std::size_t used = 0; used < source.page_rows; ++used) {
-        const platform::ReadStatus status = source.catalog.read_line(line, kCatalogLineMax);
-        if (status == platform::ReadStatus::End)
-            break;
-        if (status == platform::ReadStatus::Error) {
-            reporter.file_error(source.catalog_name, FileVerb::Read);
-            return PageFetch::ReadError;
-        }
-        // A line longer than a row: the string may stand across its pieces.
-        if (line.continues)
-            return fetch_page(source, record, selection, page, reporter);
-        const std::string_view text = clean_line(line.text);
-        if (used > 0 && is_entry_first_line(source.table, text))
-            break;
-        found = found || row_holds(text, selection);
-    }
+    bool in_pieces = false;
+    const EntryRows read =
+        read_entry_rows(source, record, reporter, [&](std::string_view row, bool continues) {
+            // A line longer than a row: the string may stand across its pieces.
+            in_pieces = continues;
+            found = found || (!continues && row_holds(row, selection));
+            return !continues;
+        });
+    if (in_pieces)
+        return fetch_page(source, record, selection, page, reporter);
+    if (read == EntryRows::ReadError)
+        return PageFetch::ReadError;
     return found != (selection.mode == SelectionMode::NonMatching) ? PageFetch::Qualifies
                                                                    : PageFetch::DoesNotQualify;
 }

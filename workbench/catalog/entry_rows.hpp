@@ -20,8 +20,9 @@ enum class EntryRows {
 };
 
 // Reads the entry at the record's offset and hands each of its rows to on_row(std::string_view),
-// which returns false to stop: the rows, and the read error met, are those of fetch_page with no
-// selection in force. A record whose offset cannot be reached gives no row (reported).
+// or on_row(std::string_view, bool) with whether the row is a later piece of a line longer than a
+// row; on_row returns false to stop: the rows, and the read error met, are those of fetch_page with
+// no selection in force. A record whose offset cannot be reached gives no row (reported).
 template <class OnRow>
 EntryRows read_entry_rows(const CatalogSource& source, const IndexRecord& record,
                           Reporter& reporter, OnRow&& on_row) {
@@ -42,7 +43,12 @@ EntryRows read_entry_rows(const CatalogSource& source, const IndexRecord& record
         // A later piece of a long line never begins the next entry.
         if (used > 0 && !line.continues && is_entry_first_line(source.table, text))
             break;
-        if (!on_row(text))
+        bool go_on = true;
+        if constexpr (std::is_invocable_v<OnRow, std::string_view, bool>)
+            go_on = on_row(text, line.continues);
+        else
+            go_on = on_row(text);
+        if (!go_on)
             return EntryRows::Stopped;
     }
     return EntryRows::Read;
