@@ -4,9 +4,9 @@
 # the same indexes and full-text index (goal 1.5 or less).
 # Usage: bench/catexport_bench.sh [MEGABYTES]    (RUNS=9 pairs by default)
 #   FORMATS="csv jsonl" measures only those of csv, jsonl and sqlite.
-#   SETTLE=1 lets the disk settle before every run (a second, then sync): catexport's text formats
-#   leave the freeing of the output they replaced to a process that outlives them, whose disk
-#   work otherwise falls on the run after it, the peer's as often as its own.
+#   SETTLE=1 lets the disk settle before every run (a second, then sync): the disk's work left
+#   behind by one run (writing back and freeing a large output) otherwise falls on the next one,
+#   the peer's as often as its own.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 mb=${1:-100}
