@@ -99,9 +99,6 @@ RecordColumns record_columns(const RecordFields& fields) {
     }};
 }
 
-// The widths of the columns before the offset, added up.
-constexpr std::size_t kColumnsWidth = 6 + 3 + 12 + 2 + 3 + 9 + 6 + 8;
-
 // Columns put by moves of fixed length (no call for each text): each column writes
 // kRecordTextReadAhead bytes or so from its start, which may reach past it; the next column
 // writes over what reached into it. Bytes up to kRecordSlack behind the record may be written.
@@ -146,22 +143,6 @@ bool fits(const RecordColumns& columns, std::int64_t offset) {
 }
 
 } // namespace
-
-bool append_record(std::string& out, const RecordFields& fields) {
-    const RecordColumns columns = record_columns(fields);
-    if (!fits(columns, fields.offset))
-        return false;
-    const std::size_t at = out.size();
-    out.resize(at + kColumnsWidth + kOffsetWidth + 2);
-    char* to = out.data() + at;
-    std::memset(to, ' ', kColumnsWidth);
-    for (const Column& column : columns)
-        to = put_column(to, column);
-    put_offset(to, static_cast<std::uint64_t>(fields.offset));
-    to[kOffsetWidth] = '\r';
-    to[kOffsetWidth + 1] = '\n';
-    return true;
-}
 
 bool put_record_ahead(char* to, const RecordFields& fields) {
     const RecordColumns columns = record_columns(fields);

@@ -30,17 +30,13 @@ struct RecordFields {
 // (and the library's leading ones) are dropped. 60 characters when every field fits.
 void format_record(std::string& out, const RecordFields& fields);
 
-// Appends the record and CR LF to `out` when every field fits its column and the offset its 11
-// digits (the record is then 60 characters, as format_record makes it); false, with `out` as it
-// was, when not.
-bool append_record(std::string& out, const RecordFields& fields);
-
 // Bytes that put_record_ahead may read from a text's start, and may write behind the record.
 inline constexpr std::size_t kRecordTextReadAhead = 16;
 inline constexpr std::size_t kRecordSlack = 2 * kRecordTextReadAhead;
 
-// The same as append_record into a buffer of the caller's: the record and CR LF at `to` when
-// every field fits (false when not). Each text but the date must have kRecordTextReadAhead bytes
+// The record and CR LF at `to`, in a buffer of the caller's, when every field fits its column and
+// the offset its 11 digits (the record is then 60 characters, as format_record makes it); false,
+// with nothing written, when not. Each text but the date must have kRecordTextReadAhead bytes
 // readable from its start (as texts cut from an entry scanner's held header lines have); each is
 // put in place by a move of that length, and the kRecordSlack bytes behind the line end may be
 // written over.

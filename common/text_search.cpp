@@ -49,16 +49,21 @@ std::size_t find_from(std::string_view text, std::string_view needle, std::size_
     return std::string_view::npos;
 }
 
+// As holds_inside, each byte of the text a-z turned before it is compared.
+bool holds_upper_inside(const char* at, std::string_view needle) {
+    for (std::size_t k = 1; k + 1 < needle.size(); ++k) {
+        if (upper_byte(at[k]) != needle[k])
+            return false;
+    }
+    return true;
+}
+
 // The search of find_upper from position `from`, a byte at a time.
 std::size_t find_upper_from(std::string_view text, std::string_view needle, std::size_t from) {
     const std::size_t tail = needle.size() - 1;
     for (std::size_t i = from; i + tail < text.size(); ++i) {
-        if (upper_byte(text[i]) != needle.front() || upper_byte(text[i + tail]) != needle.back())
-            continue;
-        std::size_t k = 1;
-        while (k < tail && upper_byte(text[i + k]) == needle[k])
-            ++k;
-        if (k >= tail)
+        if (upper_byte(text[i]) == needle.front() && upper_byte(text[i + tail]) == needle.back() &&
+            holds_upper_inside(text.data() + i, needle))
             return i;
     }
     return std::string_view::npos;
@@ -118,6 +123,24 @@ std::size_t find_in_blocks(std::string_view text, std::string_view needle) {
     return find_from(text, needle, i);
 }
 
+// The candidates among the kBlock positions from `p`, a bit each: a-z turned, the needle's
+// first byte there and its last byte `tail` further on.
+unsigned upper_candidates(const char* p, __m128i first, __m128i last, std::size_t tail) {
+    const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(upper_block(load(p)), first),
+                                       _mm_cmpeq_epi8(upper_block(load(p + tail)), last));
+    return static_cast<unsigned>(_mm_movemask_epi8(ends));
+}
+
+// The first of the candidates in `mask` (positions from `i`) where the needle stands, or npos.
+std::size_t first_upper_hit(const char* p, std::size_t i, unsigned mask, std::string_view needle) {
+    for (; mask != 0; mask &= mask - 1) {
+        const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+        if (holds_upper_inside(p + at, needle))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 // As find_in_blocks, each block upper-cased as it is loaded.
 std::size_t find_upper_in_blocks(std::string_view text, std::string_view needle) {
     const __m128i first = _mm_set1_epi8(needle.front());
@@ -126,18 +149,10 @@ std::size_t find_upper_in_blocks(std::string_view text, std::string_view needle)
     const char* p = text.data();
     std::size_t i = 0;
     for (; i + tail + kBlock <= text.size(); i += kBlock) {
-        const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(upper_block(load(p + i)), first),
-                                           _mm_cmpeq_epi8(upper_block(load(p + i + tail)), last));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
-        while (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
-            std::size_t k = 1;
-            while (k < tail && upper_byte(p[at + k]) == needle[k])
-                ++k;
-            if (k >= tail)
-                return at;
-            mask &= mask - 1;
-        }
+        const std::size_t at =
+            first_upper_hit(p, i, upper_candidates(p + i, first, last, tail), needle);
+        if (at != std::string_view::npos)
+            return at;
     }
     return find_upper_from(text, needle, i);
 }
@@ -151,20 +166,12 @@ std::size_t find_upper_over_end(std::string_view text, std::string_view needle) 
     const std::size_t candidates = text.size() - tail;
     const char* p = text.data();
     for (std::size_t i = 0; i < candidates; i += kBlock) {
-        const __m128i ends = _mm_and_si128(_mm_cmpeq_epi8(upper_block(load(p + i)), first),
-                                           _mm_cmpeq_epi8(upper_block(load(p + i + tail)), last));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        unsigned mask = upper_candidates(p + i, first, last, tail);
         if (candidates - i < kBlock)
             mask &= (1u << (candidates - i)) - 1;
-        while (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
-            std::size_t k = 1;
-            while (k < tail && upper_byte(p[at + k]) == needle[k])
-                ++k;
-            if (k >= tail)
-                return at;
-            mask &= mask - 1;
-        }
+        const std::size_t at = first_upper_hit(p, i, mask, needle);
+        if (at != std::string_view::npos)
+            return at;
     }
     return std::string_view::npos;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,6 +225,14 @@ protected:
         want.description = description;
     }
 
+    // Each entry of the catalog at `path` handed to `on_entry`, as one pass over it reads them.
+    void for_each_entry(const std::string& path, const std::function<void(EntryLines&)>& on_entry) {
+        platform::TextReader reader;
+        ASSERT_TRUE(reader.open(path));
+        PassCounts counts;
+        ASSERT_EQ(run_catalog_pass(reader, table, on_entry, counts), PassResult::Done);
+    }
+
     TemplateTable table;
     test::TempDir dir;
 };
@@ -238,30 +247,23 @@ TEST_F(RecordTextTest, RecordsOfRandomCatalogsFollowTheRules) {
         SCOPED_TRACE(round);
         test::write_file(path, random_catalog_with_texts(random, 30));
         for (const TextMode mode : {TextMode::Utf8, TextMode::Bytes}) {
-            platform::TextReader reader;
-            ASSERT_TRUE(reader.open(path));
-            PassCounts counts;
-            ASSERT_EQ(run_catalog_pass(
-                          reader, table,
-                          [&](EntryLines& entry) {
-                              ExportRecord record;
-                              record.catalog = "C,\"\x82\".CAT";
-                              ASSERT_TRUE(make_record(table, entry, mode, record));
-                              ExportRecord want = record;
-                              plain_labelled_texts(entry, mode, want);
-                              EXPECT_EQ(record.title, want.title);
-                              EXPECT_EQ(record.keywords, want.keywords);
-                              EXPECT_EQ(record.description, want.description);
-                              std::string csv;
-                              append_csv_row(csv, record);
-                              EXPECT_EQ(csv, plain_csv_row(record));
-                              std::string json;
-                              append_json_line(json, record, mode);
-                              EXPECT_EQ(json, plain_json_line(record, mode));
-                              ++checked;
-                          },
-                          counts),
-                      PassResult::Done);
+            for_each_entry(path, [&](EntryLines& entry) {
+                ExportRecord record;
+                record.catalog = "C,\"\x82\".CAT";
+                ASSERT_TRUE(make_record(table, entry, mode, record));
+                ExportRecord want = record;
+                plain_labelled_texts(entry, mode, want);
+                EXPECT_EQ(record.title, want.title);
+                EXPECT_EQ(record.keywords, want.keywords);
+                EXPECT_EQ(record.description, want.description);
+                std::string csv;
+                append_csv_row(csv, record);
+                EXPECT_EQ(csv, plain_csv_row(record));
+                std::string json;
+                append_json_line(json, record, mode);
+                EXPECT_EQ(json, plain_json_line(record, mode));
+                ++checked;
+            });
         }
     }
     EXPECT_GT(checked, 1000);
@@ -277,26 +279,18 @@ TEST_F(RecordTextTest, RawRecordsWrittenEqualThoseMadeFirst) {
         SCOPED_TRACE(round);
         test::write_file(path, random_catalog_with_texts(random, 30));
         for (const TextMode mode : {TextMode::Utf8, TextMode::Bytes}) {
-            platform::TextReader reader;
-            ASSERT_TRUE(reader.open(path));
             std::string from_text[2];
             std::string from_raw[2];
-            PassCounts counts;
-            ASSERT_EQ(run_catalog_pass(
-                          reader, table,
-                          [&](EntryLines& entry) {
-                              ExportRecord record;
-                              record.catalog = "C.CAT";
-                              for (const RecordForm form : {RecordForm::Text, RecordForm::Raw}) {
-                                  ASSERT_TRUE(make_record(table, entry, mode, record, form));
-                                  std::string* out =
-                                      form == RecordForm::Text ? from_text : from_raw;
-                                  append_csv_row(out[0], record);
-                                  append_json_line(out[1], record, mode);
-                              }
-                          },
-                          counts),
-                      PassResult::Done);
+            for_each_entry(path, [&](EntryLines& entry) {
+                ExportRecord record;
+                record.catalog = "C.CAT";
+                for (const RecordForm form : {RecordForm::Text, RecordForm::Raw}) {
+                    ASSERT_TRUE(make_record(table, entry, mode, record, form));
+                    std::string* out = form == RecordForm::Text ? from_text : from_raw;
+                    append_csv_row(out[0], record);
+                    append_json_line(out[1], record, mode);
+                }
+            });
             EXPECT_EQ(from_raw[0], from_text[0]);
             EXPECT_EQ(from_raw[1], from_text[1]);
         }

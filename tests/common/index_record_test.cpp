@@ -193,12 +193,12 @@ TEST_F(IndexRecordTest, ReadAndWriteFailuresAreTold) {
     EXPECT_TRUE(reporter.file_errors.empty());
 }
 
-// Appending a record in place gives the formatted record and CR LF exactly when that record is
-// 60 characters, and leaves the text as it was otherwise: random fields around their widths,
-// blanks at their ends, and offsets up to and beyond eleven digits. The same from texts that may
-// be read ahead of (bytes that are not theirs behind each), put in place by moves of fixed length
-// into a buffer, whose bytes behind the record's slack are left alone.
-TEST(AppendRecord, AppendsWhatFormatMakesWhenItIsSixtyCharacters) {
+// A record put in place from texts that may be read ahead of (bytes that are not theirs behind
+// each), by moves of fixed length into a buffer, gives the formatted record and CR LF exactly when
+// that record is 60 characters, and nothing otherwise: random fields around their widths, blanks
+// at their ends, and offsets up to and beyond eleven digits; the buffer's bytes behind the
+// record's slack are left alone.
+TEST(PutRecordAhead, PutsWhatFormatMakesWhenItIsSixtyCharacters) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> length(0, 14);
     std::uniform_int_distribution<int> percent(0, 99);
@@ -218,10 +218,6 @@ TEST(AppendRecord, AppendsWhatFormatMakesWhenItIsSixtyCharacters) {
         format_record(formatted, fields);
         const std::string expected =
             formatted.size() == kIndexRecordLength ? "before" + formatted + "\r\n" : "before";
-        std::string out = "before";
-        ASSERT_EQ(append_record(out, fields), expected.size() > 6) << formatted;
-        ASSERT_EQ(out, expected) << formatted;
-
         std::string ahead[8];
         for (std::size_t i = 0; i < 8; ++i)
             ahead[i] = f[i] + std::string(kRecordTextReadAhead, static_cast<char>('#' + i));

@@ -19,18 +19,8 @@ using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using workbench::CommandResult;
-using workbench::Criterion;
-using workbench::EditOperation;
-using workbench::SelectionMode;
 using Index = CommandResult::Index;
 using Saved = CommandResult::Saved;
-
-constexpr workbench::EditCommand kDeleteSelect{EditOperation::Delete, SelectionMode::Select,
-                                               Criterion::None};
-constexpr workbench::EditCommand kDeleteMatching{EditOperation::Delete, SelectionMode::Matching,
-                                                 Criterion::Search};
-constexpr workbench::EditCommand kExtractMatching{EditOperation::Extract, SelectionMode::Matching,
-                                                  Criterion::Search};
 
 class CommandResults : public ::testing::Test {
 protected:

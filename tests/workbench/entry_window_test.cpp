@@ -23,6 +23,16 @@
 namespace tarv::workbench {
 namespace {
 
+// A catalog of at least `bytes` bytes, of random catalogs one after another, with no Ctrl-Z to
+// end the text early: several windows' worth of entries.
+std::string catalog_of_many_entries(std::mt19937& random, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes)
+        text += test::random_catalog(random, 100'000) + "\r\n";
+    std::erase(text, '\x1a');
+    return text;
+}
+
 class EntryWindowTest : public ::testing::Test {
 protected:
     EntryWindowTest() {
@@ -39,11 +49,20 @@ protected:
         index.close();
         return test::index_records(test::read_file(dir / "TARVIX.$"));
     }
+    // The records as the index, in their order.
+    void write_index(const std::vector<std::string>& records) {
+        std::string index_file;
+        for (const std::string& r : records)
+            index_file += r;
+        test::write_file(dir / "TARVIX.$", index_file);
+    }
     // Each entry of the index read through the window, or with a plain seek each: line by line
     // as a page is (written down with where each line stands and how it ends), or skimming
     // past the lines that cannot begin an entry as the save writer does (the bytes it copies;
     // where a run of them stops depends on the bytes the reader holds, and is not written down).
-    std::string read_entries(bool through_window, bool skimming) {
+    // With `drop_every`, the window is given up before every drop_every-th record, as a run that
+    // waited on the user gives it up.
+    std::string read_entries(bool through_window, bool skimming, std::size_t drop_every = 0) {
         IndexFile index;
         EXPECT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
                   IndexOpen::Opened);
@@ -53,7 +72,10 @@ protected:
         EntryLines lines(catalog, table);
         IndexRecord plain;
         std::string out;
-        for (;;) {
+        for (std::size_t n = 1;; ++n) {
+            if (through_window && drop_every != 0 && n % drop_every == 0) {
+                EXPECT_TRUE(window.drop());
+            }
             const RecordRead read =
                 through_window ? read_next_record(window, names.index.full_name, reporter)
                                : read_next_record(index, plain, names.index.full_name, reporter);
@@ -108,10 +130,7 @@ TEST_F(EntryWindowTest, EntriesReadAheadAreTheLinesAPlainSeekReads) {
             std::vector<std::string> records = index_catalog(text);
             if (change != Change::None)
                 std::shuffle(records.begin(), records.end(), random);
-            std::string index_file;
-            for (const std::string& r : records)
-                index_file += r;
-            test::write_file(dir / "TARVIX.$", index_file);
+            write_index(records);
             if (change == Change::ShuffledAndCut)
                 std::filesystem::resize_file(dir / "LIB.CAT", text.size() / 2);
             for (const bool skimming : {false, true}) {
@@ -127,17 +146,11 @@ TEST_F(EntryWindowTest, EntriesReadAheadAreTheLinesAPlainSeekReads) {
 // never filled; giving it up again changes nothing.
 TEST_F(EntryWindowTest, AfterTheWindowIsGivenUpTheIndexGoesOnBehindTheLastRecordHandedOut) {
     std::mt19937 random(5);
-    std::string text;
-    while (text.size() < 2'500'000)
-        text += test::random_catalog(random, 100'000) + "\r\n";
-    std::erase(text, '\x1a');
+    const std::string text = catalog_of_many_entries(random, 2'500'000);
     std::vector<std::string> records = index_catalog(text);
     ASSERT_GT(records.size(), EntryWindow::kBatchRecords + 10);
     std::shuffle(records.begin(), records.end(), random);
-    std::string index_file;
-    for (const std::string& r : records)
-        index_file += r;
-    test::write_file(dir / "TARVIX.$", index_file);
+    write_index(records);
     const std::size_t total = records.size();
     for (const std::size_t through_window :
          {std::size_t{0}, std::size_t{1}, std::size_t{17}, EntryWindow::kBatchRecords,
@@ -173,47 +186,12 @@ TEST_F(EntryWindowTest, AfterTheWindowIsGivenUpTheIndexGoesOnBehindTheLastRecord
 // hands out the entries a plain seek reads, batch after batch, on the same reader threads.
 TEST_F(EntryWindowTest, AWindowGivenUpAndReadAgainGivesThePlainLines) {
     std::mt19937 random(11);
-    std::string text;
-    while (text.size() < 2'000'000)
-        text += test::random_catalog(random, 100'000) + "\r\n";
-    std::erase(text, '\x1a');
+    const std::string text = catalog_of_many_entries(random, 2'000'000);
     std::vector<std::string> records = index_catalog(text);
     std::shuffle(records.begin(), records.end(), random);
-    std::string index_file;
-    for (const std::string& r : records)
-        index_file += r;
-    test::write_file(dir / "TARVIX.$", index_file);
-    const auto entries = [&](bool through_window) {
-        IndexFile index;
-        EXPECT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
-                  IndexOpen::Opened);
-        platform::TextReader catalog;
-        EXPECT_TRUE(catalog.open(names.catalog.full_name));
-        EntryWindow window(index, catalog);
-        EntryLines lines(catalog, table);
-        IndexRecord plain;
-        std::string out;
-        for (std::size_t n = 1;; ++n) {
-            if (through_window && n % 700 == 0) {
-                EXPECT_TRUE(window.drop());
-            }
-            const RecordRead read =
-                through_window ? read_next_record(window, names.index.full_name, reporter)
-                               : read_next_record(index, plain, names.index.full_name, reporter);
-            if (read != RecordRead::Read)
-                break;
-            const IndexRecord& record = through_window ? window.record() : plain;
-            out += "\nentry " + std::to_string(record.offset) + "\n";
-            if (!lines.start(record.offset))
-                continue;
-            platform::TextLine line;
-            while (lines.next(line) == EntryLine::Line)
-                out += line.raw;
-        }
-        return out;
-    };
+    write_index(records);
     ASSERT_GT(records.size(), 3 * EntryWindow::kBatchRecords);
-    EXPECT_EQ(entries(true), entries(false));
+    EXPECT_EQ(read_entries(true, false, 700), read_entries(false, false));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Print and Print using take each entry's rows straight from the catalog reader; what they put
-// out is byte for byte what the entry pages give, written row by row (the plain path), on messy
+// out is byte for byte what the entry pages give, fetched with a plain seek each and laid out
+// row by row as the print's layout says (the plain path), on messy
 // catalogs in catalog order, in the shuffled order a sort leaves, and with the catalog cut short
 // after it was indexed.
 
@@ -19,7 +20,9 @@
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 #include "workbench/catalog/catalog_printer.hpp"
+#include "workbench/catalog/entry_page.hpp"
 #include "workbench/catalog/index_builder.hpp"
+#include "workbench/catalog/index_reader.hpp"
 #include "workbench/catalog/pages_file.hpp"
 
 namespace tarv::workbench {
@@ -61,22 +64,43 @@ protected:
         return test::read_file(dir / "lpt1.prn");
     }
 
-    // Each entry's page fetched whole, then its rows written one by one.
-    std::string print_pages(int page_length) {
-        const std::string file = dir / "plain.prn";
-        std::filesystem::remove(file);
-        CriticalError critical([] { return PrinterChoice::Abort; });
-        {
-            platform::PrinterStream out;
-            EXPECT_TRUE(out.open(platform::PrinterDevice{file, true}));
-            CatalogPages pages(source(), reporter);
-            EXPECT_TRUE(pages.open());
-            PagedPrinter printer(out, critical, page_length);
-            while (pages.next())
-                EXPECT_TRUE(printer.write_rows(pages.lines()));
-            EXPECT_TRUE(printer.finish());
+    // Each entry's page as the views fetch it, read with a plain seek for each record, handed to
+    // on_page(rows) whatever the fetch met (a read error leaves the rows read before it).
+    template <class OnPage>
+    void for_each_page(OnPage&& on_page) {
+        IndexFile index;
+        ASSERT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+                  IndexOpen::Opened);
+        platform::TextReader catalog;
+        ASSERT_TRUE(catalog.open(names.catalog.full_name));
+        const CatalogSource pages{catalog, names.catalog.full_name, table, kWholeEntry};
+        const Selection none;
+        IndexRecord record;
+        EntryPage page;
+        while (read_next_record(index, record, names.index.full_name, reporter) ==
+               RecordRead::Read) {
+            fetch_page(pages, record, none, page, reporter);
+            on_page(page.lines);
         }
-        return test::read_file(file);
+    }
+
+    // The pages put out as the print's layout says: CR CR LF before every row but a page's
+    // first, CR FF after the row that fills a page, FF at the end.
+    std::string print_pages(int page_length) {
+        std::string out;
+        int on_page = 0;
+        for_each_page([&](const std::vector<std::string>& rows) {
+            for (const std::string& row : rows) {
+                if (on_page != 0)
+                    out += "\r\r\n";
+                out += row;
+                if (++on_page >= page_length) {
+                    on_page = 0;
+                    out += "\r\f";
+                }
+            }
+        });
+        return out + "\f";
     }
 
     std::string print_using() {
@@ -85,17 +109,14 @@ protected:
         return test::read_file(file);
     }
 
+    // The pages' rows, each ended with CR LF.
     std::string print_using_pages() {
-        platform::TextWriter out;
-        EXPECT_TRUE(out.open(dir / "plain.txt"));
-        CatalogPages pages(source(), reporter);
-        EXPECT_TRUE(pages.open());
-        while (pages.next()) {
-            for (const std::string& row : pages.lines())
-                EXPECT_TRUE(out.write(row) && out.write("\n"));
-        }
-        EXPECT_TRUE(out.close());
-        return test::read_file(dir / "plain.txt");
+        std::string out;
+        for_each_page([&](const std::vector<std::string>& rows) {
+            for (const std::string& row : rows)
+                out += row + "\r\n";
+        });
+        return out;
     }
 
     test::TempDir dir;

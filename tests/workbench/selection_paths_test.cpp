@@ -103,6 +103,21 @@ private:
 
 constexpr Order kOrders[] = {Order::Catalog, Order::Sorted};
 
+// A search for the text, of the entries that hold it or of those that do not.
+Selection text_selection(const char* search, SelectionMode mode) {
+    Selection selection;
+    selection.on = true;
+    selection.mode = mode;
+    selection.search = search;
+    return selection;
+}
+
+// The case a text search runs in, for a failure's message.
+std::string search_case(std::uint32_t seed, Order order, const char* search, SelectionMode mode) {
+    return "seed " + std::to_string(seed) + (order == Order::Sorted ? ", sorted" : "") + ", \"" +
+           search + "\", mode " + std::to_string(static_cast<int>(mode));
+}
+
 // Date limits around the random catalogs' dates (07-Feb-93, and 31-Dec-99 with 01-Jan-00).
 constexpr long kLimits[] = {19930206, 19930207, 19930208, 19991231, 20000101, 20000102};
 
@@ -171,15 +186,9 @@ TEST(SelectionPaths, AnEntryTestedWithoutItsPageQualifiesAsItsPage) {
                 for (const SelectionMode mode :
                      {SelectionMode::Matching, SelectionMode::NonMatching}) {
                     for (const std::size_t rows : {std::size_t{22}, std::size_t{2}}) {
-                        SCOPED_TRACE(testing::Message()
-                                     << "seed " << seed
-                                     << (order == Order::Sorted ? ", sorted" : "") << ", \""
-                                     << search << "\", mode " << static_cast<int>(mode) << ", rows "
-                                     << rows);
-                        Selection selection;
-                        selection.on = true;
-                        selection.mode = mode;
-                        selection.search = search;
+                        SCOPED_TRACE(testing::Message() << search_case(seed, order, search, mode)
+                                                        << ", rows " << rows);
+                        const Selection selection = text_selection(search, mode);
                         ASSERT_EQ(files.index_file.rewind(), IndexSeek::Moved);
                         EntryPage tested;
                         EntryPage plain;
@@ -217,15 +226,9 @@ TEST(SelectionPaths, AnEntryTestedAsItIsAppendedIsTheEntryTestedThenAppended) {
                      {SelectionMode::Matching, SelectionMode::NonMatching}) {
                     for (const std::size_t rows :
                          {std::size_t{22}, std::size_t{2}, std::size_t{0}}) {
-                        SCOPED_TRACE(testing::Message()
-                                     << "seed " << seed
-                                     << (order == Order::Sorted ? ", sorted" : "") << ", \""
-                                     << search << "\", mode " << static_cast<int>(mode) << ", rows "
-                                     << rows);
-                        Selection selection;
-                        selection.on = true;
-                        selection.mode = mode;
-                        selection.search = search;
+                        SCOPED_TRACE(testing::Message() << search_case(seed, order, search, mode)
+                                                        << ", rows " << rows);
+                        const Selection selection = text_selection(search, mode);
                         const std::string once_name = files.dir / "ONCE.TXT";
                         const std::string twice_name = files.dir / "TWICE.TXT";
                         std::filesystem::remove(once_name);
@@ -327,10 +330,7 @@ TEST(SelectionPaths, TakingAllAfterAIsAnsweringYToEach) {
             for (const char* search : searches) {
                 for (const SelectionMode mode :
                      {SelectionMode::Matching, SelectionMode::NonMatching}) {
-                    Selection selection;
-                    selection.on = true;
-                    selection.mode = mode;
-                    selection.search = search;
+                    const Selection selection = text_selection(search, mode);
                     // The Y answers: one for each entry that qualifies.
                     std::string each;
                     ASSERT_EQ(files.index_file.rewind(), IndexSeek::Moved);
@@ -345,10 +345,8 @@ TEST(SelectionPaths, TakingAllAfterAIsAnsweringYToEach) {
                     for (const EditOperation operation :
                          {EditOperation::Delete, EditOperation::Extract, EditOperation::Move}) {
                         SCOPED_TRACE(testing::Message()
-                                     << "seed " << seed
-                                     << (order == Order::Sorted ? ", sorted" : "") << ", \""
-                                     << search << "\", mode " << static_cast<int>(mode)
-                                     << ", operation " << static_cast<int>(operation));
+                                     << search_case(seed, order, search, mode) << ", operation "
+                                     << static_cast<int>(operation));
                         const RunOutcome all = run_keys(files, index, operation, selection, "a");
                         const RunOutcome asked = run_keys(files, index, operation, selection, each);
                         EXPECT_EQ(all, asked);

@@ -21,16 +21,8 @@ using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using workbench::CommandResult;
-using workbench::Criterion;
-using workbench::EditOperation;
-using workbench::SelectionMode;
 using Index = CommandResult::Index;
 using Saved = CommandResult::Saved;
-
-constexpr workbench::EditCommand kDeleteMatching{EditOperation::Delete, SelectionMode::Matching,
-                                                 Criterion::Search};
-constexpr workbench::EditCommand kMoveMatching{EditOperation::Move, SelectionMode::Matching,
-                                               Criterion::Search};
 
 // An entry of the standard layout with its lines ended by `eol`; `extra` more description.
 std::string entry(const std::string& lib, const std::string& name, const std::string& size,

@@ -26,6 +26,20 @@
 
 namespace tarv::test {
 
+// The edit commands the command tests call: Delete with Select, and Delete, Extract and Move of
+// the entries matching a text.
+inline constexpr workbench::EditCommand kDeleteSelect{
+    workbench::EditOperation::Delete, workbench::SelectionMode::Select, workbench::Criterion::None};
+inline constexpr workbench::EditCommand kDeleteMatching{workbench::EditOperation::Delete,
+                                                        workbench::SelectionMode::Matching,
+                                                        workbench::Criterion::Search};
+inline constexpr workbench::EditCommand kExtractMatching{workbench::EditOperation::Extract,
+                                                         workbench::SelectionMode::Matching,
+                                                         workbench::Criterion::Search};
+inline constexpr workbench::EditCommand kMoveMatching{workbench::EditOperation::Move,
+                                                      workbench::SelectionMode::Matching,
+                                                      workbench::Criterion::Search};
+
 // Three entries of the standard layout: two in library 7, one in library 12.
 inline const std::string kOne =
     "[71234,567]    Lib: 7\r\n"

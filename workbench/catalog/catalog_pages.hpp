@@ -2,8 +2,8 @@
 // Every entry of the loaded catalog in index order, with all its lines: what Print and Print
 // using put out. Every entry counts, whatever selection was last in force.
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "common/index_file.hpp"
 #include "common/index_record.hpp"
@@ -38,15 +38,10 @@ public:
     // Opens the index and the catalog; false (reported) when either cannot be opened, or when
     // the catalog is no longer the file the index was built from.
     bool open();
-    // Fetches the next entry's page; false at the end of the index, and after a read error in
-    // it (reported), which ends the pages as the end would. A read error in the catalog is
-    // reported and leaves the lines read before it.
-    bool next();
-    const std::vector<std::string>& lines() const { return page_.lines; }
-    // The next entry's rows as next() would put them in lines(), each handed to
-    // on_row(std::string_view) as it is read (see read_entry_rows), with the read error met
-    // reported in the same place; false, with no row, where next() is false. on_row returns
-    // false to pass over the rest of the entry.
+    // The next entry's rows, each handed to on_row(std::string_view) as it is read (see
+    // read_entry_rows, with the read error met reported); false, with no row, at the end of the
+    // index, and after a read error in it (reported), which ends the pages as the end would.
+    // on_row returns false to pass over the rest of the entry.
     template <class OnRow>
     bool next_rows(OnRow&& on_row) {
         if (!next_record())
@@ -66,7 +61,6 @@ private:
     IndexFile index_;
     platform::TextReader catalog_;
     EntryWindow window_{index_, catalog_};
-    EntryPage page_;
 };
 
 } // namespace tarv::workbench

@@ -4,35 +4,11 @@
 
 namespace tarv::workbench {
 
-bool PagedPrinter::put(std::string_view text) {
-    port_.write(text);
-    if (critical_.answer() == PrinterChoice::Abort)
-        return false;
-    critical_.clear_answer();
-    return true;
-}
-
 bool PagedPrinter::send() {
     port_.flush();
     if (critical_.answer() == PrinterChoice::Abort)
         return false;
     critical_.clear_answer();
-    return true;
-}
-
-bool PagedPrinter::write_rows(const std::vector<std::string>& rows) {
-    for (const std::string& row : rows) {
-        if (on_page_ != 0 && !put("\r\n"))
-            return false;
-        if (!put(row))
-            return false;
-        // A page length of 0 (or less) is reached by every line, as 1 is.
-        if (++on_page_ >= page_length_) {
-            on_page_ = 0;
-            if (!put("\r\f"))
-                return false;
-        }
-    }
     return true;
 }
 

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "common/reporter.hpp"
 #include "platform/printer.hpp"
@@ -29,11 +28,9 @@ public:
     PagedPrinter(platform::PrinterStream& port, CriticalError& critical, int page_length)
         : port_(port), critical_(critical), page_length_(page_length) {}
 
-    // An entry's rows, written one by one as a fetched page holds them; false once the user
-    // answered Abort.
-    bool write_rows(const std::vector<std::string>& rows);
-    // One row (no line end in it) into the port's buffer, as write_rows puts it out: the bytes
-    // go to the port with the rows after it, when send_when_full() finds the buffer full.
+    // One row (no line end in it) into the port's buffer, with the line end before it and the
+    // page's end after it as the layout above says: the bytes go to the port with the rows after
+    // it, when send_when_full() finds the buffer full.
     void add_row(std::string_view row) {
         if (on_page_ != 0)
             port_.put_raw("\r\r\n"); // "\r\n" in text mode
@@ -53,9 +50,8 @@ public:
     bool finish();
 
 private:
-    // One write; false after Abort, any other answer is cleared so the next fault asks again.
-    bool put(std::string_view text);
-    // Sends the buffer; false after Abort.
+    // Sends the buffer; false after Abort, any other answer is cleared so the next fault asks
+    // again.
     bool send();
 
     platform::PrinterStream& port_;
