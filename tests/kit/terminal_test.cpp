@@ -77,8 +77,14 @@ TEST_F(KitInTerminal, TypedUnicodeComesBackAsCp437) {
 TEST_F(KitInTerminal, ResizeIsSeen) {
     auto t = start("tmux-256color");
     t->resize(100, 30);
-    t->keys({"F10"});
-    EXPECT_TRUE(t->wait_for("SIZE 30x100")) << t->screen();
+    // tmux may hand the new size to the pane after it has passed on a key sent at once, and the
+    // program learns of it at its next read: ask again until the new size is shown.
+    bool seen = false;
+    for (int i = 0; i < 10 && !seen; ++i) {
+        t->keys({"F10"});
+        seen = t->wait_for("SIZE 30x100", 10);
+    }
+    EXPECT_TRUE(seen) << t->screen();
 }
 
 TEST_F(KitInTerminal, SuspendAndResumeRepaint) {

@@ -78,9 +78,9 @@ public:
         return -1;
     }
     std::string screen() { return command({"capture-pane", "-p", "-t", "s"}).out; }
-    // Polls the screen until it holds `text` (up to about five seconds).
-    bool wait_for(const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
+    // Polls the screen until it holds `text` (up to `polls` times 50 ms, about five seconds).
+    bool wait_for(const std::string& text, int polls = 100) {
+        for (int i = 0; i < polls; ++i) {
             if (screen().find(text) != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
