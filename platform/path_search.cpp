@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "platform/environment.hpp"
@@ -46,7 +47,31 @@ std::optional<std::string> look_in(const std::string& dir, std::string_view name
     return prefix + *found;
 }
 
-std::optional<std::string> look_along_path(std::string_view name) {
+// The directories a search has looked in, by device and inode: a directory named twice (a PATH
+// that lists one twice, /bin that is a link to /usr/bin) is read once. Listing a large directory
+// to match a name in any case is most of what a search costs.
+class DirectoriesSeen {
+public:
+    // True the first time a directory is met; false again after, and for a directory that
+    // cannot be reached (nothing can be found in it).
+    bool first_visit(const std::string& dir) {
+        struct stat st {};
+        if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0)
+            return false;
+        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        for (const auto& seen : seen_) {
+            if (seen == id)
+                return false;
+        }
+        seen_.push_back(id);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<dev_t, ino_t>> seen_;
+};
+
+std::optional<std::string> look_along_path(std::string_view name, DirectoriesSeen& seen) {
     const std::optional<std::string> path = get_env("PATH");
     if (!path)
         return std::nullopt;
@@ -57,7 +82,7 @@ std::optional<std::string> look_along_path(std::string_view name) {
             end = path->size();
         const std::string dir = path->substr(start, end - start);
         // An empty element is the current directory, which has been searched already.
-        if (!dir.empty()) {
+        if (!dir.empty() && seen.first_visit(dir)) {
             if (auto found = find_file_in(dir, name))
                 return found;
         }
@@ -103,13 +128,16 @@ std::optional<std::string> search_path(std::string_view file_name,
             return resolved;
         return std::nullopt;
     }
-    if (const std::optional<std::string> cwd = current_directory()) {
+    DirectoriesSeen seen;
+    if (const std::optional<std::string> cwd = current_directory(); cwd && seen.first_visit("")) {
         if (auto found = look_in("", file_name, with_separator(*cwd)))
             return found;
     }
-    if (auto found = look_along_path(file_name))
+    if (auto found = look_along_path(file_name, seen))
         return found;
     for (const std::string& dir : last_dirs) {
+        if (!seen.first_visit(dir))
+            continue;
         if (auto found = find_file_in(dir, file_name))
             return found;
     }

@@ -71,6 +71,20 @@ TEST_F(PathSearch, EmptyPathElementsAndNoPath) {
     }
 }
 
+// A directory that PATH names twice, or by a link, is looked in once: the first time counts.
+TEST_F(PathSearch, DirectoriesNamedTwice) {
+    const ScopedCwd cwd(root / "work");
+    std::filesystem::create_directory_symlink(root / "bin2", root / "link2");
+    const ScopedEnv path("PATH", root / "work" + ":" + root / "link2" + ":" + root / "bin1" + ":" +
+                                     root / "bin2");
+    const std::string cwd_path = std::filesystem::current_path().string();
+    EXPECT_EQ(search_path("BOTH.TXT"), cwd_path + "/Both.Txt");
+    EXPECT_EQ(search_path("TOOL.EXE"), root / "link2/Tool.Exe");
+    EXPECT_EQ(search_path("ONLY2.DAT"), root / "link2/Only2.Dat");
+    EXPECT_EQ(search_path("TOOL.EXE", {root / "bin1"}), root / "link2/Tool.Exe");
+    EXPECT_EQ(search_path("NOSUCH.XYZ", {root / "bin1"}), std::nullopt);
+}
+
 TEST_F(PathSearch, ProgramDirectoryComesLast) {
     const ScopedCwd cwd(root / "work");
     const ScopedEnv path("PATH", root / "bin1");
