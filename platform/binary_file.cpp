@@ -81,20 +81,7 @@ std::ptrdiff_t BinaryFile::read(void* buffer, std::size_t size) {
 }
 
 std::ptrdiff_t BinaryFile::read_at(void* buffer, std::size_t size, std::uint64_t offset) {
-    auto* out = static_cast<char*>(buffer);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd_, out + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<std::ptrdiff_t>(got);
+    return read_full_at(fd_, buffer, size, offset);
 }
 
 bool BinaryFile::write(const void* data, std::size_t size) {
