@@ -48,6 +48,11 @@ bool parse_token(std::string_view token, std::vector<ScriptStep>& steps) {
         steps.push_back({Event{}, 0, 0});
         return true;
     }
+    // The user types on only once the program has come to wait for a key.
+    if (token == "Wait") {
+        steps.push_back({Event{}, 0, 0, true});
+        return true;
+    }
     if (const auto k = key_from_name(token)) {
         steps.push_back({Event::of_key(*k), 0, 0});
         return true;

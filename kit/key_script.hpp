@@ -3,6 +3,8 @@
 //   Alt-O Down Enter 'text' Esc      keys by name, quoted text typed character by character
 //   y  0x3B00  Click(3,10)  Resize(30,100)
 //   Pause                            time passing: keys after it are not waiting before it
+//   Wait                             the keys after it are typed once the program waits for a
+//                                    key: a look for a waiting key (a poll) meets none before
 //   #opened                          a mark: names the place between two keys and costs none
 // Names are those of key_from_name(); a single character stands for itself (a lone # is the key
 // #); inside quotes a backslash takes the next character literally (\' types a quote). A mark's
@@ -21,6 +23,7 @@ struct ScriptStep {
     Event event;
     int rows = 0; // for a Resize step: the new size
     int cols = 0;
+    bool until_waited = false; // a Wait step: only a read that waits for a key passes it
 };
 
 struct ScriptMark {

@@ -56,6 +56,9 @@ void TestBackend::present(const Grid& grid, const Caret& caret) {
 }
 
 Event TestBackend::read_event(int timeout_ms) {
+    // A poll before a Wait step finds no key, however often it looks.
+    if (!steps_.empty() && steps_.front().until_waited && timeout_ms >= 0)
+        return {};
     if (!steps_.empty()) {
         const ScriptStep step = steps_.front();
         steps_.pop_front();

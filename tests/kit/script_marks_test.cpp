@@ -51,6 +51,20 @@ TEST(ScriptMarks, MarksCountOverEveryPushAndAMarkPushedAgainMoves) {
     EXPECT_THAT(row_at(backend, "shown", 0), Shows("after 4 keys"));
 }
 
+// A poll takes a Pause and then finds the key behind it; before a Wait it finds nothing, however
+// often it looks, and the read that waits goes past the Wait to the key.
+TEST(ScriptMarks, PollsPassAPauseButNotAWait) {
+    TestBackend backend("Pause a Wait #typed b");
+    EXPECT_EQ(backend.read_event(0).type, Event::Type::None);
+    EXPECT_EQ(backend.read_event(0).key, char_key('a'));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(backend.read_event(0).type, Event::Type::None);
+    EXPECT_EQ(backend.steps_left(), 2u);
+    EXPECT_EQ(backend.read_event(-1).type, Event::Type::None); // the Wait, taken by a wait
+    EXPECT_EQ(backend.read_event(0).key, char_key('b'));
+    EXPECT_EQ(backend.mark_step("typed"), 3u);
+}
+
 TEST(ScriptMarks, AScriptThatCannotBeReadAddsNoMarks) {
     TestBackend backend("a #kept b");
     EXPECT_FALSE(backend.push("#lost c Bogus"));

@@ -234,15 +234,18 @@ TEST_F(EntryView, PgDnPastTheLastEntrySaysSoUntilTheNextKey) {
         std::string keys; // to the last entry shown, then PgDn past it
         const char* number;
     };
+    // Each key is typed once the screen before it waits for one: a search looks at the keyboard
+    // while it runs, and a key it finds then is not the page's.
     const Case cases[] = {
         {"browse", "V B PgDn PgDn PgDn", "Entry      3"},
-        {"search: the last match", "V S 'first' Enter PgDn PgDn", "Entry      3"},
-        {"sorted, search", "Ctrl-S 'ND' Space Space Enter V S 'first' Enter PgDn PgDn",
+        {"search: the last match", "V S 'first' Enter Wait PgDn Wait PgDn", "Entry      3"},
+        {"sorted, search", "Ctrl-S 'ND' Space Space Enter V S 'first' Enter Wait PgDn Wait PgDn",
          "Entry      2"},
     };
     for (const Case& c : cases) {
         write_file(wb.dir / "LIB.CAT", hits_catalog("\n"));
-        EXPECT_EQ(wb.run("Alt-O Enter " + c.keys + " #past P #next PgUp #up Esc Alt-X N"), 0)
+        EXPECT_EQ(wb.run("Alt-O Enter " + c.keys + " Wait #past P #next PgUp Wait #up Esc Alt-X N"),
+                  0)
             << c.name;
         EXPECT_THAT(wb.row("past", 24), Shows(HasSubstr(note))) << c.name;
         EXPECT_THAT(wb.row("past", 24), Shows(Not(HasSubstr(keys_line)))) << c.name;
