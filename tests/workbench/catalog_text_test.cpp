@@ -79,7 +79,7 @@ TEST_F(CatalogText, LongLinesStayInTheirEntriesThroughSave) {
         SCOPED_TRACE(::testing::PrintToString(eol));
         const std::string catalog = long_line_catalog(eol);
         write_file(wb.dir / "LIB.CAT", catalog);
-        EXPECT_EQ(wb.run("Alt-O Enter #opened V B End #last Esc V S 'modem' Enter #found Esc "
+        EXPECT_EQ(wb.run("Alt-O Enter #opened V B End #last Esc V S 'modem' Enter Wait #found Esc "
                          "Alt-S Enter Alt-X"),
                   0);
         EXPECT_THAT(wb.row("opened", 24), Shows(HasSubstr("     2 Entries")));

@@ -193,10 +193,10 @@ TEST_F(EntryView, SearchHitsAreLitAcrossALineBreak) {
         std::string keys; // from the menu to the middle entry's page, asked or shown
     };
     const Case cases[] = {
-        {"search view", "\r\n", "V S 'first second' Enter"},
-        {"search view, LF", "\n", "V S 'first second' Enter"},
+        {"search view", "\r\n", "V S 'first second' Enter Wait"},
+        {"search view, LF", "\n", "V S 'first second' Enter Wait"},
         {"search view after a sort (name, descending)", "\r\r\n",
-         "Ctrl-S 'ND' Space Space Enter V S 'first second' Enter PgDn"},
+         "Ctrl-S 'ND' Space Space Enter V S 'first second' Enter Wait PgDn Wait"},
         {"delete matching", "\r\n", "D m 'first second' Enter"},
         {"extract matching", "\r", "E m 'first second' Enter '" + wb.dir / "OUT.TXT" + "' Enter"},
     };
@@ -216,7 +216,7 @@ TEST_F(EntryView, OnlyASearchForTheStringLightsIt) {
     write_file(wb.dir / "LIB.CAT", hits_catalog("\r\n"));
     // A plain browse, and a search ended by T.
     for (const std::string& keys :
-         {std::string("V B PgDn"), std::string("V S 'first second' Enter T PgDn")}) {
+         {std::string("V B PgDn"), std::string("V S 'first second' Enter Wait T PgDn")}) {
         EXPECT_EQ(wb.run("Alt-O Enter " + keys + " #shown Esc Enter Esc Alt-X N"), 0) << keys;
         const kit::Grid shown = screen_at(*wb.backend, "shown");
         for (int row = 1; row < 23; ++row)

@@ -165,7 +165,7 @@ TEST_F(Resize, TooSmallInADialogShowsTheNoticeAndTheDialogGoesOnAfterwards) {
     // "TITLE: TH" finds only the third entry; "TH" alone, or with the x typed while the notice
     // showed, would find another or none.
     EXPECT_EQ(wb.run("Alt-O Enter V S 'title: ' #typed Resize(20,60) #small x Resize(24,80) "
-                     "#still-small Resize(25,80) #back 'th' Enter #found Esc Alt-X"),
+                     "#still-small Resize(25,80) #back 'th' Enter Wait #found Esc Alt-X"),
               0);
     EXPECT_THAT(wb.row("typed", 12), Shows(HasSubstr("TITLE:")));
     EXPECT_THAT(wb.row("small", 0), Shows(StartsWith("TARVEN needs a screen of at least 80")));

@@ -130,29 +130,35 @@ TEST_F(Workbench, BrowseKeysAtBothEnds) {
 }
 
 TEST_F(Workbench, SearchFindsTextAcrossLineBreaks) {
-    EXPECT_EQ(wb.run("Alt-O Enter V S 'for archive' Enter #found PgDn #after-pgdn Esc Esc Alt-X"),
-              0);
+    EXPECT_EQ(
+        wb.run(
+            "Alt-O Enter V S 'for archive' Enter Wait #found PgDn Wait #after-pgdn Esc Esc Alt-X"),
+        0);
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      1")));
     EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      1"))); // no later match
 }
 
 TEST_F(Workbench, SearchThatFindsNothingSaysSo) {
-    EXPECT_EQ(wb.run("Alt-O Enter V S 'nowhere' Enter Enter Esc Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter V S 'nowhere' Enter Wait Enter Esc Alt-X"), 0);
     EXPECT_TRUE(wb.ever_showed("*** TEXT NOT FOUND ***"));
 }
 
 TEST_F(Workbench, EmptySearchStringFindsEveryEntry) {
-    EXPECT_EQ(wb.run("Alt-O Enter V S Enter PgDn PgDn #third Esc Esc Alt-X"), 0);
+    EXPECT_EQ(wb.run("Alt-O Enter V S Enter Wait PgDn Wait PgDn Wait #third Esc Esc Alt-X"), 0);
     EXPECT_THAT(wb.row("third", 0), Shows(HasSubstr("Entry      3")));
 }
 
 TEST_F(Workbench, NewerAndOlderLeaveOutTheLimitDate) {
-    EXPECT_EQ(wb.run("Alt-O Enter V N '020893' Enter #found PgUp #after-pgup Esc Esc Alt-X"), 0);
+    EXPECT_EQ(
+        wb.run("Alt-O Enter V N '020893' Enter Wait #found PgUp Wait #after-pgup Esc Esc Alt-X"),
+        0);
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      3")));
     // Nothing newer before it.
     EXPECT_THAT(wb.row("after-pgup", 0), Shows(HasSubstr("Entry      3")));
 
-    EXPECT_EQ(wb.run("Alt-O Enter V O '020893' Enter #found PgDn #after-pgdn Esc Esc Alt-X"), 0);
+    EXPECT_EQ(
+        wb.run("Alt-O Enter V O '020893' Enter Wait #found PgDn Wait #after-pgdn Esc Esc Alt-X"),
+        0);
     EXPECT_THAT(wb.row("found", 0), Shows(HasSubstr("Entry      1")));
     EXPECT_THAT(wb.row("after-pgdn", 0), Shows(HasSubstr("Entry      1")));
 }
@@ -160,10 +166,11 @@ TEST_F(Workbench, NewerAndOlderLeaveOutTheLimitDate) {
 TEST_F(Workbench, DatesThatDoNotExistAreRefusedWithAWordOfWhy) {
     // Month 13, then February 29 of 1993, then too few digits: each is refused with its
     // reason, and the prompt stays, the keys typed ahead of the refusal dropped.
-    EXPECT_EQ(wb.run("Alt-O Enter V N '133193' Enter Pause #month Enter '022993' Enter Pause "
-                     "#leap Enter Ctrl-Y '0208' Enter Pause #short Enter '020893' Enter #found Esc "
-                     "Esc Alt-X"),
-              0);
+    EXPECT_EQ(
+        wb.run("Alt-O Enter V N '133193' Enter Pause #month Enter '022993' Enter Pause "
+               "#leap Enter Ctrl-Y '0208' Enter Pause #short Enter '020893' Enter Wait #found Esc "
+               "Esc Alt-X"),
+        0);
     const std::pair<const char*, const char*> refusals[] = {
         {"month", "13/31/93 is not a date"},
         {"leap", "02/29/93 is not a date"},
