@@ -48,4 +48,35 @@ PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
                                                                    : PageFetch::DoesNotQualify;
 }
 
+namespace {
+
+// A reader thread has no one to tell: a read error only makes the entry one to test again.
+class ReadFailureNoted : public Reporter {
+public:
+    void file_error(std::string_view, FileVerb) override { failed = true; }
+    void notice(std::string_view) override { failed = true; }
+    bool failed = false;
+};
+
+} // namespace
+
+EntryWindow::EntryTest entry_test(const std::string& catalog_name, const TemplateTable& table,
+                                  std::size_t page_rows, const Selection& selection) {
+    return [&catalog_name, &table, page_rows, &selection](platform::TextReader& catalog,
+                                                          const IndexRecord& record) {
+        const CatalogSource source{catalog, catalog_name, table, page_rows};
+        EntryPage page;
+        ReadFailureNoted reporter;
+        switch (test_entry(source, record, selection, page, reporter)) {
+        case PageFetch::Qualifies:
+            return reporter.failed ? EntryVerdict::Untested : EntryVerdict::Qualifies;
+        case PageFetch::DoesNotQualify:
+            return reporter.failed ? EntryVerdict::Untested : EntryVerdict::DoesNotQualify;
+        case PageFetch::ReadError:
+            break;
+        }
+        return EntryVerdict::Untested;
+    };
+}
+
 } // namespace tarv::workbench

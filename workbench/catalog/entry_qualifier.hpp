@@ -3,7 +3,10 @@
 // entry without asking): the answer fetch_page gives, found by reading the same lines and
 // searching each where the reader holds it, without copying the page or joining its search text.
 
+#include <string>
+
 #include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/entry_window.hpp"
 
 namespace tarv::workbench {
 
@@ -21,5 +24,11 @@ bool row_holds(std::string_view row, const Selection& selection);
 // which may reach over a line break, or a line longer than a row).
 PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
                      const Selection& selection, EntryPage& page, Reporter& reporter);
+
+// test_entry for an entry window's reader threads: the answer test_entry gives on the catalog
+// reader handed to it, pages of `page_rows` lines. An entry whose lines could not be read is left
+// Untested, for the caller to test, and report, itself. What it refers to outlives the window.
+EntryWindow::EntryTest entry_test(const std::string& catalog_name, const TemplateTable& table,
+                                  std::size_t page_rows, const Selection& selection);
 
 } // namespace tarv::workbench

@@ -21,6 +21,16 @@ std::size_t reader_count() {
     return threads - 1;
 }
 
+// The test's answer for an entry from the bytes read ahead for it.
+EntryVerdict judge(const EntryWindow::EntryTest& test, platform::TextReader& tester, int fd,
+                   const IndexRecord& record, std::string_view bytes) {
+    if (tester.fd() != fd)
+        tester.share(fd);
+    if (!tester.hold(static_cast<std::uint64_t>(record.offset), bytes))
+        return EntryVerdict::Untested;
+    return test(tester, record);
+}
+
 } // namespace
 
 EntryWindow::~EntryWindow() {
@@ -72,8 +82,12 @@ IndexRead EntryWindow::next() {
     behind_handed_ = batch->behind[handed_];
     const std::size_t held = batch->held[handed_];
     const auto offset = static_cast<std::uint64_t>(batch->records[handed_].offset);
-    // An entry the reader holds already is served from its bytes as they stand.
-    if (held > 0 && !catalog_.holds(offset))
+    // An entry the reader holds already is served from its bytes as they stand; one whose test
+    // leaves it unread is not put there.
+    const EntryVerdict told = batch->verdicts[handed_];
+    const bool unread = told == EntryVerdict::DoesNotQualify ||
+                        (told == EntryVerdict::Qualifies && !reads_qualifying_);
+    if (held > 0 && !unread && !catalog_.holds(offset))
         catalog_.hold(offset, std::string_view(batch->bytes.data() + handed_ * kEntryReach, held));
     return IndexRead::Record;
 }
@@ -93,6 +107,7 @@ void EntryWindow::read_records(Batch& batch) {
         batch.records.resize(kBatchRecords);
         batch.behind.resize(kBatchRecords);
         batch.held.resize(kBatchRecords);
+        batch.verdicts.resize(kBatchRecords);
     }
     batch.count = 0;
     while (batch.count < kBatchRecords) {
@@ -107,6 +122,8 @@ void EntryWindow::read_records(Batch& batch) {
 // can be started. Records in the catalog's order are left to the catalog reader.
 void EntryWindow::start_reading_ahead(Batch& batch) {
     std::fill_n(batch.held.begin(), batch.count, std::size_t{0});
+    std::fill_n(batch.verdicts.begin(), batch.count, EntryVerdict::Untested);
+    batch.test = test_;
     const auto in_catalog_order = [&] {
         for (std::size_t i = 1; i < batch.count; ++i) {
             if (batch.records[i].offset < batch.records[i - 1].offset)
@@ -121,7 +138,7 @@ void EntryWindow::start_reading_ahead(Batch& batch) {
         batch.bytes.resize(kBatchRecords * kEntryReach);
     batch.untaken.store(0, std::memory_order_relaxed);
     if (!start_readers()) {
-        read_entries(fd, batch);
+        read_entries(fd, batch, own_tester_);
         return;
     }
     {
@@ -161,13 +178,14 @@ void EntryWindow::wait_for_readers() {
     Batch& batch = *readers_.batch;
     const int fd = readers_.fd;
     lock.unlock();
-    read_entries(fd, batch);
+    read_entries(fd, batch, own_tester_);
     lock.lock();
     readers_.done.wait(lock, [&] { return readers_.busy == 0; });
 }
 
 // A reader thread: the entries it takes of each batch handed out, until the window goes.
 void EntryWindow::serve() {
+    platform::TextReader tester(kTesterBlock);
     std::uint64_t served = 0;
     std::unique_lock lock(readers_.mutex);
     for (;;) {
@@ -178,14 +196,14 @@ void EntryWindow::serve() {
         Batch& batch = *readers_.batch;
         const int fd = readers_.fd;
         lock.unlock();
-        read_entries(fd, batch);
+        read_entries(fd, batch, tester);
         lock.lock();
         if (--readers_.busy == 0)
             readers_.done.notify_one();
     }
 }
 
-void EntryWindow::read_entries(int fd, Batch& batch) {
+void EntryWindow::read_entries(int fd, Batch& batch, platform::TextReader& tester) {
     constexpr std::size_t kTaken = 8;
     for (;;) {
         const std::size_t from = batch.untaken.fetch_add(kTaken, std::memory_order_relaxed);
@@ -195,10 +213,14 @@ void EntryWindow::read_entries(int fd, Batch& batch) {
             const std::int64_t offset = batch.records[i].offset;
             if (offset < 0)
                 continue; // no seek reaches it: the reader tells so itself
+            char* const bytes = batch.bytes.data() + i * kEntryReach;
             const std::ptrdiff_t got =
-                platform::read_full_at(fd, batch.bytes.data() + i * kEntryReach, kEntryReach,
-                                       static_cast<std::uint64_t>(offset));
+                platform::read_full_at(fd, bytes, kEntryReach, static_cast<std::uint64_t>(offset));
             batch.held[i] = got > 0 ? static_cast<std::size_t>(got) : 0;
+            if (batch.test && batch.held[i] > 0) {
+                batch.verdicts[i] = judge(*batch.test, tester, fd, batch.records[i],
+                                          std::string_view(bytes, batch.held[i]));
+            }
         }
     }
 }

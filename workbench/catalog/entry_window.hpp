@@ -16,6 +16,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,11 +31,16 @@
 
 namespace tarv::workbench {
 
+// What a test run on a reader thread told of an entry (see EntryWindow::set_test).
+enum class EntryVerdict : unsigned char { Untested, Qualifies, DoesNotQualify };
+
 class EntryWindow {
 public:
     static constexpr std::size_t kBatchRecords = 1024;
     // The bytes read ahead for an entry: about an entry and the next entry's header line.
     static constexpr std::size_t kEntryReach = 1024;
+    // The block a test's reader reads on in behind the bytes read ahead.
+    static constexpr std::size_t kTesterBlock = 8192;
 
     EntryWindow(IndexFile& index, platform::TextReader& catalog)
         : index_(index), catalog_(catalog) {}
@@ -46,6 +53,21 @@ public:
     // after the records read before them.
     IndexRead next();
     const IndexRecord& record() const { return batches_[current_].records[handed_]; }
+    // A test put to each entry read ahead from now on, on the thread that read it, with a catalog
+    // reader of that thread's own: it holds the bytes read ahead and reads on in the file where
+    // the test needs more. Untested stands for an entry the test cannot tell of (a read that
+    // failed): the caller tests that one itself. It runs on several threads at once. An entry the
+    // test told of is put in the catalog reader only when it qualifies and `reads_qualifying`
+    // says the caller reads those (a seek there reads the file then, as it would anyway).
+    using EntryTest =
+        std::function<EntryVerdict(platform::TextReader& catalog, const IndexRecord& record)>;
+    void set_test(EntryTest test, bool reads_qualifying) {
+        test_ = std::make_shared<const EntryTest>(std::move(test));
+        reads_qualifying_ = reads_qualifying;
+    }
+    // What the test told of the record handed out last: Untested when its entry was not read
+    // ahead, or was read before the test was set.
+    EntryVerdict verdict() const { return batches_[current_].verdicts[handed_]; }
     // Gives up the records read ahead and not handed out: the index is put back just behind the
     // record handed out last, where reading it one record at a time would stand (a reader that
     // goes on otherwise, or waits on a user, reads the index and the catalog as they are then).
@@ -55,9 +77,11 @@ public:
 private:
     struct Batch {
         std::vector<IndexRecord> records;
-        std::vector<std::uint64_t> behind; // per record: the index's position just behind it
-        std::vector<std::size_t> held;     // per record: the bytes read ahead (0: none)
-        std::vector<char> bytes;           // kEntryReach per record
+        std::vector<std::uint64_t> behind;     // per record: the index's position just behind it
+        std::vector<std::size_t> held;         // per record: the bytes read ahead (0: none)
+        std::vector<char> bytes;               // kEntryReach per record
+        std::vector<EntryVerdict> verdicts;    // per record: what the batch's test told
+        std::shared_ptr<const EntryTest> test; // the test in force when the batch was read
         std::size_t count = 0;
         IndexRead last = IndexRead::Record; // what ended the batch: a record when it is full
         // The first record whose entry no thread has taken yet: each thread takes a few at a
@@ -85,8 +109,9 @@ private:
     bool start_readers();
     void wait_for_readers();
     void serve();
-    // Reads the entries no thread has taken yet, a few at a time, until none is left.
-    static void read_entries(int fd, Batch& batch);
+    // Reads the entries no thread has taken yet, a few at a time, until none is left; `tester`
+    // is the calling thread's reader for the batch's test.
+    static void read_entries(int fd, Batch& batch, platform::TextReader& tester);
 
     IndexFile& index_;
     platform::TextReader& catalog_;
@@ -99,6 +124,9 @@ private:
     std::uint64_t behind_handed_ = 0; // the index's position behind the record handed out last
     Readers readers_;
     bool no_readers_ = false; // no thread could be started: batches are read in this thread
+    std::shared_ptr<const EntryTest> test_;
+    bool reads_qualifying_ = true;
+    platform::TextReader own_tester_{kTesterBlock}; // this thread's reader for the test
 };
 
 // The next record through the window, as read_next_record gives it from the index (a read error

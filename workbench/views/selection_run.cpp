@@ -77,6 +77,10 @@ private:
     Step apply();
     // After A, for a run that appends: the entry tested and, when it qualifies, taken.
     Step test_and_take();
+    // What the window's test told of the record in hand (Untested for one not read through it).
+    EntryVerdict told() const {
+        return current_ != &record_ ? ahead_.verdict() : EntryVerdict::Untested;
+    }
     void count_taken();
     // What the append of a taken entry gave, as the run goes on (a failure reported).
     Step appended(AppendResult result);
@@ -209,8 +213,19 @@ SelectionRun::Step SelectionRun::take_record(long number) {
         answer_ = Answer::Leave;
         return apply();
     }
-    // An entry taken without asking is only tested (its page is not looked at); one that goes to
-    // the destination is read once, for the test and for the destination.
+    // An entry taken without asking is only tested (its page is not looked at), on the thread
+    // that read it ahead where it was; one that goes to the destination is read once, for the
+    // test and for the destination.
+    if (answer_ == Answer::TakeAll) {
+        switch (told()) {
+        case EntryVerdict::Qualifies:
+            return apply();
+        case EntryVerdict::DoesNotQualify:
+            return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+        case EntryVerdict::Untested:
+            break;
+        }
+    }
     if (answer_ == Answer::TakeAll && appends_)
         return test_and_take();
     const PageFetch fetched =
@@ -313,6 +328,10 @@ void SelectionRun::begin_taking_all() {
     draw_shadow(screen_);
     screen_.present();
     answer_ = Answer::TakeAll;
+    // From here on the entries read ahead are tested where they are read.
+    ahead_.set_test(entry_test(edit_.names.catalog.full_name, edit_.catalog.table,
+                               source().page_rows, setup_.selection),
+                    appends_);
 }
 
 // The record that stays, formed again in the 60-character layout from the fields its read cut;
