@@ -194,5 +194,54 @@ TEST_F(EntryWindowTest, AWindowGivenUpAndReadAgainGivesThePlainLines) {
     EXPECT_EQ(read_entries(true, false, 700), read_entries(false, false));
 }
 
+// A test set on the window is put to the entries read ahead from then on, on the threads that
+// read them, and tells what it tells on the program's own reader after a plain seek: here
+// whether the entry's first four lines hold an "A", read on in the file past the bytes read
+// ahead for an entry longer than those. Records read ahead before the test was set (the batch
+// handed out, and the one read while it is) go untested.
+TEST_F(EntryWindowTest, ATestSetOnTheWindowTellsWhatItTellsAfterAPlainSeek) {
+    std::mt19937 random(23);
+    std::string text = catalog_of_many_entries(random, 2'000'000);
+    for (std::size_t at = text.find("Title"); at != std::string::npos;
+         at = text.find("Title", at + 20'000))
+        text.insert(at + 5, std::string(3000, 'w'));
+    std::vector<std::string> records = index_catalog(text);
+    std::shuffle(records.begin(), records.end(), random);
+    write_index(records);
+    const auto test = [](platform::TextReader& catalog, const IndexRecord& record) {
+        if (!catalog.seek(static_cast<std::uint64_t>(record.offset)))
+            return EntryVerdict::Untested;
+        platform::TextLine line;
+        for (int n = 0; n < 4 && catalog.read_line(line, 5000) == platform::ReadStatus::Line; ++n) {
+            if (line.text.find('A') != std::string_view::npos)
+                return EntryVerdict::Qualifies;
+        }
+        return EntryVerdict::DoesNotQualify;
+    };
+    IndexFile index;
+    ASSERT_EQ(index.open(names.index.full_name, IndexFile::Mode::Read, reporter),
+              IndexOpen::Opened);
+    platform::TextReader catalog;
+    ASSERT_TRUE(catalog.open(names.catalog.full_name));
+    platform::TextReader plain;
+    ASSERT_TRUE(plain.open(names.catalog.full_name));
+    EntryWindow window(index, catalog);
+    std::size_t told[3] = {0, 0, 0};
+    for (std::size_t n = 0;
+         read_next_record(window, names.index.full_name, reporter) == RecordRead::Read; ++n) {
+        if (n == 100)
+            window.set_test(test, true);
+        const EntryVerdict verdict = window.verdict();
+        ++told[static_cast<int>(verdict)];
+        if (n < 2 * EntryWindow::kBatchRecords) {
+            ASSERT_EQ(verdict, EntryVerdict::Untested) << n;
+        } else {
+            ASSERT_EQ(verdict, test(plain, window.record())) << n;
+        }
+    }
+    EXPECT_GT(told[static_cast<int>(EntryVerdict::Qualifies)], 100u);
+    EXPECT_GT(told[static_cast<int>(EntryVerdict::DoesNotQualify)], 100u);
+}
+
 } // namespace
 } // namespace tarv::workbench
