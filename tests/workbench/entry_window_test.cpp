@@ -208,7 +208,7 @@ TEST_F(EntryWindowTest, ATestSetOnTheWindowTellsWhatItTellsAfterAPlainSeek) {
     std::vector<std::string> records = index_catalog(text);
     std::shuffle(records.begin(), records.end(), random);
     write_index(records);
-    const auto test = [](platform::TextReader& catalog, const IndexRecord& record) {
+    const auto test = [](platform::TextReader& catalog, const IndexRecord& record, std::string&) {
         if (!catalog.seek(static_cast<std::uint64_t>(record.offset)))
             return EntryVerdict::Untested;
         platform::TextLine line;
@@ -236,7 +236,8 @@ TEST_F(EntryWindowTest, ATestSetOnTheWindowTellsWhatItTellsAfterAPlainSeek) {
         if (n < 2 * EntryWindow::kBatchRecords) {
             ASSERT_EQ(verdict, EntryVerdict::Untested) << n;
         } else {
-            ASSERT_EQ(verdict, test(plain, window.record())) << n;
+            std::string left;
+            ASSERT_EQ(verdict, test(plain, window.record(), left)) << n;
         }
     }
     EXPECT_GT(told[static_cast<int>(EntryVerdict::Qualifies)], 100u);

@@ -46,6 +46,17 @@ public:
     bool next_rows(OnRow&& on_row) {
         if (!next_record())
             return false;
+        // The rows a reader thread cut already, each ended with an LF (no row holds one).
+        if (window_.verdict() == EntryVerdict::Qualifies) {
+            std::string_view rows = window_.left();
+            for (std::size_t end = rows.find('\n'); end != std::string_view::npos;
+                 end = rows.find('\n')) {
+                if (!on_row(rows.substr(0, end)))
+                    break;
+                rows.remove_prefix(end + 1);
+            }
+            return true;
+        }
         read_entry_rows(catalog_source(), window_.record(), reporter_, on_row);
         return true;
     }

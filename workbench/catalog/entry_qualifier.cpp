@@ -1,6 +1,7 @@
 #include "workbench/catalog/entry_qualifier.hpp"
 
 #include "workbench/catalog/entry_rows.hpp"
+#include "workbench/catalog/read_failure_noted.hpp"
 
 #include "common/entry_recognition.hpp"
 #include "common/entry_scanner.hpp"
@@ -48,22 +49,10 @@ PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
                                                                    : PageFetch::DoesNotQualify;
 }
 
-namespace {
-
-// A reader thread has no one to tell: a read error only makes the entry one to test again.
-class ReadFailureNoted : public Reporter {
-public:
-    void file_error(std::string_view, FileVerb) override { failed = true; }
-    void notice(std::string_view) override { failed = true; }
-    bool failed = false;
-};
-
-} // namespace
-
 EntryWindow::EntryTest entry_test(const std::string& catalog_name, const TemplateTable& table,
                                   std::size_t page_rows, const Selection& selection) {
     return [&catalog_name, &table, page_rows, &selection](platform::TextReader& catalog,
-                                                          const IndexRecord& record) {
+                                                          const IndexRecord& record, std::string&) {
         const CatalogSource source{catalog, catalog_name, table, page_rows};
         EntryPage page;
         ReadFailureNoted reporter;

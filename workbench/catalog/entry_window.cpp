@@ -21,14 +21,21 @@ std::size_t reader_count() {
     return threads - 1;
 }
 
-// The test's answer for an entry from the bytes read ahead for it.
+// The test's answer for an entry from the bytes read ahead for it, and what it left.
 EntryVerdict judge(const EntryWindow::EntryTest& test, platform::TextReader& tester, int fd,
-                   const IndexRecord& record, std::string_view bytes) {
+                   const IndexRecord& record, std::string_view bytes, std::string& left) {
+    left.clear();
     if (tester.fd() != fd)
         tester.share(fd);
-    if (!tester.hold(static_cast<std::uint64_t>(record.offset), bytes))
+    EntryVerdict verdict = EntryVerdict::Untested;
+    if (tester.hold(static_cast<std::uint64_t>(record.offset), bytes))
+        verdict = test(tester, record, left);
+    if (verdict == EntryVerdict::Untested || left.size() > EntryWindow::kMostLeft) {
+        // Memory stays bounded: a long text is not kept, nor the room it took.
+        std::string().swap(left);
         return EntryVerdict::Untested;
-    return test(tester, record);
+    }
+    return verdict;
 }
 
 } // namespace
@@ -108,6 +115,7 @@ void EntryWindow::read_records(Batch& batch) {
         batch.behind.resize(kBatchRecords);
         batch.held.resize(kBatchRecords);
         batch.verdicts.resize(kBatchRecords);
+        batch.left.resize(kBatchRecords);
     }
     batch.count = 0;
     while (batch.count < kBatchRecords) {
@@ -219,7 +227,7 @@ void EntryWindow::read_entries(int fd, Batch& batch, platform::TextReader& teste
             batch.held[i] = got > 0 ? static_cast<std::size_t>(got) : 0;
             if (batch.test && batch.held[i] > 0) {
                 batch.verdicts[i] = judge(*batch.test, tester, fd, batch.records[i],
-                                          std::string_view(bytes, batch.held[i]));
+                                          std::string_view(bytes, batch.held[i]), batch.left[i]);
             }
         }
     }

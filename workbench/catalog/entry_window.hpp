@@ -39,6 +39,8 @@ public:
     static constexpr std::size_t kBatchRecords = 1024;
     // The bytes read ahead for an entry: about an entry and the next entry's header line.
     static constexpr std::size_t kEntryReach = 1024;
+    // The most a test leaves for an entry; an entry it would leave more for goes untested.
+    static constexpr std::size_t kMostLeft = 2 * kEntryReach;
     // The block a test's reader reads on in behind the bytes read ahead.
     static constexpr std::size_t kTesterBlock = 8192;
 
@@ -56,11 +58,13 @@ public:
     // A test put to each entry read ahead from now on, on the thread that read it, with a catalog
     // reader of that thread's own: it holds the bytes read ahead and reads on in the file where
     // the test needs more. Untested stands for an entry the test cannot tell of (a read that
-    // failed): the caller tests that one itself. It runs on several threads at once. An entry the
-    // test told of is put in the catalog reader only when it qualifies and `reads_qualifying`
-    // says the caller reads those (a seek there reads the file then, as it would anyway).
-    using EntryTest =
-        std::function<EntryVerdict(platform::TextReader& catalog, const IndexRecord& record)>;
+    // failed): the caller tests that one itself. It runs on several threads at once, and may
+    // leave text for the caller in `left` (empty when it is called; at most kMostLeft bytes are
+    // kept). An entry the test told of is put in the catalog reader only when it qualifies and
+    // `reads_qualifying` says the caller reads those (a seek there reads the file then, as it
+    // would anyway).
+    using EntryTest = std::function<EntryVerdict(platform::TextReader& catalog,
+                                                 const IndexRecord& record, std::string& left)>;
     void set_test(EntryTest test, bool reads_qualifying) {
         test_ = std::make_shared<const EntryTest>(std::move(test));
         reads_qualifying_ = reads_qualifying;
@@ -68,6 +72,11 @@ public:
     // What the test told of the record handed out last: Untested when its entry was not read
     // ahead, or was read before the test was set.
     EntryVerdict verdict() const { return batches_[current_].verdicts[handed_]; }
+    // What the test left for the record handed out last (nothing unless it told of it).
+    const std::string& left() const {
+        static const std::string nothing;
+        return verdict() == EntryVerdict::Untested ? nothing : batches_[current_].left[handed_];
+    }
     // Gives up the records read ahead and not handed out: the index is put back just behind the
     // record handed out last, where reading it one record at a time would stand (a reader that
     // goes on otherwise, or waits on a user, reads the index and the catalog as they are then).
@@ -81,6 +90,7 @@ private:
         std::vector<std::size_t> held;         // per record: the bytes read ahead (0: none)
         std::vector<char> bytes;               // kEntryReach per record
         std::vector<EntryVerdict> verdicts;    // per record: what the batch's test told
+        std::vector<std::string> left;         // per record: what the test left
         std::shared_ptr<const EntryTest> test; // the test in force when the batch was read
         std::size_t count = 0;
         IndexRead last = IndexRead::Record; // what ended the batch: a record when it is full
