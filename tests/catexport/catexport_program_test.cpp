@@ -131,6 +131,34 @@ TEST_F(CatexportProgram, WithoutTheStandardTemplateNothingIsRead) {
     EXPECT_THAT(alone.out, HasSubstr("TARVSTD.TPL not in current directory or path."));
 }
 
+struct AppendCase {
+    const char* format;
+    std::string present;
+    std::string joined; // the present contents as the new records follow them
+};
+
+// --append puts the new records on lines of their own, also after a file whose last line has no
+// line end (saved by another program), and adds no blank line after one that has.
+TEST_F(CatexportProgram, AppendedRecordsStartOnALineOfTheirOwn) {
+    const std::vector<AppendCase> cases = {
+        {"csv", "a,b\r\n1,2", "a,b\r\n1,2\r\n"}, {"csv", "a,b\r\n1,2\r\n", "a,b\r\n1,2\r\n"},
+        {"csv", "a,b\n1,2\n", "a,b\n1,2\n"},     {"jsonl", "{\"a\":1}", "{\"a\":1}\n"},
+        {"jsonl", "{\"a\":1}\n", "{\"a\":1}\n"},
+    };
+    const std::string out = at("OUT.txt");
+    for (const AppendCase& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " after " + c.present);
+        write_file(out, c.present);
+        const std::string fresh = at("FRESH.txt");
+        ASSERT_EQ(run_catexport({"-f", c.format, "-o", fresh, at("A.CAT")}).status, 0);
+        std::string records = read_file(fresh);
+        if (std::string(c.format) == "csv")
+            records.erase(0, records.find("\r\n") + 2);
+        ASSERT_EQ(run_catexport({"-f", c.format, "--append", "-o", out, at("A.CAT")}).status, 0);
+        EXPECT_EQ(read_file(out), c.joined + records);
+    }
+}
+
 // Standard input is read as a catalog named "-"; the records say so. It may not be the output.
 TEST_F(CatexportProgram, ReadsStandardInput) {
     const std::string program = "\"" + std::string(TARV_BIN_DIR) + "/catexport\"";
