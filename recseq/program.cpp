@@ -6,6 +6,7 @@
 #include "platform/binary_copy.hpp"
 #include "platform/binary_file.hpp"
 #include "platform/environment.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/memory_budget.hpp"
 #include "platform/name_resolver.hpp"
 #include "recseq/command_line.hpp"
@@ -142,6 +143,10 @@ int sort_run(const std::vector<std::string>& args, std::uint64_t memory_floor) {
         if (!check.open_read(names.input))
             return finish(failure(Failure::InputNotFound, names.input));
     }
+    // The sorted file takes the input's place by a rename, which its directory alone allows: a
+    // file the user may not write (read-only, another's) is refused before anything is made.
+    if (!platform::may_write(names.input))
+        return finish(failure(Failure::OutputNotOpened, names.input));
     const std::size_t threads = settings.threads;
     Backup backup(names, threads);
     // Every way out from here waits for the backup; its failure is reported first.

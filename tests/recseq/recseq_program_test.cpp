@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -300,6 +302,28 @@ TEST_F(RecseqRun, KeepsPermissionsAndFollowsSymbolicLink) {
     EXPECT_EQ(read_file(at("real.txt")), kSortedByName);
     EXPECT_EQ(fs::status(at("real.txt")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A file the user may not write is refused though its directory could be written: it is not
+// replaced (which a rename in that directory would allow) and no backup is made.
+TEST_F(RecseqRun, FileTheUserMayNotWriteIsRefused) {
+    write_file(at("data.txt"), kUnsorted);
+    ::chmod(at("data.txt").c_str(), 0444);
+    fs::permissions(dir.path(), fs::perms::all);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Root may write any file: the run gives up its rights first.
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        const ProgramResult r = run({"data.txt", "60", "1-2"});
+        ::_exit(r.status == 8 && r.out == "\nDATA.TXT could not be opened for output.\n\n" ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_file(at("data.txt")), kUnsorted);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"data.txt"});
 }
 
 // ---- files larger than the window ---------------------------------------------------------
