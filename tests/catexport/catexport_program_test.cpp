@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/catexport_run.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/run_program.hpp"
 #include "support/standard_entries.hpp"
 #include "support/temp_dir.hpp"
@@ -129,6 +130,23 @@ TEST_F(CatexportProgram, WithoutTheStandardTemplateNothingIsRead) {
         run_program(lone, {at("A.CAT")}, dir.path(), {{"PATH", "/nowhere"}});
     EXPECT_EQ(alone.status, 16);
     EXPECT_THAT(alone.out, HasSubstr("TARVSTD.TPL not in current directory or path."));
+}
+
+// An output the user may not write (read-only, in a directory the user may write) stays as it
+// was, in every format: the run is refused before anything is read.
+TEST_F(CatexportProgram, OutputTheUserMayNotWriteIsNotReplaced) {
+    const std::string out = at("OLD.csv");
+    ::chmod(out.c_str(), 0444);
+    EXPECT_TRUE(as_ordinary_user(dir.path(), [&] {
+        for (const char* format : {"csv", "jsonl", "sqlite"}) {
+            const ExportRun run = run_catexport({"-f", format, "-o", out, at("A.CAT")});
+            if (run.status != 8 || run.messages != "ERROR opening " + out + "\n")
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_EQ(read_file(out), "old contents\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.CAT", "BAD.CAT", "NONE.CAT", "OLD.csv"}));
 }
 
 struct AppendCase {

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +15,7 @@
 
 #include "recseq/key_order.hpp"
 #include "recseq/usage.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
@@ -309,19 +308,10 @@ TEST_F(RecseqRun, KeepsPermissionsAndFollowsSymbolicLink) {
 TEST_F(RecseqRun, FileTheUserMayNotWriteIsRefused) {
     write_file(at("data.txt"), kUnsorted);
     ::chmod(at("data.txt").c_str(), 0444);
-    fs::permissions(dir.path(), fs::perms::all);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Root may write any file: the run gives up its rights first.
-        constexpr uid_t kNobody = 65534;
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(2);
+    EXPECT_TRUE(tarv::test::as_ordinary_user(dir.path(), [&] {
         const ProgramResult r = run({"data.txt", "60", "1-2"});
-        ::_exit(r.status == 8 && r.out == "\nDATA.TXT could not be opened for output.\n\n" ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return r.status == 8 && r.out == "\nDATA.TXT could not be opened for output.\n\n";
+    }));
     EXPECT_EQ(read_file(at("data.txt")), kUnsorted);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"data.txt"});
 }
