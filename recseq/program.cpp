@@ -7,6 +7,7 @@
 #include "platform/binary_file.hpp"
 #include "platform/environment.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/file_ops.hpp"
 #include "platform/memory_budget.hpp"
 #include "platform/name_resolver.hpp"
 #include "recseq/command_line.hpp"
@@ -132,6 +133,10 @@ int sort_run(const std::vector<std::string>& args, std::uint64_t memory_floor) {
     const TempDirectory temp_dir = temp_directory(platform::get_env("TEMP"));
     const FileNames names = build_file_names(line.input_path, temp_dir);
 
+    // A FIFO would hold the sorter at its open, and its text would be gone once the backup read
+    // it; a device such as /dev/zero never ends. Only a regular file is sorted.
+    if (platform::is_special_file(names.input))
+        return finish(failure(Failure::NotRegular, names.input));
     if (std::get<std::vector<SortKey>>(keys).empty())
         keys = default_keys(line, names);
     if (const Stop* stop = stop_of(keys))

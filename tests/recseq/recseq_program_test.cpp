@@ -230,6 +230,7 @@ TEST_F(RecseqRun, TempDirectoryThatCannotBeWritten) {
 
 TEST_F(RecseqRun, InputThatCannotBeRead) {
     fs::create_directory(at("folder.txt"));
+    ASSERT_EQ(::mkfifo(at("pipe.txt").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string out;
@@ -239,13 +240,16 @@ TEST_F(RecseqRun, InputThatCannotBeRead) {
         {{"missing.txt", "60"}, "\nmissing.txt not found.\n\n"}, // the default key reads it first
         {{"folder.txt", "60", "1-2"}, "\nFOLDER.TXT not found.\n\n"},
         {{"folder.txt"}, "\nfolder.txt not found.\n\n"},
+        // A FIFO is refused before it is opened, which would wait for a writer.
+        {{"pipe.txt", "60", "1-2"}, "\nPIPE.TXT is not a regular file.\n\n"},
+        {{"pipe.txt"}, "\nPIPE.TXT is not a regular file.\n\n"},
     };
     for (const Case& c : cases) {
         const ProgramResult r = run(c.args);
         EXPECT_EQ(r.status, 4) << c.out;
         EXPECT_EQ(r.out, c.out);
     }
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.txt"});
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"folder.txt", "pipe.txt"}));
 }
 
 // An input whose backup or temporary name is itself must not be emptied or deleted.
