@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "catexport/catalog_exporter.hpp"
+#include "common/console_reporter.hpp"
 #include "support/catexport_run.hpp"
 #include "support/ordinary_user.hpp"
 #include "support/run_program.hpp"
 #include "support/standard_entries.hpp"
+#include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tarv::test {
@@ -147,6 +150,59 @@ TEST_F(CatexportProgram, OutputTheUserMayNotWriteIsNotReplaced) {
     }));
     EXPECT_EQ(read_file(out), "old contents\r\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.CAT", "BAD.CAT", "NONE.CAT", "OLD.csv"}));
+}
+
+// Records that go nowhere; the first one appends a line to `catalog` (when one is named), as
+// another program writing the catalog while the run reads it.
+class ChangingSink final : public catexport::RecordSink {
+public:
+    explicit ChangingSink(std::string catalog) : catalog_(std::move(catalog)) {}
+    bool begin_catalog(std::string_view) override { return true; }
+    bool add(const catexport::ExportRecord&) override {
+        if (!changed_ && !catalog_.empty())
+            write_file(catalog_, read_file(catalog_) + "more\r\n");
+        changed_ = true;
+        return true;
+    }
+    bool end_catalog(const catexport::CatalogCounts&) override { return true; }
+    bool commit() override { return committed_ = true; }
+    bool committed_ = false;
+
+private:
+    std::string catalog_;
+    bool changed_ = false;
+};
+
+// A catalog that another program writes while the run reads it (between the two passes of
+// --unique, or while its entries are read) is named and nothing is exported: records would mix
+// two versions of it.
+TEST_F(CatexportProgram, CatalogChangedWhileReadExportsNothing) {
+    TemplateTable table;
+    ASSERT_TRUE(load_standard_template(table));
+    for (const bool unique : {false, true}) {
+        SCOPED_TRACE(unique ? "--unique" : "one pass");
+        write_file(at("A.CAT"), entry_text({}, {"Title: first"}));
+        catexport::Options options;
+        options.unique = unique;
+        options.catalogs = {at("A.CAT")};
+        char* messages = nullptr;
+        std::size_t size = 0;
+        std::FILE* stream = open_memstream(&messages, &size);
+        ConsoleReporter reporter(stream);
+        catexport::CatalogExporter exporter(options, table, reporter);
+        ChangingSink sink(unique ? "" : at("A.CAT"));
+        int status = unique ? exporter.find_duplicates() : 0;
+        if (unique)
+            write_file(at("A.CAT"), read_file(at("A.CAT")) + "more\r\n");
+        if (status == 0)
+            status = exporter.export_all(sink);
+        std::fclose(stream);
+        const std::string said(messages, size);
+        std::free(messages);
+        EXPECT_EQ(status, 8);
+        EXPECT_FALSE(sink.committed_);
+        EXPECT_EQ(said, "ERROR " + at("A.CAT") + " changed while it was read. Nothing exported.\n");
+    }
 }
 
 struct AppendCase {
