@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "common/end_mark.hpp"
 #include "common/entry_fields.hpp"
 #include "common/file_error.hpp"
+#include "platform/file_identity.hpp"
 
 namespace tarv::catexport {
 
@@ -86,9 +88,10 @@ private:
     int export_catalog(const std::string& name, RecordSink& sink, CatalogCounts& counts) {
         if (auto* text = dynamic_cast<TextSink*>(&sink)) {
             CatalogInput input;
-            const int status = open_catalog(name, input);
-            return status != kStatusDone ? status
-                                         : export_catalog_as_text(name, *text, input, counts);
+            int status = open_catalog(name, input);
+            if (status == kStatusDone)
+                status = export_catalog_as_text(name, *text, input, counts);
+            return status != kStatusDone || unchanged(name, input) ? status : kStatusFileError;
         }
         record_.catalog = name;
         bool sink_ok = true;
@@ -199,7 +202,7 @@ private:
     int open_catalog(const std::string& name, CatalogInput& input) {
         switch (input.open(name)) {
         case CatalogInput::OpenResult::Opened:
-            return kStatusDone;
+            return unchanged(name, input) ? kStatusDone : kStatusFileError;
         case CatalogInput::OpenResult::Failed:
             reporter_.file_error(shown_name(name), FileVerb::Open);
             break;
@@ -216,8 +219,25 @@ private:
                      PassCounts& counts,
                      EntrySplitter::Body body = EntrySplitter::Body::Collected) {
         CatalogInput input;
-        const int status = open_catalog(name, input);
-        return status != kStatusDone ? status : pass_over(name, input, accepted, counts, body);
+        int status = open_catalog(name, input);
+        if (status == kStatusDone)
+            status = pass_over(name, input, accepted, counts, body);
+        return status != kStatusDone || unchanged(name, input) ? status : kStatusFileError;
+    }
+
+    // False (and said) when a named catalog is no longer the file it was when the run first
+    // opened it: another program wrote it since. Its entries' text is read back from the offsets
+    // the scan found, and --unique reads it twice, so records would mix two versions of it.
+    bool unchanged(const std::string& name, CatalogInput& input) {
+        if (is_standard_input(name))
+            return true;
+        const auto now = platform::file_identity(input.reader().fd());
+        const auto [first, added] =
+            opened_as_.try_emplace(name, now.value_or(platform::FileIdentity{}));
+        if (now && (added || first->second == *now))
+            return true;
+        std::fprintf(reporter_.stream(), kCatalogChangedFormat, name.c_str());
+        return false;
     }
 
     int pass_over(const std::string& name, CatalogInput& input,
@@ -259,6 +279,7 @@ private:
     DuplicateFilter filter_;
     ExportRecord record_;
     std::set<std::string> marks_told_;
+    std::map<std::string, platform::FileIdentity> opened_as_; // each named catalog as first opened
 };
 
 CatalogExporter::CatalogExporter(const Options& options, const TemplateTable& table,

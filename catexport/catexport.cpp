@@ -9,6 +9,7 @@
 #include "catexport/messages.hpp"
 #include "catexport/text_sink.hpp"
 #include "common/console_reporter.hpp"
+#include "common/file_error.hpp"
 #include "common/template_file.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_identity.hpp"
@@ -90,12 +91,22 @@ bool output_is_a_catalog(const Options& options, ConsoleReporter& reporter) {
     return false;
 }
 
+// Refuses an output the user may not write (read-only, another's): the new output would take
+// its place by a rename, which the directory alone allows.
+bool output_is_read_only(const Options& options, ConsoleReporter& reporter) {
+    if (!options.output || !platform::file_identity(*options.output) ||
+        platform::may_write(*options.output))
+        return false;
+    reporter.file_error(*options.output, FileVerb::Open);
+    return true;
+}
+
 int run_options(const Options& options, std::FILE* data, ConsoleReporter& reporter) {
     TemplateTable table;
     const int status = load_template(options, table, reporter);
     if (status != kStatusDone)
         return status;
-    if (output_is_a_catalog(options, reporter))
+    if (output_is_a_catalog(options, reporter) || output_is_read_only(options, reporter))
         return kStatusFileError;
     CatalogExporter exporter(options, table, reporter);
     if (options.unique) {

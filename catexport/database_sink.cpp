@@ -52,6 +52,13 @@ void DatabaseSink::close_database() {
 bool DatabaseSink::open(const std::string& destination, bool append, std::string exported_at) {
     name_ = destination;
     exported_at_ = std::move(exported_at);
+    // A write-ahead log or a rollback journal beside the database holds changes that are not
+    // in its file yet (another program has it open, or did not close it): a copy of the file
+    // would miss them, and SQLite would lay them over the new file that takes its name.
+    for (const char* journal : {"-wal", "-journal"}) {
+        if (platform::file_exists(destination + journal))
+            return fail(formatted(kDatabaseInUseFormat, name_, name_ + journal));
+    }
     if (file_.open(destination, platform::ReplacementFile::Temporary::Named) !=
         platform::ReplaceError::None) {
         return fail(file_error_message(name_, FileVerb::Open));

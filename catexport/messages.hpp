@@ -37,8 +37,12 @@ inline constexpr std::string_view kUniqueReadsTwice =
     "catexport: --unique reads each catalog twice; standard input cannot be read twice\n";
 inline constexpr const char* kOutputIsCatalogFormat =
     "ERROR %s is one of the catalogs read. Nothing exported.\n";
+inline constexpr const char* kCatalogChangedFormat =
+    "ERROR %s changed while it was read. Nothing exported.\n";
 inline constexpr const char* kNotDatabaseFormat =
     "ERROR %s is not a catalog database. Nothing exported.\n";
+inline constexpr const char* kDatabaseInUseFormat =
+    "ERROR %s is in use or was not closed (%s beside it). Nothing exported.\n";
 inline constexpr const char* kDatabaseErrorFormat = "ERROR writing %s: %s\n";
 inline constexpr const char* kNoEntriesFormat =
     "%s: No entries found.  Not a standard format CIS catalog?\n";

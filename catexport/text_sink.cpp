@@ -37,16 +37,24 @@ bool TextSink::copy_present_contents(const std::string& destination) {
     if (!present.open_read(destination))
         return fail(file_error_message(name_, FileVerb::Open));
     std::array<char, 1 << 16> block{};
+    char last = '\n';
     for (;;) {
         const std::ptrdiff_t got = present.read(block.data(), block.size());
         if (got < 0)
             return fail(file_error_message(name_, FileVerb::Read));
         if (got == 0)
-            return true;
+            break;
         header_due_ = false;
+        last = block[static_cast<std::size_t>(got) - 1];
         if (!file_.write_raw(std::string_view(block.data(), static_cast<std::size_t>(got))))
             return fail(file_error_message(name_, FileVerb::Write));
     }
+    // A file whose last line has no line end (saved by another program) gets one, so that the
+    // first new record starts a line of its own instead of running on into the last old one.
+    if (last == '\n' || last == '\r')
+        return true;
+    const std::string_view line_end = format_ == TextFormat::Csv ? "\r\n" : "\n";
+    return file_.write_raw(line_end) || fail(file_error_message(name_, FileVerb::Write));
 }
 
 void TextSink::format(const ExportRecord& record, std::string& out) const {

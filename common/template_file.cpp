@@ -17,8 +17,15 @@ std::optional<std::string> find_standard_template(ConsoleReporter& reporter) {
 ProgramStatus load_template_file(const std::string& name, TemplateTable& table,
                                  ConsoleReporter& reporter) {
     platform::TextReader stream;
-    if (!stream.open(name)) {
+    switch (stream.open_regular(name)) {
+    case platform::TextReader::OpenResult::Opened:
+        break;
+    case platform::TextReader::OpenResult::Failed:
         reporter.file_error(name, FileVerb::Open);
+        return kStatusFileError;
+    case platform::TextReader::OpenResult::NotRegular:
+        // A FIFO would hold the run at its open, waiting for a writer.
+        reporter.line(not_regular_file_message(name));
         return kStatusFileError;
     }
     if (read_template(stream, name, table, reporter) != TemplateRead::Complete)

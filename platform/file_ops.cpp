@@ -15,6 +15,12 @@ bool file_exists(const std::string& name) {
     return ::stat(resolve_name(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool is_special_file(const std::string& name) {
+    struct stat st {};
+    return ::stat(resolve_name(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
+}
+
 bool remove_file(const std::string& name) {
     return ::unlink(resolve_name(name).c_str()) == 0;
 }

@@ -7,6 +7,9 @@
 namespace tarv::platform {
 
 bool file_exists(const std::string& name); // a regular file of that name exists
+// A file of that name exists and is neither a regular file nor a directory: a FIFO, a device or
+// a socket, which an open for reading may block on or which may never end.
+bool is_special_file(const std::string& name);
 bool remove_file(const std::string& name); // true when it was removed
 // The size of a regular file of that name; nothing when there is none.
 std::optional<std::uint64_t> file_size(const std::string& name);

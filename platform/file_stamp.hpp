@@ -34,8 +34,9 @@ DosStamp to_dos_stamp(const FileTime& time);
 // The local date and time now.
 DosStamp dos_stamp_now();
 
-// A file opened read-only by its DOS-style name (resolved against the disk), closed with the
-// object. Its stamp can be read and set through the descriptor.
+// A regular file opened read-only by its DOS-style name (resolved against the disk), closed with
+// the object; a directory, a FIFO or a device is refused. Its stamp can be read and set through the
+// descriptor.
 class StampFile {
 public:
     StampFile() = default;

@@ -116,12 +116,21 @@ std::string random_suffix() {
     return suffix;
 }
 
-// ".NAME.XXXXXX": the name a named temporary of the destination NAME has.
-std::string temporary_name(std::string_view name) {
-    return "." + std::string(name) + "." + random_suffix();
+// The part of the destination's name that its temporaries carry: all of it, or as much as leaves
+// room for the dots and the suffix in a name of the longest length a directory takes, so that
+// a destination of a long but valid name can still be replaced.
+std::string_view temporary_stem(std::string_view name) {
+    constexpr std::size_t kLongestName = NAME_MAX;
+    return name.substr(0, kLongestName - 2 - kSuffixLength);
 }
 
-bool is_temporary_name(std::string_view entry, std::string_view name) {
+// ".NAME.XXXXXX": the name a named temporary of the destination NAME has.
+std::string temporary_name(std::string_view name) {
+    return "." + std::string(temporary_stem(name)) + "." + random_suffix();
+}
+
+bool is_temporary_name(std::string_view entry, std::string_view destination) {
+    const std::string_view name = temporary_stem(destination);
     if (entry.size() != name.size() + 2 + kSuffixLength)
         return false;
     if (entry[0] != '.' || entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.') {

@@ -7,6 +7,7 @@
 #include "common/file_error.hpp"
 #include "common/template_file.hpp"
 #include "common/template_table.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/name_resolver.hpp"
 #include "platform/replacement_file.hpp"
 #include "platform/text_stream.hpp"
@@ -68,8 +69,12 @@ int convert(const FileNames& names, const TemplateTable& table, std::FILE* out,
         reporter.line(not_regular_file_message(source));
         return kStatusFileError;
     }
+    // The list takes the destination's place by a rename, which the directory alone allows: a
+    // list the user may not write (read-only, another's) is refused as one that cannot be opened.
+    const bool read_only =
+        platform::file_identity(destination) && !platform::may_write(destination);
     platform::ReplacementFile list;
-    if (list.open(destination) != platform::ReplaceError::None) {
+    if (read_only || list.open(destination) != platform::ReplaceError::None) {
         reporter.file_error(destination, FileVerb::Open);
         return kStatusFileError;
     }

@@ -13,6 +13,7 @@ struct FailureText {
 
 constexpr std::array kFailureTexts{
     FailureText{Failure::InputNotFound, "\n%s not found.\n\n", kExitNotFound},
+    FailureText{Failure::NotRegular, "\n%s is not a regular file.\n\n", kExitNotFound},
     FailureText{Failure::OutputNotOpened, "\n%s could not be opened for output.\n\n",
                 kExitCannotOpen},
     FailureText{Failure::InputNotOpened, "\n%s could not be opened for input.\n\n",

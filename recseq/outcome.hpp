@@ -37,6 +37,7 @@ const Stop* stop_of(const Result<T>& result) {
 // The failures of file work, each with its message and exit code.
 enum class Failure {
     InputNotFound,   // input cannot be opened
+    NotRegular,      // input is a FIFO or a device
     OutputNotOpened, // a file cannot be created or opened for writing
     InputNotOpened,  // the source of a copy cannot be opened
     FirstReadFailed, // a read failed while the first window was loaded

@@ -6,6 +6,8 @@
 #include "platform/binary_copy.hpp"
 #include "platform/binary_file.hpp"
 #include "platform/environment.hpp"
+#include "platform/file_identity.hpp"
+#include "platform/file_ops.hpp"
 #include "platform/memory_budget.hpp"
 #include "platform/name_resolver.hpp"
 #include "recseq/command_line.hpp"
@@ -131,6 +133,10 @@ int sort_run(const std::vector<std::string>& args, std::uint64_t memory_floor) {
     const TempDirectory temp_dir = temp_directory(platform::get_env("TEMP"));
     const FileNames names = build_file_names(line.input_path, temp_dir);
 
+    // A FIFO would hold the sorter at its open, and its text would be gone once the backup read
+    // it; a device such as /dev/zero never ends. Only a regular file is sorted.
+    if (platform::is_special_file(names.input))
+        return finish(failure(Failure::NotRegular, names.input));
     if (std::get<std::vector<SortKey>>(keys).empty())
         keys = default_keys(line, names);
     if (const Stop* stop = stop_of(keys))
@@ -142,6 +148,10 @@ int sort_run(const std::vector<std::string>& args, std::uint64_t memory_floor) {
         if (!check.open_read(names.input))
             return finish(failure(Failure::InputNotFound, names.input));
     }
+    // The sorted file takes the input's place by a rename, which its directory alone allows: a
+    // file the user may not write (read-only, another's) is refused before anything is made.
+    if (!platform::may_write(names.input))
+        return finish(failure(Failure::OutputNotOpened, names.input));
     const std::size_t threads = settings.threads;
     Backup backup(names, threads);
     // Every way out from here waits for the backup; its failure is reported first.

@@ -112,6 +112,32 @@ TEST_F(CatexportDatabase, AppendAddsCatalogsAndKeepsTheTextIndexInStep) {
     EXPECT_THAT(query(db(), "SELECT path FROM catalogs"), ElementsAre(at("TWO.CAT")));
 }
 
+// A database another program holds open in WAL mode, with changes still in its log: the run
+// is refused, with or without --append, and the database keeps them. (Replacing the file would
+// let SQLite lay the old log over the new file, which it reads as malformed.)
+TEST_F(CatexportDatabase, DatabaseWithChangesInItsLogIsLeftAlone) {
+    ASSERT_EQ(export_to_db({at("ONE.CAT")}).status, 0);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(db().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           "UPDATE entries SET title = 'kept' WHERE name = 'B';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "--append" : "anew");
+        const ExportRun run =
+            append ? export_to_db({"--append", at("TWO.CAT")}) : export_to_db({at("TWO.CAT")});
+        EXPECT_EQ(run.status, 8);
+        EXPECT_EQ(run.messages, "ERROR " + db() + " is in use or was not closed (" + db() +
+                                    "-wal beside it). Nothing exported.\n");
+    }
+    sqlite3_close(holder);
+    EXPECT_THAT(query(db(), "PRAGMA integrity_check"), ElementsAre("ok"));
+    EXPECT_THAT(query(db(), "SELECT name, title FROM entries ORDER BY id"),
+                ElementsAre("TOOLS|modem tools", "B|kept"));
+}
+
 // Texts from outside reach the database as values, never as SQL.
 TEST_F(CatexportDatabase, QuotesInTextAndNamesAreData) {
     write_file(dir / "O'NE.CAT", entry_text({}, {"  Title: x'); DROP TABLE entries; --"}));

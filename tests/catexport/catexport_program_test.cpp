@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "catexport/catalog_exporter.hpp"
+#include "common/console_reporter.hpp"
 #include "support/catexport_run.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/run_program.hpp"
 #include "support/standard_entries.hpp"
+#include "support/standard_template.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tarv::test {
@@ -80,6 +84,10 @@ TEST_F(CatexportProgram, BadInputIsRefusedAndLeavesTheOutputAsItWas) {
          {"-f", "sqlite", "--append", "-o", out, at("A.CAT")},
          8,
          "ERROR " + out + " is not a catalog database. Nothing exported.\n"},
+        {"a FIFO as template",
+         {"-t", at("FIFO"), "-o", out, at("A.CAT")},
+         8,
+         at("FIFO") + " is not a regular file"},
         {"a missing template",
          {"-t", at("NO.TPL"), "-o", out, at("A.CAT")},
          8,
@@ -129,6 +137,104 @@ TEST_F(CatexportProgram, WithoutTheStandardTemplateNothingIsRead) {
         run_program(lone, {at("A.CAT")}, dir.path(), {{"PATH", "/nowhere"}});
     EXPECT_EQ(alone.status, 16);
     EXPECT_THAT(alone.out, HasSubstr("TARVSTD.TPL not in current directory or path."));
+}
+
+// An output the user may not write (read-only, in a directory the user may write) stays as it
+// was, in every format: the run is refused before anything is read.
+TEST_F(CatexportProgram, OutputTheUserMayNotWriteIsNotReplaced) {
+    const std::string out = at("OLD.csv");
+    ::chmod(out.c_str(), 0444);
+    EXPECT_TRUE(as_ordinary_user(dir.path(), [&] {
+        for (const char* format : {"csv", "jsonl", "sqlite"}) {
+            const ExportRun run = run_catexport({"-f", format, "-o", out, at("A.CAT")});
+            if (run.status != 8 || run.messages != "ERROR opening " + out + "\n")
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_EQ(read_file(out), "old contents\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.CAT", "BAD.CAT", "NONE.CAT", "OLD.csv"}));
+}
+
+// Records that go nowhere; the first one appends a line to `catalog` (when one is named), as
+// another program writing the catalog while the run reads it.
+class ChangingSink final : public catexport::RecordSink {
+public:
+    explicit ChangingSink(std::string catalog) : catalog_(std::move(catalog)) {}
+    bool begin_catalog(std::string_view) override { return true; }
+    bool add(const catexport::ExportRecord&) override {
+        if (!changed_ && !catalog_.empty())
+            write_file(catalog_, read_file(catalog_) + "more\r\n");
+        changed_ = true;
+        return true;
+    }
+    bool end_catalog(const catexport::CatalogCounts&) override { return true; }
+    bool commit() override { return committed_ = true; }
+    bool committed_ = false;
+
+private:
+    std::string catalog_;
+    bool changed_ = false;
+};
+
+// A catalog that another program writes while the run reads it (between the two passes of
+// --unique, or while its entries are read) is named and nothing is exported: records would mix
+// two versions of it.
+TEST_F(CatexportProgram, CatalogChangedWhileReadExportsNothing) {
+    TemplateTable table;
+    ASSERT_TRUE(load_standard_template(table));
+    for (const bool unique : {false, true}) {
+        SCOPED_TRACE(unique ? "--unique" : "one pass");
+        write_file(at("A.CAT"), entry_text({}, {"Title: first"}));
+        catexport::Options options;
+        options.unique = unique;
+        options.catalogs = {at("A.CAT")};
+        char* messages = nullptr;
+        std::size_t size = 0;
+        std::FILE* stream = open_memstream(&messages, &size);
+        ConsoleReporter reporter(stream);
+        catexport::CatalogExporter exporter(options, table, reporter);
+        ChangingSink sink(unique ? "" : at("A.CAT"));
+        int status = unique ? exporter.find_duplicates() : 0;
+        if (unique)
+            write_file(at("A.CAT"), read_file(at("A.CAT")) + "more\r\n");
+        if (status == 0)
+            status = exporter.export_all(sink);
+        std::fclose(stream);
+        const std::string said(messages, size);
+        std::free(messages);
+        EXPECT_EQ(status, 8);
+        EXPECT_FALSE(sink.committed_);
+        EXPECT_EQ(said, "ERROR " + at("A.CAT") + " changed while it was read. Nothing exported.\n");
+    }
+}
+
+struct AppendCase {
+    const char* format;
+    std::string present;
+    std::string joined; // the present contents as the new records follow them
+};
+
+// --append puts the new records on lines of their own, also after a file whose last line has no
+// line end (saved by another program), and adds no blank line after one that has.
+TEST_F(CatexportProgram, AppendedRecordsStartOnALineOfTheirOwn) {
+    const std::vector<AppendCase> cases = {
+        {"csv", "a,b\r\n1,2", "a,b\r\n1,2\r\n"}, {"csv", "a,b\r\n1,2\r\n", "a,b\r\n1,2\r\n"},
+        {"csv", "a,b\n1,2\n", "a,b\n1,2\n"},     {"jsonl", "{\"a\":1}", "{\"a\":1}\n"},
+        {"jsonl", "{\"a\":1}\n", "{\"a\":1}\n"},
+    };
+    const std::string out = at("OUT.txt");
+    for (const AppendCase& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " after " + c.present);
+        write_file(out, c.present);
+        const std::string fresh = at("FRESH.txt");
+        ASSERT_EQ(run_catexport({"-f", c.format, "-o", fresh, at("A.CAT")}).status, 0);
+        std::string records = read_file(fresh);
+        if (std::string(c.format) == "csv")
+            records.erase(0, records.find("\r\n") + 2);
+        ASSERT_EQ(run_catexport({"-f", c.format, "--append", "-o", out, at("A.CAT")}).status, 0);
+        EXPECT_EQ(read_file(out), c.joined + records);
+    }
 }
 
 // Standard input is read as a catalog named "-"; the records say so. It may not be the output.

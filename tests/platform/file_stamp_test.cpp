@@ -93,6 +93,10 @@ TEST(FileStamp, OpensByDosNameAndRefusesWhatIsNotAFile) {
     EXPECT_FALSE(file.is_open());
     EXPECT_FALSE(file.open(std::filesystem::path(dir.path()).string()));
     EXPECT_FALSE(file.dos_stamp().has_value());
+    // A FIFO without a writer, refused at once rather than waited on.
+    ASSERT_EQ(::mkfifo((dir / "PIPE").c_str(), 0600), 0);
+    EXPECT_FALSE(file.open(dir / "PIPE"));
+    EXPECT_FALSE(file.open("/dev/null"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +66,19 @@ TEST_P(Replacement, CommitPutsTextAndBytesInPlaceOfTheDestination) {
     EXPECT_FALSE(out.is_open());
     EXPECT_TRUE(read_file(dir / "list.txt") == "one\r\ntwo\r\nraw\nlf\r\n" + big);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"list.txt"});
+}
+
+// A name of the longest length a directory takes leaves no room for a temporary named after
+// all of it: the replacement still succeeds, and leaves nothing behind.
+TEST_P(Replacement, DestinationOfTheLongestNameIsReplaced) {
+    const std::string name(NAME_MAX, 'n');
+    write_file(dir / name, kOld);
+    ReplacementFile out;
+    ASSERT_EQ(out.open(dir / name, kind()), ReplaceError::None);
+    EXPECT_TRUE(out.write_raw("new\r\n"));
+    EXPECT_EQ(out.commit(), ReplaceError::None);
+    EXPECT_EQ(read_file(dir / name), "new\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{name});
 }
 
 TEST_P(Replacement, WithoutCommitNothingChanges) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
@@ -340,6 +341,21 @@ TEST_F(PullgenProgram, NewListReplacesTheEarlierOneKeepingItsPermissions) {
     EXPECT_EQ(std::filesystem::status(in_dir("GOOD.DL")).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOOD.CAT", "GOOD.DL"}));
+}
+
+// A list the user may not write (read-only, in a directory the user may write) stays as it was:
+// the run is refused as for a list that cannot be opened.
+TEST_F(PullgenProgram, ListTheUserMayNotWriteIsNotReplaced) {
+    write_file(in_dir("GOOD.CAT"), entry("70000,100", "1", "A.ZIP/Bin", "1"));
+    write_file(in_dir("GOOD.DL"), kEarlierList);
+    ::chmod(in_dir("GOOD.DL").c_str(), 0444);
+    EXPECT_TRUE(as_ordinary_user(dir.path(), [&] {
+        const ProgramResult r = run({"GOOD.CAT"});
+        return r.status == 8 &&
+               r.out == "Building download file.\nERROR opening GOOD.DL\n" + kBanner;
+    }));
+    EXPECT_EQ(read_file(in_dir("GOOD.DL")), kEarlierList);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"GOOD.CAT", "GOOD.DL"}));
 }
 

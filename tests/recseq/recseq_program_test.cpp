@@ -15,6 +15,7 @@
 
 #include "recseq/key_order.hpp"
 #include "recseq/usage.hpp"
+#include "support/ordinary_user.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
@@ -229,6 +230,7 @@ TEST_F(RecseqRun, TempDirectoryThatCannotBeWritten) {
 
 TEST_F(RecseqRun, InputThatCannotBeRead) {
     fs::create_directory(at("folder.txt"));
+    ASSERT_EQ(::mkfifo(at("pipe.txt").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         std::string out;
@@ -238,13 +240,16 @@ TEST_F(RecseqRun, InputThatCannotBeRead) {
         {{"missing.txt", "60"}, "\nmissing.txt not found.\n\n"}, // the default key reads it first
         {{"folder.txt", "60", "1-2"}, "\nFOLDER.TXT not found.\n\n"},
         {{"folder.txt"}, "\nfolder.txt not found.\n\n"},
+        // A FIFO is refused before it is opened, which would wait for a writer.
+        {{"pipe.txt", "60", "1-2"}, "\nPIPE.TXT is not a regular file.\n\n"},
+        {{"pipe.txt"}, "\nPIPE.TXT is not a regular file.\n\n"},
     };
     for (const Case& c : cases) {
         const ProgramResult r = run(c.args);
         EXPECT_EQ(r.status, 4) << c.out;
         EXPECT_EQ(r.out, c.out);
     }
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.txt"});
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"folder.txt", "pipe.txt"}));
 }
 
 // An input whose backup or temporary name is itself must not be emptied or deleted.
@@ -300,6 +305,19 @@ TEST_F(RecseqRun, KeepsPermissionsAndFollowsSymbolicLink) {
     EXPECT_EQ(read_file(at("real.txt")), kSortedByName);
     EXPECT_EQ(fs::status(at("real.txt")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A file the user may not write is refused though its directory could be written: it is not
+// replaced (which a rename in that directory would allow) and no backup is made.
+TEST_F(RecseqRun, FileTheUserMayNotWriteIsRefused) {
+    write_file(at("data.txt"), kUnsorted);
+    ::chmod(at("data.txt").c_str(), 0444);
+    EXPECT_TRUE(tarv::test::as_ordinary_user(dir.path(), [&] {
+        const ProgramResult r = run({"data.txt", "60", "1-2"});
+        return r.status == 8 && r.out == "\nDATA.TXT could not be opened for output.\n\n";
+    }));
+    EXPECT_EQ(read_file(at("data.txt")), kUnsorted);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"data.txt"});
 }
 
 // ---- files larger than the window ---------------------------------------------------------
