@@ -142,6 +142,8 @@ TEST_F(CatexportProgram, WithoutTheStandardTemplateNothingIsRead) {
 // An output the user may not write (read-only, in a directory the user may write) stays as it
 // was, in every format: the run is refused before anything is read.
 TEST_F(CatexportProgram, OutputTheUserMayNotWriteIsNotReplaced) {
+    if (!tarv::test::ordinary_user_runs_programs())
+        GTEST_SKIP() << "the programs lie where an ordinary user cannot run them";
     const std::string out = at("OLD.csv");
     ::chmod(out.c_str(), 0444);
     EXPECT_TRUE(as_ordinary_user(dir.path(), [&] {

@@ -347,6 +347,8 @@ TEST_F(PullgenProgram, NewListReplacesTheEarlierOneKeepingItsPermissions) {
 // A list the user may not write (read-only, in a directory the user may write) stays as it was:
 // the run is refused as for a list that cannot be opened.
 TEST_F(PullgenProgram, ListTheUserMayNotWriteIsNotReplaced) {
+    if (!tarv::test::ordinary_user_runs_programs())
+        GTEST_SKIP() << "the programs lie where an ordinary user cannot run them";
     write_file(in_dir("GOOD.CAT"), entry("70000,100", "1", "A.ZIP/Bin", "1"));
     write_file(in_dir("GOOD.DL"), kEarlierList);
     ::chmod(in_dir("GOOD.DL").c_str(), 0444);

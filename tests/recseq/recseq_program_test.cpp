@@ -310,6 +310,8 @@ TEST_F(RecseqRun, KeepsPermissionsAndFollowsSymbolicLink) {
 // A file the user may not write is refused though its directory could be written: it is not
 // replaced (which a rename in that directory would allow) and no backup is made.
 TEST_F(RecseqRun, FileTheUserMayNotWriteIsRefused) {
+    if (!tarv::test::ordinary_user_runs_programs())
+        GTEST_SKIP() << "the programs lie where an ordinary user cannot run them";
     write_file(at("data.txt"), kUnsorted);
     ::chmod(at("data.txt").c_str(), 0444);
     EXPECT_TRUE(tarv::test::as_ordinary_user(dir.path(), [&] {

@@ -8,8 +8,33 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace tarv::test {
+
+// Whether an ordinary user can reach `path`: every directory above it lets others through. A
+// build under a directory only its owner may enter holds programs an ordinary user cannot run;
+// a test that runs one as that user is skipped there.
+inline bool others_can_reach(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path at = std::filesystem::absolute(path, error).parent_path();
+    for (; !error; at = at.parent_path()) {
+        const auto perms = std::filesystem::status(at, error).permissions();
+        if (error || (perms & std::filesystem::perms::others_exec) == std::filesystem::perms::none)
+            return false;
+        if (at == at.root_path())
+            return true;
+    }
+    return false;
+}
+
+// The programs under test can be run as an ordinary user (see as_ordinary_user), on files in
+// the scratch directories of the tests.
+inline bool ordinary_user_runs_programs() {
+    return ::geteuid() != 0 ||
+           (others_can_reach(std::string(TARV_BIN_DIR) + "/pullgen") &&
+            others_can_reach(std::filesystem::temp_directory_path() / "scratch"));
+}
 
 // Runs `check` in a child process that is user and group 65534 when this process is root (in
 // this process itself otherwise), after opening `dir` to everyone. True when the check held.
