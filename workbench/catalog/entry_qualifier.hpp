@@ -27,7 +27,8 @@ PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
 
 // test_entry for an entry window's reader threads: the answer test_entry gives on the catalog
 // reader handed to it, pages of `page_rows` lines. An entry whose lines could not be read is left
-// Untested, for the caller to test, and report, itself. What it refers to outlives the window.
+// Untested, for the caller to test, and report, itself. It keeps a copy of the selection; the
+// catalog's name and the table must outlive the window.
 EntryWindow::EntryTest entry_test(const std::string& catalog_name, const TemplateTable& table,
                                   std::size_t page_rows, const Selection& selection);
 

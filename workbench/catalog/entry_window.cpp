@@ -91,7 +91,7 @@ IndexRead EntryWindow::next() {
     const auto offset = static_cast<std::uint64_t>(batch->records[handed_].offset);
     // An entry the reader holds already is served from its bytes as they stand; one whose test
     // leaves it unread is not put there.
-    const EntryVerdict told = batch->verdicts[handed_];
+    const EntryVerdict told = verdict();
     const bool unread = told == EntryVerdict::DoesNotQualify ||
                         (told == EntryVerdict::Qualifies && !reads_qualifying_);
     if (held > 0 && !unread && !catalog_.holds(offset))

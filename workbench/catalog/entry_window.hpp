@@ -69,9 +69,12 @@ public:
         test_ = std::make_shared<const EntryTest>(std::move(test));
         reads_qualifying_ = reads_qualifying;
     }
-    // What the test told of the record handed out last: Untested when its entry was not read
-    // ahead, or was read before the test was set.
-    EntryVerdict verdict() const { return batches_[current_].verdicts[handed_]; }
+    // What the test in force told of the record handed out last: Untested when its entry was
+    // not read ahead, or was read before that test was set.
+    EntryVerdict verdict() const {
+        const Batch& batch = batches_[current_];
+        return batch.test == test_ ? batch.verdicts[handed_] : EntryVerdict::Untested;
+    }
     // What the test left for the record handed out last (nothing unless it told of it).
     const std::string& left() const {
         static const std::string nothing;

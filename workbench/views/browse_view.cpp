@@ -7,6 +7,7 @@
 #include "kit/key_input.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_page.hpp"
+#include "workbench/catalog/entry_qualifier.hpp"
 #include "workbench/catalog/entry_window.hpp"
 #include "workbench/catalog/index_reader.hpp"
 #include "workbench/catalog/page_printer.hpp"
@@ -99,6 +100,9 @@ private:
     bool time_to_poll();
     // Where pages come from; as many lines as the view window holds now.
     CatalogSource source() const;
+    // The entries a search reads ahead are tested on the threads that read them, with pages
+    // as long as the window's now (set again when a resize changed them).
+    void test_ahead(EntryWindow& ahead);
 
     const ViewContext& view_;
     Frame& frame_;
@@ -112,8 +116,9 @@ private:
     long current_ = 1;
     bool forward_ = true;
     long last_shown_ = 0;
-    bool past_end_ = false;   // a move forward found no entry after the one last shown
-    bool note_shown_ = false; // "No more entries" stands on the status line
+    bool past_end_ = false;       // a move forward found no entry after the one last shown
+    bool note_shown_ = false;     // "No more entries" stands on the status line
+    std::size_t tested_rows_ = 0; // the page rows of the test set on the window (0: none)
     std::chrono::steady_clock::time_point last_poll_{};
 };
 
@@ -129,6 +134,15 @@ void BrowseView::redraw() {
     if (last_shown_ == 0)
         return; // nothing shown yet: the window is blank at any size
     shown_.draw(frame_, last_shown_);
+}
+
+void BrowseView::test_ahead(EntryWindow& ahead) {
+    const std::size_t rows = source().page_rows;
+    if (rows == tested_rows_)
+        return;
+    ahead.set_test(entry_test(view_.names.catalog.full_name, view_.catalog.table, rows, selection_),
+                   true);
+    tested_rows_ = rows;
 }
 
 bool BrowseView::time_to_poll() {
@@ -235,6 +249,7 @@ void BrowseView::run(IndexFile& index) {
         }
         RecordRead read = RecordRead::End;
         if (searching) {
+            test_ahead(ahead);
             read = read_next_record(ahead, index_name, reporter_);
             if (read == RecordRead::Read)
                 record_ = ahead.record();
@@ -259,7 +274,10 @@ void BrowseView::run(IndexFile& index) {
             forward_ = false;
             continue;
         }
-        const PageFetch fetched = fetch_page(source(), record_, selection_, page_, reporter_);
+        // An entry the reader thread found not to qualify is passed over unread.
+        const PageFetch fetched = searching && ahead.verdict() == EntryVerdict::DoesNotQualify
+                                      ? PageFetch::DoesNotQualify
+                                      : fetch_page(source(), record_, selection_, page_, reporter_);
         if (fetched == PageFetch::ReadError)
             return;
         if (fetched == PageFetch::Qualifies) {
