@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/template_reader.hpp"
+#include "platform/file_identity.hpp"
 #include "support/catalog_names.hpp"
 #include "support/random_catalog.hpp"
 #include "support/recording_reporter.hpp"
@@ -241,6 +243,53 @@ TEST_F(SaveWriter, AFailedWriteIsReportedForTheNewCatalog) {
     EXPECT_EQ(save(sink, standard).result, SaveWrite::Failed);
     ASSERT_EQ(reporter.file_errors.size(), 1u);
     EXPECT_EQ(reporter.file_errors[0], "ERROR writing " + (dir / "LIB.CA$") + ". Disk full?");
+}
+
+// Another program changes or cuts the catalog while it is being copied: what was read of it may
+// lack entries or parts of them, so the save fails and says why, and nothing is written.
+TEST_F(SaveWriter, ACatalogChangedWhileItIsCopiedFailsTheSave) {
+    const auto records = index_catalog(kOne + kTwo + kThree, standard);
+    ASSERT_EQ(records.size(), 3u);
+    keep_records({records[2], records[0], records[1]});
+    class ChangingSink : public StringSink {
+    public:
+        ChangingSink(std::string catalog, std::uintmax_t size)
+            : catalog_(std::move(catalog)), size_(size) {}
+        bool write(std::string_view bytes) override {
+            if (text.empty())
+                std::filesystem::resize_file(catalog_, size_);
+            return StringSink::write(bytes);
+        }
+
+    private:
+        std::string catalog_;
+        std::uintmax_t size_;
+    };
+    const std::string file = dir / "LIB.CAT";
+    const std::uintmax_t whole = (kOne + kTwo + kThree).size();
+    for (const std::uintmax_t size : {std::uintmax_t{0}, kOne.size(), whole + 10}) {
+        SCOPED_TRACE(testing::Message() << "cut to " << size);
+        test::write_file(file, kOne + kTwo + kThree);
+        reporter = {};
+        const std::string target = dir / "LIB.CA$";
+        SaveJob job{
+            names.catalog.full_name, names.index.full_name, target, standard, nullptr, reporter};
+        job.source_identity = platform::file_identity(file);
+        ChangingSink sink(file, size);
+        EXPECT_EQ(write_saved_catalog(job, sink).result, SaveWrite::Failed);
+        EXPECT_EQ(reporter.notices,
+                  std::vector<std::string>{"LIB.CAT changed since it was opened. Open it again."});
+    }
+    // Unchanged, the same job saves.
+    test::write_file(file, kOne + kTwo + kThree);
+    reporter = {};
+    const std::string target = dir / "LIB.CA$";
+    SaveJob job{
+        names.catalog.full_name, names.index.full_name, target, standard, nullptr, reporter};
+    job.source_identity = platform::file_identity(file);
+    StringSink sink;
+    EXPECT_EQ(write_saved_catalog(job, sink).result, SaveWrite::Done);
+    EXPECT_EQ(sink.text, kThree + kOne + kTwo);
 }
 
 TEST_F(SaveWriter, ConvertWritesStandardHeadersThatScanBackToTheSameFields) {

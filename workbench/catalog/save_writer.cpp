@@ -3,8 +3,10 @@
 #include <array>
 
 #include "common/entry_scanner.hpp"
+#include "common/file_spec.hpp"
 #include "common/index_record.hpp"
 #include "common/text.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/text_stream.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_lines.hpp"
@@ -259,6 +261,14 @@ SaveWriteOutcome write_saved_catalog(const SaveJob& job, ByteSink& sink) {
             job.show_entry_count(outcome.entries);
     }
     job.show_entry_count(outcome.entries);
+    // Another program that changed or cut the catalog while it was being copied left entries
+    // read in part or not at all: the new catalog would lack them.
+    if (job.source_identity && platform::file_identity(catalog.fd()) != job.source_identity) {
+        job.reporter.notice(
+            catalog_changed_message(FileSpec::from_full_name(job.source_name).file_name));
+        outcome.result = SaveWrite::Failed;
+        return outcome;
+    }
     if (outcome.misfits > 0)
         outcome.result = SaveWrite::DoesNotFit;
     return outcome;
