@@ -223,5 +223,27 @@ TEST_F(CommandResults, TheTemplateReadIsTheOneTheNextOpenUses) {
     EXPECT_TRUE(ever_showed(bench.backend, "No entries loaded. Catalog/template mismatch?"));
 }
 
+// A template picked while a catalog is loaded is the one the next index is built with; until
+// then the loaded catalog's entries end where its index says, so a Save after the pick writes
+// each entry once, in the index's order, whatever the new template's entry markers are.
+TEST_F(CommandResults, ATemplatePickedWhileACatalogIsLoadedWaitsForTheNextIndex) {
+    std::string other = read_file(bench.dir / "TARVSTD.TPL");
+    other.replace(other.find("-Lib:,S"), 7, "-Lob:,S"); // no line of LIB.CAT has it
+    write_file(bench.dir / "OTHER.TPL", other);
+    open_catalog();
+    ASSERT_EQ(bench.sort("Enter").index, Index::Reordered);
+    const CommandResult picked =
+        bench.run("Down Esc Ctrl-Y 'OTHER.TPL' Enter",
+                  [&](workbench::Session&) { return workbench::file_template(bench.edit()); });
+    ASSERT_EQ(picked.end, CommandResult::Done);
+    EXPECT_TRUE(catalog().loaded);
+
+    bench.save("Enter Enter");
+    EXPECT_EQ(read_file(bench.dir / "LIB.CAT"), kTwo + kOne + kThree);
+    // The saved catalog was indexed again with the picked template, which finds no entry.
+    EXPECT_EQ(catalog().entry_total, 0);
+    EXPECT_FALSE(catalog().picked_table.has_value());
+}
+
 } // namespace
 } // namespace tarv::test

@@ -15,7 +15,14 @@ namespace tarv::workbench {
 
 // The catalog the index was built from: the template it is read with, its counts and flags.
 struct LoadedCatalog {
-    TemplateTable table;       // the template in force
+    // The template the index was built with: its entry markers tell where each indexed entry
+    // ends, so the views, the editing commands, Print and Save read the catalog with it.
+    TemplateTable table;
+    // A template picked while a catalog is loaded: the next index built (Open, the rebuild
+    // after Save) uses it, and it then takes the place of `table`.
+    std::optional<TemplateTable> picked_table;
+    // The template the next index is built with.
+    const TemplateTable& template_in_force() const { return picked_table ? *picked_table : table; }
     bool loaded = false;       // an index with entries has been built
     bool saved = true;         // the catalog file holds every change of the index
     bool index_in_use = false; // the index file is ours to delete at the end

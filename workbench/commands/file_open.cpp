@@ -39,7 +39,8 @@ CommandResult file_open(const EditContext& edit) {
     IndexFile index;
     const IndexBuildOutcome outcome = [&] {
         const WaitWindow wait(frame.screen, 4, 24, "Building index file.\n     Please wait.");
-        return build_index({names, catalog.table, index, reporter, CountProgress(frame)});
+        return build_index(
+            {names, catalog.template_in_force(), index, reporter, CountProgress(frame)});
     }();
     index.close();
 
