@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/directory_lock.hpp"
 #include "platform/name_resolver.hpp"
 #include "support/scoped_env.hpp"
 #include "workbench_fixture.hpp"
@@ -243,6 +244,25 @@ TEST_F(CommandResults, ATemplatePickedWhileACatalogIsLoadedWaitsForTheNextIndex)
     // The saved catalog was indexed again with the picked template, which finds no entry.
     EXPECT_EQ(catalog().entry_total, 0);
     EXPECT_FALSE(catalog().picked_table.has_value());
+}
+
+// A second workbench whose index would go to the same directory does not open a catalog there
+// while the first holds it: the first one's index stays as it built it.
+TEST_F(CommandResults, AnIndexDirectoryInUseByAnotherWorkbenchIsLeftAlone) {
+    write_file(bench.dir / "TARVIX.$", "the other workbench's index\r\n");
+    {
+        platform::DirectoryLock other;
+        ASSERT_EQ(other.take(bench.dir.path()), platform::DirectoryLock::Take::Taken);
+        const CommandResult refused = bench.open("Enter Enter");
+        EXPECT_EQ(refused.end, CommandResult::Failed);
+        EXPECT_TRUE(ever_showed(bench.backend,
+                                "TARVIX.$ is in use by another TARVEN. Leave that one first."));
+        EXPECT_FALSE(catalog().loaded);
+        EXPECT_EQ(read_file(bench.dir / "TARVIX.$"), "the other workbench's index\r\n");
+    }
+    open_catalog(); // the other one has left
+    platform::DirectoryLock other;
+    EXPECT_EQ(other.take(bench.dir.path()), platform::DirectoryLock::Take::Held);
 }
 
 } // namespace

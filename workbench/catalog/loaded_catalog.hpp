@@ -7,6 +7,7 @@
 
 #include "common/template_table.hpp"
 #include "platform/binary_file.hpp"
+#include "platform/directory_lock.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/file_stamp.hpp"
 #include "workbench/catalog/undo_history.hpp"
@@ -35,6 +36,9 @@ struct LoadedCatalog {
     std::uint64_t preamble_end = 0;     // the text before the first entry, kept by Save and Convert
     long rejected = 0;                  // entries of the catalog file that are not in the index
     platform::ScratchGuard index_guard; // removes the index when a signal ends the run
+    // The index's directory, taken at the first Open for the rest of the run: another workbench
+    // with its index there would overwrite this one's.
+    platform::DirectoryLock index_lock;
     UndoHistory undo; // the changes of the index since the last Open or Save, to take back
 };
 
