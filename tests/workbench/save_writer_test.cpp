@@ -325,6 +325,37 @@ TEST_F(SaveWriter, ConvertWritesStandardHeadersThatScanBackToTheSameFields) {
         EXPECT_EQ(after[i].substr(0, 49), before[i].substr(0, 49)) << i;
 }
 
+// A first line ended by a bare CR gives the converted header lines bare CR ends; a blank line
+// after the header that ends in an LF (after CRs or alone) must not run into them, which would
+// make one line end of the header's, the empty line it gains and the blank line it had.
+TEST_F(SaveWriter, ConvertKeepsABlankLineAfterAHeaderEndedByABareCr) {
+    for (const std::string blank_end : {"\r\r\n", "\n", "\r\n"}) {
+        SCOPED_TRACE(testing::Message()
+                     << "blank line ended by " << testing::PrintToString(blank_end));
+        const std::string catalog =
+            "[71234,567]    Lib: 7\r"
+            "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93\r\r\n" +
+            blank_end + "   Title: first\r\n";
+        ASSERT_EQ(index_catalog(catalog, standard).size(), 1u);
+        const Conversion conversion{standard, sorted_layout(standard)};
+        StringSink sink;
+        ASSERT_EQ(save(sink, standard, &conversion).result, SaveWrite::Done);
+        // Read back as every reader reads it: the header, the empty line Convert adds, the
+        // blank line the entry had, its title.
+        test::write_file(dir / "OUT.CAT", sink.text);
+        platform::TextReader out;
+        ASSERT_TRUE(out.open(dir / "OUT.CAT"));
+        std::vector<std::string> lines;
+        platform::TextLine line;
+        while (out.read_line(line, 200) == platform::ReadStatus::Line)
+            lines.emplace_back(line.text);
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"[71234,567]    Lib: 7",
+                                            "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93",
+                                            "", "", "   Title: first"}));
+    }
+}
+
 // An old layout with room for wider values than the standard one has: LIB 2, BYTES 9,
 // COUNT 7 wide.
 const std::string kWideTemplate =
