@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/directory_lock.hpp"
 #include "platform/name_resolver.hpp"
 #include "support/scoped_env.hpp"
 #include "workbench_fixture.hpp"
@@ -221,6 +222,47 @@ TEST_F(CommandResults, TheTemplateReadIsTheOneTheNextOpenUses) {
     EXPECT_TRUE(read.table.has_value());
     EXPECT_EQ(bench.open("Enter Enter").index, Index::Dropped); // no entry has the new marker
     EXPECT_TRUE(ever_showed(bench.backend, "No entries loaded. Catalog/template mismatch?"));
+}
+
+// A template picked while a catalog is loaded is the one the next index is built with; until
+// then the loaded catalog's entries end where its index says, so a Save after the pick writes
+// each entry once, in the index's order, whatever the new template's entry markers are.
+TEST_F(CommandResults, ATemplatePickedWhileACatalogIsLoadedWaitsForTheNextIndex) {
+    std::string other = read_file(bench.dir / "TARVSTD.TPL");
+    other.replace(other.find("-Lib:,S"), 7, "-Lob:,S"); // no line of LIB.CAT has it
+    write_file(bench.dir / "OTHER.TPL", other);
+    open_catalog();
+    ASSERT_EQ(bench.sort("Enter").index, Index::Reordered);
+    const CommandResult picked =
+        bench.run("Down Esc Ctrl-Y 'OTHER.TPL' Enter",
+                  [&](workbench::Session&) { return workbench::file_template(bench.edit()); });
+    ASSERT_EQ(picked.end, CommandResult::Done);
+    EXPECT_TRUE(catalog().loaded);
+
+    bench.save("Enter Enter");
+    EXPECT_EQ(read_file(bench.dir / "LIB.CAT"), kTwo + kOne + kThree);
+    // The saved catalog was indexed again with the picked template, which finds no entry.
+    EXPECT_EQ(catalog().entry_total, 0);
+    EXPECT_FALSE(catalog().picked_table.has_value());
+}
+
+// A second workbench whose index would go to the same directory does not open a catalog there
+// while the first holds it: the first one's index stays as it built it.
+TEST_F(CommandResults, AnIndexDirectoryInUseByAnotherWorkbenchIsLeftAlone) {
+    write_file(bench.dir / "TARVIX.$", "the other workbench's index\r\n");
+    {
+        platform::DirectoryLock other;
+        ASSERT_EQ(other.take(bench.dir.path()), platform::DirectoryLock::Take::Taken);
+        const CommandResult refused = bench.open("Enter Enter");
+        EXPECT_EQ(refused.end, CommandResult::Failed);
+        EXPECT_TRUE(ever_showed(bench.backend,
+                                "TARVIX.$ is in use by another TARVEN. Leave that one first."));
+        EXPECT_FALSE(catalog().loaded);
+        EXPECT_EQ(read_file(bench.dir / "TARVIX.$"), "the other workbench's index\r\n");
+    }
+    open_catalog(); // the other one has left
+    platform::DirectoryLock other;
+    EXPECT_EQ(other.take(bench.dir.path()), platform::DirectoryLock::Take::Held);
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/template_reader.hpp"
+#include "platform/file_identity.hpp"
 #include "support/catalog_names.hpp"
 #include "support/random_catalog.hpp"
 #include "support/recording_reporter.hpp"
@@ -243,6 +245,53 @@ TEST_F(SaveWriter, AFailedWriteIsReportedForTheNewCatalog) {
     EXPECT_EQ(reporter.file_errors[0], "ERROR writing " + (dir / "LIB.CA$") + ". Disk full?");
 }
 
+// Another program changes or cuts the catalog while it is being copied: what was read of it may
+// lack entries or parts of them, so the save fails and says why, and nothing is written.
+TEST_F(SaveWriter, ACatalogChangedWhileItIsCopiedFailsTheSave) {
+    const auto records = index_catalog(kOne + kTwo + kThree, standard);
+    ASSERT_EQ(records.size(), 3u);
+    keep_records({records[2], records[0], records[1]});
+    class ChangingSink : public StringSink {
+    public:
+        ChangingSink(std::string catalog, std::uintmax_t size)
+            : catalog_(std::move(catalog)), size_(size) {}
+        bool write(std::string_view bytes) override {
+            if (text.empty())
+                std::filesystem::resize_file(catalog_, size_);
+            return StringSink::write(bytes);
+        }
+
+    private:
+        std::string catalog_;
+        std::uintmax_t size_;
+    };
+    const std::string file = dir / "LIB.CAT";
+    const std::uintmax_t whole = (kOne + kTwo + kThree).size();
+    for (const std::uintmax_t size : {std::uintmax_t{0}, kOne.size(), whole + 10}) {
+        SCOPED_TRACE(testing::Message() << "cut to " << size);
+        test::write_file(file, kOne + kTwo + kThree);
+        reporter = {};
+        const std::string target = dir / "LIB.CA$";
+        SaveJob job{
+            names.catalog.full_name, names.index.full_name, target, standard, nullptr, reporter};
+        job.source_identity = platform::file_identity(file);
+        ChangingSink sink(file, size);
+        EXPECT_EQ(write_saved_catalog(job, sink).result, SaveWrite::Failed);
+        EXPECT_EQ(reporter.notices,
+                  std::vector<std::string>{"LIB.CAT changed since it was opened. Open it again."});
+    }
+    // Unchanged, the same job saves.
+    test::write_file(file, kOne + kTwo + kThree);
+    reporter = {};
+    const std::string target = dir / "LIB.CA$";
+    SaveJob job{
+        names.catalog.full_name, names.index.full_name, target, standard, nullptr, reporter};
+    job.source_identity = platform::file_identity(file);
+    StringSink sink;
+    EXPECT_EQ(write_saved_catalog(job, sink).result, SaveWrite::Done);
+    EXPECT_EQ(sink.text, kThree + kOne + kTwo);
+}
+
 TEST_F(SaveWriter, ConvertWritesStandardHeadersThatScanBackToTheSameFields) {
     const TemplateTable old = read_table(test::write_file(dir / "OLD.TPL", kOldTemplate));
     const std::string catalog =
@@ -274,6 +323,37 @@ TEST_F(SaveWriter, ConvertWritesStandardHeadersThatScanBackToTheSameFields) {
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].substr(0, 49), before[i].substr(0, 49)) << i;
+}
+
+// A first line ended by a bare CR gives the converted header lines bare CR ends; a blank line
+// after the header that ends in an LF (after CRs or alone) must not run into them, which would
+// make one line end of the header's, the empty line it gains and the blank line it had.
+TEST_F(SaveWriter, ConvertKeepsABlankLineAfterAHeaderEndedByABareCr) {
+    for (const std::string blank_end : {"\r\r\n", "\n", "\r\n"}) {
+        SCOPED_TRACE(testing::Message()
+                     << "blank line ended by " << testing::PrintToString(blank_end));
+        const std::string catalog =
+            "[71234,567]    Lib: 7\r"
+            "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93\r\r\n" +
+            blank_end + "   Title: first\r\n";
+        ASSERT_EQ(index_catalog(catalog, standard).size(), 1u);
+        const Conversion conversion{standard, sorted_layout(standard)};
+        StringSink sink;
+        ASSERT_EQ(save(sink, standard, &conversion).result, SaveWrite::Done);
+        // Read back as every reader reads it: the header, the empty line Convert adds, the
+        // blank line the entry had, its title.
+        test::write_file(dir / "OUT.CAT", sink.text);
+        platform::TextReader out;
+        ASSERT_TRUE(out.open(dir / "OUT.CAT"));
+        std::vector<std::string> lines;
+        platform::TextLine line;
+        while (out.read_line(line, 200) == platform::ReadStatus::Line)
+            lines.emplace_back(line.text);
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"[71234,567]    Lib: 7",
+                                            "ONE.ZIP/Bin     Bytes:    100, Count:    1, 07-Feb-93",
+                                            "", "", "   Title: first"}));
+    }
 }
 
 // An old layout with room for wider values than the standard one has: LIB 2, BYTES 9,

@@ -481,6 +481,55 @@ TEST(SelectionPaths, AnEntryTakenAfterItsPageIsTheEntryAFreshReaderReads) {
     EXPECT_GT(taken_entries, 100);
 }
 
+// Another program cuts the catalog short while a run has it open: an entry whose offset now lies
+// at the end of the text is a read failure, never an empty entry counted as taken.
+TEST(SelectionPaths, AnEntryCutOffTheCatalogIsAReadFailure) {
+    IndexedCatalog files(1, 20'000, Order::Catalog);
+    IndexRecord last;
+    while (read_next_record(files.index_file, files.index, files.names.index.full_name,
+                            files.reporter) == RecordRead::Read) {
+        last = files.index;
+    }
+    ASSERT_GT(last.offset, 0);
+    std::filesystem::resize_file(platform::resolve_name(files.names.catalog.full_name),
+                                 static_cast<std::uintmax_t>(last.offset));
+    platform::TextReader cut;
+    ASSERT_TRUE(cut.open(files.names.catalog.full_name));
+    const CatalogSource source{cut, files.names.catalog.full_name, files.table, 22};
+    EntryLines lines(cut, files.table);
+    const std::string out_name = files.dir / "OUT.TXT";
+    test::write_file(out_name, "kept\r\n");
+    DestinationFile out;
+    ASSERT_TRUE(out.open(out_name));
+
+    EXPECT_EQ(append_entry(lines, last.offset, out), AppendResult::ReadFailed);
+    EXPECT_EQ(append_entry(lines, last.offset, out, /*hold=*/true), AppendResult::ReadFailed);
+    struct Case {
+        Selection selection;
+        TestedEntry expected;
+    };
+    const Case cases[] = {
+        // Nothing to search holds no match: the entry is passed over, as its empty page is.
+        {text_selection("ZZZ", SelectionMode::Matching), {PageFetch::DoesNotQualify}},
+        {text_selection("ZZZ", SelectionMode::NonMatching),
+         {PageFetch::Qualifies, AppendResult::ReadFailed}},
+        {text_selection("TWO WORDS", SelectionMode::NonMatching),
+         {PageFetch::Qualifies, AppendResult::ReadFailed}},
+        {Selection{}, {PageFetch::Qualifies, AppendResult::ReadFailed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "search \"" << c.selection.search << "\", mode "
+                                        << static_cast<int>(c.selection.mode));
+        EntryPage page;
+        const TestedEntry tested =
+            test_and_append(source, lines, last, c.selection, page, out, files.reporter);
+        EXPECT_EQ(tested.fetch, c.expected.fetch);
+        EXPECT_EQ(tested.append, c.expected.append);
+    }
+    EXPECT_TRUE(out.close());
+    EXPECT_EQ(read_file(out_name), "kept\r\n");
+}
+
 // Appends the entries to a destination on a small disk until a write fails; what the file holds
 // then.
 std::string fill_small_disk(IndexedCatalog& files, bool hold) {

@@ -81,7 +81,9 @@ AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFil
         return AppendResult::ReadFailed;
     std::string& text = out.gathered();
     const std::size_t start = text.size();
-    if (!add_entry_text(lines, text)) {
+    // An entry has at least its header line: none at its offset means the catalog was cut
+    // short by another program since the index was built, and the entry cannot be taken.
+    if (!add_entry_text(lines, text) || lines.count() == 0) {
         text.resize(start);
         return AppendResult::ReadFailed;
     }
@@ -143,6 +145,10 @@ TestedEntry test_and_append(const CatalogSource& source, EntryLines& lines,
     if (found == non_matching) {
         text.resize(start);
         return {PageFetch::DoesNotQualify};
+    }
+    if (lines.count() == 0) {
+        // Nothing left at the offset: as append_entry tells it.
+        return {PageFetch::Qualifies, AppendResult::ReadFailed};
     }
     entry.finish();
     return {PageFetch::Qualifies,

@@ -3,8 +3,10 @@
 #include <array>
 
 #include "common/entry_scanner.hpp"
+#include "common/file_spec.hpp"
 #include "common/index_record.hpp"
 #include "common/text.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/text_stream.hpp"
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/catalog/entry_lines.hpp"
@@ -166,6 +168,9 @@ bool EntryCopier::copy_preamble() {
 // style.
 bool EntryCopier::replace_header(const IndexRecord& record, platform::TextLine& line,
                                  EntryLine& status) {
+    // The new lines end as the old second one did: the line behind it never joined that end,
+    // so it joins none of them (after an end of bare CRs, a line that begins with an LF would).
+    std::string header_end;
     while (lines_.count() < 2) {
         if (!next(line, status))
             return false;
@@ -173,11 +178,15 @@ bool EntryCopier::replace_header(const IndexRecord& record, platform::TextLine& 
             break;
         if (entry_end_.empty())
             entry_end_ = line_end_of(line);
+        header_end = line_end_of(line);
     }
     converted_lines(job_.convert->layout, record, header_);
     if (!scans_back(*job_.convert, record, header_))
         misfit(entry_name_);
-    const std::string_view end = entry_end_.empty() ? kDefaultLineEnd : entry_end_;
+    // A second line longer than a piece has no end of its own here: the first line's serves.
+    const std::string_view end = !header_end.empty()   ? std::string_view(header_end)
+                                 : !entry_end_.empty() ? std::string_view(entry_end_)
+                                                       : kDefaultLineEnd;
     header_text_.clear();
     for (const std::string& header_line : header_) {
         header_text_ += header_line;
@@ -259,6 +268,14 @@ SaveWriteOutcome write_saved_catalog(const SaveJob& job, ByteSink& sink) {
             job.show_entry_count(outcome.entries);
     }
     job.show_entry_count(outcome.entries);
+    // Another program that changed or cut the catalog while it was being copied left entries
+    // read in part or not at all: the new catalog would lack them.
+    if (job.source_identity && platform::file_identity(catalog.fd()) != job.source_identity) {
+        job.reporter.notice(
+            catalog_changed_message(FileSpec::from_full_name(job.source_name).file_name));
+        outcome.result = SaveWrite::Failed;
+        return outcome;
+    }
     if (outcome.misfits > 0)
         outcome.result = SaveWrite::DoesNotFit;
     return outcome;

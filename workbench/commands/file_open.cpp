@@ -1,4 +1,7 @@
+#include <string>
+
 #include "common/end_mark.hpp"
+#include "platform/directory_lock.hpp"
 #include "platform/file_ops.hpp"
 #include "platform/name_resolver.hpp"
 #include "workbench/catalog/catalog_state.hpp"
@@ -13,6 +16,14 @@
 
 namespace tarv::workbench {
 
+namespace {
+
+std::string index_in_use_message(const FileSpec& index) {
+    return index.file_name + " is in use by another TARVEN. Leave that one first.";
+}
+
+} // namespace
+
 CommandResult file_open(const EditContext& edit) {
     Frame& frame = edit.frame;
     FileNames& names = edit.names;
@@ -22,6 +33,13 @@ CommandResult file_open(const EditContext& edit) {
     if (path_window(frame, " OPEN CATALOG ", PathMode::Open, names.catalog, same_time) ==
         kit::DialogResult::Escaped)
         return CommandResult::Cancelled;
+    // Two workbenches that keep their index in one directory would each read its catalog by
+    // the other's index: the second is told so before it writes anything.
+    if (catalog.index_lock.take(platform::resolve_name(names.index.path)) ==
+        platform::DirectoryLock::Take::Held) {
+        error_popup(frame.screen, index_in_use_message(names.index));
+        return CommandResult::Failed;
+    }
     // The catalog loaded so far stays loaded until another one is scanned; the status line
     // follows the scan.
     StatusLine(frame).clear_catalog_name();
@@ -39,7 +57,8 @@ CommandResult file_open(const EditContext& edit) {
     IndexFile index;
     const IndexBuildOutcome outcome = [&] {
         const WaitWindow wait(frame.screen, 4, 24, "Building index file.\n     Please wait.");
-        return build_index({names, catalog.table, index, reporter, CountProgress(frame)});
+        return build_index(
+            {names, catalog.template_in_force(), index, reporter, CountProgress(frame)});
     }();
     index.close();
 

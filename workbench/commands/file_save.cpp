@@ -141,7 +141,8 @@ CommandResult save_catalog(const EditContext& edit, const Conversion* convert) {
     if (convert != nullptr)
         edit.names.template_file = edit.names.conversion_template;
     write_config(edit.names, edit.settings, reporter);
-    const TemplateTable& table = convert != nullptr ? convert->standard : catalog.table;
+    const TemplateTable& table =
+        convert != nullptr ? convert->standard : catalog.template_in_force();
     CommandResult result;
     {
         const WaitWindow wait(edit.frame.screen, 4, 26,

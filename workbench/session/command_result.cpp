@@ -1,5 +1,7 @@
 #include "workbench/session/command_result.hpp"
 
+#include <utility>
+
 #include "workbench/catalog/catalog_state.hpp"
 #include "workbench/session/screen_services.hpp"
 #include "workbench/session/status_line.hpp"
@@ -84,7 +86,7 @@ void show_saved_mark(Session& session) {
 void apply_result(Session& session, const CommandResult& result) {
     LoadedCatalog& catalog = session.catalog;
     if (result.table)
-        catalog.table = *result.table;
+        catalog.picked_table = *result.table;
     if (result.built)
         take_build(catalog, *result.built);
     apply_saved(catalog, result.saved);
@@ -93,6 +95,12 @@ void apply_result(Session& session, const CommandResult& result) {
         StatusLine(session.frame).show_entry_count(catalog.entry_count);
     }
     apply_index(session, result);
+    // The index just built was built with the picked template, or none is left to read with
+    // the old one.
+    if (catalog.picked_table && (result.built || !catalog.loaded)) {
+        catalog.table = std::move(*catalog.picked_table);
+        catalog.picked_table.reset();
+    }
     apply_history(catalog.undo, result);
     show_saved_mark(session);
     if (!result.notice.empty())
