@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +13,7 @@
 
 #include "kit/test_backend.hpp"
 #include "platform/file_stamp.hpp"
+#include "support/ordinary_user.hpp"
 #include "workbench/commands/commands.hpp"
 #include "workbench_fixture.hpp"
 
@@ -246,24 +246,6 @@ TEST_F(SaveCommand, ACatalogChangedOnDiskIsNotReadByTheOldOffsets) {
         EXPECT_EQ(read_file(path), catalog + "more\r\n") << command;
         EXPECT_FALSE(fs::exists(wb.dir / "OUT.CAT")) << command;
     }
-}
-
-// Runs `check` with the rights of an ordinary user: in a child process that gives up root's
-// (this process itself when it has none). True when the check held.
-bool as_ordinary_user(const std::string& dir, const std::function<bool()>& check) {
-    if (::geteuid() != 0)
-        return check();
-    fs::permissions(dir, fs::perms::all);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
 }
 
 TEST_F(SaveCommand, ACatalogTheUserMayNotWriteIsNotReplaced) {
