@@ -76,17 +76,27 @@ TestedEntry test_then_append(const CatalogSource& source, EntryLines& lines,
 
 // The whole entry is put together first and handed over whole, so the destination never holds
 // the first part of an entry.
-AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFile& out, bool hold) {
+bool entry_text(EntryLines& lines, std::int64_t offset, std::string& text) {
     if (!lines.start(offset))
-        return AppendResult::ReadFailed;
-    std::string& text = out.gathered();
+        return false;
     const std::size_t start = text.size();
     // An entry has at least its header line: none at its offset means the catalog was cut
     // short by another program since the index was built, and the entry cannot be taken.
     if (!add_entry_text(lines, text) || lines.count() == 0) {
         text.resize(start);
-        return AppendResult::ReadFailed;
+        return false;
     }
+    return true;
+}
+
+AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFile& out, bool hold) {
+    if (!entry_text(lines, offset, out.gathered()))
+        return AppendResult::ReadFailed;
+    return out.entry_added(hold) ? AppendResult::Done : AppendResult::WriteFailed;
+}
+
+AppendResult append_text(std::string_view text, DestinationFile& out, bool hold) {
+    out.gathered().append(text);
     return out.entry_added(hold) ? AppendResult::Done : AppendResult::WriteFailed;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "workbench/catalog/destination_file.hpp"
 #include "workbench/catalog/entry_lines.hpp"
@@ -19,6 +20,11 @@ enum class AppendResult { Done, ReadFailed, WriteFailed };
 // DestinationFile::entry_added).
 AppendResult append_entry(EntryLines& lines, std::int64_t offset, DestinationFile& out,
                           bool hold = false);
+// The text append_entry adds for the entry at `offset`, added to `text`; false (with `text` as it
+// was) when a line cannot be read, or no line stands at the offset any more.
+bool entry_text(EntryLines& lines, std::int64_t offset, std::string& text);
+// append_entry for an entry whose text entry_text gave already.
+AppendResult append_text(std::string_view text, DestinationFile& out, bool hold);
 
 // An entry tested, and appended when it qualifies.
 struct TestedEntry {

@@ -1,5 +1,7 @@
 #include "workbench/catalog/entry_qualifier.hpp"
 
+#include "workbench/catalog/entry_appender.hpp"
+#include "workbench/catalog/entry_lines.hpp"
 #include "workbench/catalog/entry_rows.hpp"
 #include "workbench/catalog/read_failure_noted.hpp"
 
@@ -50,21 +52,25 @@ PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
 }
 
 EntryWindow::EntryTest entry_test(const std::string& catalog_name, const TemplateTable& table,
-                                  std::size_t page_rows, const Selection& selection) {
-    return [&catalog_name, &table, page_rows, &selection](platform::TextReader& catalog,
-                                                          const IndexRecord& record, std::string&) {
+                                  std::size_t page_rows, const Selection& selection,
+                                  bool leave_text) {
+    // The selection is copied: the caller may change its own while the test runs.
+    return [&catalog_name, &table, page_rows, selection, leave_text](
+               platform::TextReader& catalog, const IndexRecord& record, std::string& text) {
         const CatalogSource source{catalog, catalog_name, table, page_rows};
         EntryPage page;
         ReadFailureNoted reporter;
-        switch (test_entry(source, record, selection, page, reporter)) {
-        case PageFetch::Qualifies:
-            return reporter.failed ? EntryVerdict::Untested : EntryVerdict::Qualifies;
-        case PageFetch::DoesNotQualify:
-            return reporter.failed ? EntryVerdict::Untested : EntryVerdict::DoesNotQualify;
-        case PageFetch::ReadError:
-            break;
+        const PageFetch fetched = test_entry(source, record, selection, page, reporter);
+        if (reporter.failed || fetched == PageFetch::ReadError)
+            return EntryVerdict::Untested;
+        if (fetched == PageFetch::DoesNotQualify)
+            return EntryVerdict::DoesNotQualify;
+        if (leave_text) {
+            EntryLines lines(catalog, table);
+            if (!entry_text(lines, record.offset, text))
+                return EntryVerdict::Untested;
         }
-        return EntryVerdict::Untested;
+        return EntryVerdict::Qualifies;
     };
 }
 

@@ -26,10 +26,12 @@ PageFetch test_entry(const CatalogSource& source, const IndexRecord& record,
                      const Selection& selection, EntryPage& page, Reporter& reporter);
 
 // test_entry for an entry window's reader threads: the answer test_entry gives on the catalog
-// reader handed to it, pages of `page_rows` lines. An entry whose lines could not be read is left
+// reader handed to it, pages of `page_rows` lines; with `leave_text`, an entry that qualifies
+// leaves the text append_entry would add for it. An entry whose lines could not be read is left
 // Untested, for the caller to test, and report, itself. It keeps a copy of the selection; the
 // catalog's name and the table must outlive the window.
 EntryWindow::EntryTest entry_test(const std::string& catalog_name, const TemplateTable& table,
-                                  std::size_t page_rows, const Selection& selection);
+                                  std::size_t page_rows, const Selection& selection,
+                                  bool leave_text = false);
 
 } // namespace tarv::workbench

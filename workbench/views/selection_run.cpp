@@ -219,6 +219,11 @@ SelectionRun::Step SelectionRun::take_record(long number) {
     if (answer_ == Answer::TakeAll) {
         switch (told()) {
         case EntryVerdict::Qualifies:
+            // The entry's text for the destination was made where it was read.
+            if (appends_ && !ahead_.left().empty()) {
+                count_taken();
+                return appended(append_text(ahead_.left(), *setup_.destination, true));
+            }
             return apply();
         case EntryVerdict::DoesNotQualify:
             return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
@@ -330,8 +335,8 @@ void SelectionRun::begin_taking_all() {
     answer_ = Answer::TakeAll;
     // From here on the entries read ahead are tested where they are read.
     ahead_.set_test(entry_test(edit_.names.catalog.full_name, edit_.catalog.table,
-                               source().page_rows, setup_.selection),
-                    appends_);
+                               source().page_rows, setup_.selection, appends_),
+                    false);
 }
 
 // The record that stays, formed again in the 60-character layout from the fields its read cut;
