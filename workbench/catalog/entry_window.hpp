@@ -11,7 +11,8 @@
 // handed out without reading ahead: the reader reads on through them by itself.
 //
 // Memory stays bounded whatever the catalog's size: two batches of kBatchRecords records and
-// kEntryReach bytes each.
+// kEntryReach bytes each, and what a test leaves for each (at most kMostLeft bytes; see
+// set_test).
 
 #include <atomic>
 #include <condition_variable>
