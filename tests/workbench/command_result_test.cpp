@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "platform/directory_lock.hpp"
 #include "platform/name_resolver.hpp"
 #include "support/scoped_env.hpp"
@@ -216,6 +218,14 @@ TEST_F(CommandResults, TheTemplateReadIsTheOneTheNextOpenUses) {
     EXPECT_FALSE(faulty.table.has_value());
     EXPECT_EQ(bench.session.names.template_file.file_name, "TARVSTD.TPL");
     EXPECT_EQ(bench.open("Enter").index, Index::Built);
+
+    // A FIFO is refused at once instead of holding the workbench at its open.
+    ASSERT_EQ(::mkfifo((bench.dir / "PIPE.TPL").c_str(), 0600), 0);
+    const CommandResult fifo = read_template("PIPE.TPL", "Enter");
+    EXPECT_EQ(fifo.end, CommandResult::Failed);
+    EXPECT_TRUE(ever_showed(bench.backend, "PIPE.TPL is not a regular file"));
+    EXPECT_FALSE(fifo.table.has_value());
+    EXPECT_EQ(bench.session.names.template_file.file_name, "TARVSTD.TPL");
 
     const CommandResult read = read_template("OTHER.TPL", "");
     EXPECT_EQ(read.end, CommandResult::Done);

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "common/file_error.hpp"
 #include "common/template_reader.hpp"
 #include "workbench/commands/commands.hpp"
 #include "workbench/dialogs/path_window.hpp"
@@ -19,8 +20,16 @@ CommandResult file_template(const EditContext& edit) {
     WorkbenchReporter reporter(frame, nullptr);
     platform::TextReader stream;
     TemplateTable table;
-    if (!stream.open(names.template_file.full_name)) {
+    switch (stream.open_regular(names.template_file.full_name)) {
+    case platform::TextReader::OpenResult::Opened:
+        break;
+    case platform::TextReader::OpenResult::Failed:
         reporter.file_error(names.template_file.full_name, FileVerb::Open);
+        names.template_file = before;
+        return CommandResult::Failed;
+    case platform::TextReader::OpenResult::NotRegular:
+        // A FIFO would hold the workbench at its open, waiting for a writer.
+        reporter.file_message(not_regular_file_message(names.template_file.full_name));
         names.template_file = before;
         return CommandResult::Failed;
     }
