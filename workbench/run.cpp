@@ -35,7 +35,8 @@ bool read_start_template(FileNames& names, TemplateTable& table, Reporter& repor
     platform::TextReader stream;
     const std::string& name = names.template_file.full_name;
     const bool standard = names.template_file.full_name == names.conversion_template.full_name;
-    if (!stream.open(name)) {
+    // Only a regular file is read: a FIFO would hold the start at its open, waiting for a writer.
+    if (stream.open_regular(name) != platform::TextReader::OpenResult::Opened) {
         if (standard) {
             reporter.file_error(name, FileVerb::Open);
             return false;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/scoped_env.hpp"
 #include "support/screen_checks.hpp"
@@ -344,7 +345,8 @@ TEST_F(Workbench, ATemplateIsNamedInTheConfigurationOnlyOnceItHasBeenRead) {
     struct Case {
         std::string name;
         std::string keys; // the faulty template's own message comes first
-    } cases[] = {{"GONE.TPL", "Enter"}, {"BAD.TPL", "Enter Enter"}};
+    } cases[] = {{"GONE.TPL", "Enter"}, {"BAD.TPL", "Enter Enter"}, {"PIPE.TPL", "Enter"}};
+    ASSERT_EQ(::mkfifo((wb.dir / "PIPE.TPL").c_str(), 0600), 0);
     for (const Case& c : cases) {
         write_file(wb.dir / "TARVEN.CFG",
                    "PATH=" + wb.dir / "LIB.CAT" + "\r\nTPL=" + wb.dir / c.name + "\r\n");
