@@ -60,6 +60,12 @@ protected:
                               {}});
     }
     std::string printed() const { return test::read_file(dir / "lpt1.prn"); }
+    // Prints the catalog without a fault, counting the port's writes.
+    void print_counting_writes(int& asked, std::uint64_t& writes) {
+        const platform::FaultPlan counting;
+        ASSERT_EQ(print(PrinterChoice::Abort, asked), PrintEnd::Printed);
+        writes = counting.count(FaultOp::Write);
+    }
 
     test::TempDir dir;
     FileNames names;
@@ -71,11 +77,7 @@ protected:
 TEST_F(PrintFaults, RetrySendsTheRestOfTheBufferAndAbortStopsThere) {
     int asked = 0;
     std::uint64_t writes = 0;
-    {
-        const platform::FaultPlan counting;
-        ASSERT_EQ(print(PrinterChoice::Abort, asked), PrintEnd::Printed);
-        writes = counting.count(FaultOp::Write);
-    }
+    ASSERT_NO_FATAL_FAILURE(print_counting_writes(asked, writes));
     const std::string whole = printed();
     ASSERT_EQ(asked, 0);
     ASSERT_GE(writes, 3u) << "the print should fill the buffer more than once";
@@ -130,11 +132,7 @@ TEST_F(PrintFaults, ALongPrintInItsLargestSendsRetriesAndAbortsAsAShortOneDoes) 
     index.close();
     int asked = 0;
     std::uint64_t writes = 0;
-    {
-        const platform::FaultPlan counting;
-        ASSERT_EQ(print(PrinterChoice::Abort, asked), PrintEnd::Printed);
-        writes = counting.count(FaultOp::Write);
-    }
+    ASSERT_NO_FATAL_FAILURE(print_counting_writes(asked, writes));
     const std::string whole = printed();
     // 32, 64, 128 KiB, then 256 KiB sends: several of the largest.
     ASSERT_GE(writes, 7u);

@@ -266,27 +266,27 @@ TEST_F(SaveWriter, ACatalogChangedWhileItIsCopiedFailsTheSave) {
         std::uintmax_t size_;
     };
     const std::string file = dir / "LIB.CAT";
-    const std::uintmax_t whole = (kOne + kTwo + kThree).size();
-    for (const std::uintmax_t size : {std::uintmax_t{0}, kOne.size(), whole + 10}) {
-        SCOPED_TRACE(testing::Message() << "cut to " << size);
+    const std::string target = dir / "LIB.CA$";
+    // The catalog written afresh, and a job that knows it as it is now.
+    const auto fresh_job = [&] {
         test::write_file(file, kOne + kTwo + kThree);
         reporter = {};
-        const std::string target = dir / "LIB.CA$";
         SaveJob job{
             names.catalog.full_name, names.index.full_name, target, standard, nullptr, reporter};
         job.source_identity = platform::file_identity(file);
+        return job;
+    };
+    const std::uintmax_t whole = (kOne + kTwo + kThree).size();
+    for (const std::uintmax_t size : {std::uintmax_t{0}, kOne.size(), whole + 10}) {
+        SCOPED_TRACE(testing::Message() << "cut to " << size);
+        const SaveJob job = fresh_job();
         ChangingSink sink(file, size);
         EXPECT_EQ(write_saved_catalog(job, sink).result, SaveWrite::Failed);
         EXPECT_EQ(reporter.notices,
                   std::vector<std::string>{"LIB.CAT changed since it was opened. Open it again."});
     }
     // Unchanged, the same job saves.
-    test::write_file(file, kOne + kTwo + kThree);
-    reporter = {};
-    const std::string target = dir / "LIB.CA$";
-    SaveJob job{
-        names.catalog.full_name, names.index.full_name, target, standard, nullptr, reporter};
-    job.source_identity = platform::file_identity(file);
+    const SaveJob job = fresh_job();
     StringSink sink;
     EXPECT_EQ(write_saved_catalog(job, sink).result, SaveWrite::Done);
     EXPECT_EQ(sink.text, kThree + kOne + kTwo);

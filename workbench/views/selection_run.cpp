@@ -85,6 +85,8 @@ private:
     // What the append of a taken entry gave, as the run goes on (a failure reported).
     Step appended(AppendResult result);
     bool keep_record();
+    // The record in hand stays where the run writes a new index.
+    Step leave_record();
     void show_processing() {
         status_.show_at(frame_.cols / 2 - 26, kProcessing, kit::attribute::StatusProcessing);
     }
@@ -219,14 +221,9 @@ SelectionRun::Step SelectionRun::take_record(long number) {
     if (answer_ == Answer::TakeAll) {
         switch (told()) {
         case EntryVerdict::Qualifies:
-            // The entry's text for the destination was made where it was read.
-            if (appends_ && !ahead_.left().empty()) {
-                count_taken();
-                return appended(append_text(ahead_.left(), *setup_.destination, true));
-            }
             return apply();
         case EntryVerdict::DoesNotQualify:
-            return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+            return leave_record();
         case EntryVerdict::Untested:
             break;
         }
@@ -239,11 +236,8 @@ SelectionRun::Step SelectionRun::take_record(long number) {
             : fetch_page(source(), *current_, setup_.selection, page_, reporter_);
     if (fetched == PageFetch::ReadError)
         return Step::ErrorEnd;
-    if (fetched != PageFetch::Qualifies) {
-        if (removes_ && !keep_record())
-            return Step::WriteFailure;
-        return Step::Next;
-    }
+    if (fetched != PageFetch::Qualifies)
+        return leave_record();
     if (answer_ == Answer::TakeAll)
         return apply();
     // The record is asked about, and kept or taken, after the window is given up.
@@ -353,13 +347,20 @@ bool SelectionRun::keep_record() {
 
 SelectionRun::Step SelectionRun::apply() {
     if (answer_ == Answer::Leave)
-        return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+        return leave_record();
     count_taken();
     if (!appends_)
         return Step::Next;
-    // Entries taken without asking go out together.
-    return appended(append_entry(taken_lines_, current_->offset, *setup_.destination,
-                                 answer_ == Answer::TakeAll));
+    // Entries taken without asking go out together; the text of one the window tested was
+    // made where it was read.
+    const bool hold = answer_ == Answer::TakeAll;
+    if (told() == EntryVerdict::Qualifies && !ahead_.left().empty())
+        return appended(append_text(ahead_.left(), *setup_.destination, hold));
+    return appended(append_entry(taken_lines_, current_->offset, *setup_.destination, hold));
+}
+
+SelectionRun::Step SelectionRun::leave_record() {
+    return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
 }
 
 SelectionRun::Step SelectionRun::test_and_take() {
@@ -368,7 +369,7 @@ SelectionRun::Step SelectionRun::test_and_take() {
     if (tested.fetch == PageFetch::ReadError)
         return Step::ErrorEnd;
     if (tested.fetch != PageFetch::Qualifies)
-        return removes_ && !keep_record() ? Step::WriteFailure : Step::Next;
+        return leave_record();
     count_taken();
     return appended(tested.append);
 }
